@@ -1,0 +1,30 @@
+#!/bin/sh
+# Installs the Debian packages that building, playing and testing the game need.
+# Idempotent: asks apt only for what is missing, and does nothing when all is there.
+set -eu
+
+packages="
+  build-essential cmake ninja-build pkg-config
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libfontconfig-dev fontconfig fonts-liberation fonts-dejavu-core
+  libpng-dev libjpeg-dev libtiff-dev zlib1g-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xdotool imagemagick x11-utils
+"
+
+missing=""
+for p in $packages; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+
+[ -z "$missing" ] && exit 0
+
+echo "Installing:$missing"
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -o DPkg::Lock::Timeout=300 || true
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -o DPkg::Lock::Timeout=300 --no-install-recommends $missing

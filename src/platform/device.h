@@ -1,0 +1,75 @@
+// The one seam with two implementations: the SDL device that a player sees and hears,
+// and the headless device that tests and replays drive frame by frame.
+// Everything the game needs from the operating system passes through here;
+// the Platform facade (platform.h) owns the pure parts and calls a Device.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "platform/types.h"
+
+namespace tromml::platform {
+
+// Memory the frame is composed into. Valid from backBuffer() until present().
+struct FrameBuffer {
+  Pixel* pixels = nullptr;
+  int pitch = 0;  // in pixels
+  int width = 0;
+  int height = 0;
+};
+
+struct MouseEvent {
+  enum class Kind { Motion, ButtonDown, ButtonUp };
+  Kind kind = Kind::Motion;
+  int dx = 0;
+  int dy = 0;
+  int button = 0;  // 1 left, 2 right, 3 middle
+};
+
+class Device {
+ public:
+  virtual ~Device() = default;
+
+  // Services. Each returns false when the service cannot be had; lastError() says why.
+  virtual bool initVideo() = 0;
+  virtual bool initKeyboard() = 0;
+  virtual bool initMouse() = 0;
+  virtual bool initSound() = 0;
+  virtual std::string lastError() const = 0;
+
+  // Opens the 1024 x 768 picture with the window title; false when it cannot.
+  virtual bool openScreen(int width, int height, const std::string& title) = 0;
+  // The memory the next frame is composed into; stays valid until present().
+  // Its contents are what the last composition left there.
+  virtual FrameBuffer backBuffer() = 0;
+  // Handles pending window messages, then shows the composed frame without waiting.
+  // Presents nothing while the screen is lost (the player switched away).
+  virtual void present() = 0;
+
+  // Copies the state of the 256 keys (by PC scan code) into down.
+  // False while the keyboard is lost; down is then left alone.
+  virtual bool readKeyboard(bool (&down)[256]) = 0;
+  // Takes the oldest pending mouse event. False when none is pending.
+  virtual bool takeMouseEvent(MouseEvent& event) = 0;
+  // False while the screen is not active; the mouse is let go meanwhile.
+  virtual bool mouseActive() = 0;
+
+  // Milliseconds since the system started, wrapping at 2^32.
+  virtual std::uint32_t ticks() = 0;
+  virtual void sleep(std::uint32_t ms) = 0;
+
+  // Sounds, by the platform's sound handle. createSound gets a checked RIFF WAVE file.
+  virtual bool createSound(SoundHandle handle, std::span<const std::uint8_t> wave) = 0;
+  virtual void playSound(SoundHandle handle) = 0;
+  virtual void freeSound(SoundHandle handle) = 0;
+
+  // A modal box with an OK button; returns when it is closed.
+  virtual void messageBox(const std::string& title, const std::string& text, MessageIcon icon) = 0;
+
+  // Lets go of everything the device holds (sounds, screen, input).
+  virtual void shutdown() = 0;
+};
+
+}  // namespace tromml::platform

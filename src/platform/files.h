@@ -1,0 +1,59 @@
+// Files as the data-file readers use them: a handle table of open files with buffered,
+// bounded reads. Files opened from memory (openMemoryFile) behave exactly like files on
+// disk, so every reader can be fed bytes directly in tests and fuzzers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace tromml::platform {
+
+class FileTable {
+ public:
+  FileTable();
+  ~FileTable();
+  FileTable(const FileTable&) = delete;
+  FileTable& operator=(const FileTable&) = delete;
+
+  // Size in bytes; -1 when the file does not exist or the name is empty, -2 for a directory.
+  std::int64_t fileSize(const std::string& path) const;
+  // An existing file opened for reading; 0 when it cannot be opened.
+  FileHandle openFileForReading(const std::string& path);
+  // Opened for reading and writing; created empty when missing. 0 (and nothing created)
+  // when the path names a folder, lies in a missing folder or cannot be opened for writing.
+  FileHandle openFileForUpdate(const std::string& path);
+  // A read-only file whose contents are the given bytes.
+  FileHandle openMemoryFile(std::span<const std::uint8_t> bytes);
+
+  // The bytes up to the next LF, CR, CR LF or zero byte, which are consumed and not
+  // returned; at the end of the file what was read so far. "" for handle 0 or unknown.
+  std::string readLine(FileHandle file);
+  // Little-endian reads; bytes past the end of the file read as zero bits.
+  std::int32_t readInt32(FileHandle file);
+  float readFloat(FileHandle file);
+  std::uint8_t readByte(FileHandle file);
+  // True when no byte is left to read (and for handles that are not open).
+  bool endOfFile(FileHandle file);
+  void closeFile(FileHandle file);
+  void closeAll();
+
+ private:
+  struct OpenFile;
+  OpenFile* find(FileHandle file);
+  FileHandle add(std::unique_ptr<OpenFile> file);
+
+  std::unordered_map<FileHandle, std::unique_ptr<OpenFile>> files_;
+  FileHandle nextHandle_ = 1;
+};
+
+// The whole file, or nothing when it cannot be read or is larger than maxBytes.
+std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, std::size_t maxBytes);
+
+}  // namespace tromml::platform

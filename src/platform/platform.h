@@ -1,0 +1,166 @@
+// The platform: every operation the game asks of the machine, under the names the game
+// uses. Pure parts (sprites, drawing, files, preferences, decoding) live here; everything
+// that touches the operating system goes through the Device handed in, so the same game
+// code runs on the SDL device and on the headless one.
+//
+// Called by: app/, resources/, gui/, game/. Owns: every sprite, font, sound and open file.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/compositor.h"
+#include "platform/device.h"
+#include "platform/files.h"
+#include "platform/fonts.h"
+#include "platform/image_decode.h"
+#include "platform/preferences.h"
+#include "platform/sprites.h"
+#include "platform/text.h"
+#include "platform/types.h"
+
+namespace tromml::platform {
+
+inline constexpr int kScreenWidth = 1024;
+inline constexpr int kScreenHeight = 768;
+
+class Platform {
+ public:
+  explicit Platform(Device& device);
+  ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  Device& device() { return device_; }
+
+  // --- services -------------------------------------------------------------------
+  // Strings, decoders, files, fonts, preference files, drawing state. Cannot fail.
+  void initBaseServices();
+  bool initSprites();
+  bool initKeyboard();
+  bool initMouse();
+  bool initSound();
+  std::string lastError() const { return device_.lastError(); }
+  // Releases, in this order: sounds, preference buffers, the mouse, fonts, open files,
+  // the screen with every sprite, the keyboard.
+  void shutdownPlatform();
+
+  // --- screen ---------------------------------------------------------------------
+  bool openScreen(int width, int height, int depth, const std::string& title);
+  void setFrameRate(int framesPerSecond) { frameRate_ = framesPerSecond; }
+  int frameRate() const { return frameRate_; }
+  void clearScreen(Colour colour);
+  // Presents the back buffer. Every mode presents at once; the game uses 1.
+  void flipBuffers(int mode);
+
+  // --- sprites --------------------------------------------------------------------
+  SpriteHandle createSprite(int width, int height);
+  SpriteHandle loadSprite(const std::string& path);
+  SpriteHandle copySprite(SpriteHandle sprite);
+  void freeSprite(SpriteHandle sprite);
+  bool isSprite(SpriteHandle sprite) const;
+  int spriteWidth(SpriteHandle sprite) const;
+  int spriteHeight(SpriteHandle sprite) const;
+  void setTransparentColour(SpriteHandle sprite, Colour colour);
+  void displaySprite(SpriteHandle sprite, int x, int y);
+  void displayTransparentSprite(SpriteHandle sprite, int x, int y);
+  bool spritePixelCollision(SpriteHandle first, int firstX, int firstY, SpriteHandle second,
+                            int secondX, int secondY) const;
+  void registerPngDecoder() { decoders_.png = true; }
+  void registerJpegDecoder() { decoders_.jpeg = true; }
+  void registerTiffDecoder() { decoders_.tiff = true; }
+  // The pixel at (x, y) of a sprite as a game colour; -1 outside or for no sprite.
+  Colour spritePixel(SpriteHandle sprite, int x, int y) const;
+
+  // --- drawing --------------------------------------------------------------------
+  // Target kBackBuffer or a sprite. Text colour black, text background white, mode 0,
+  // the default font. Handle 0 or a dead sprite gives no target: drawing does nothing.
+  void startDrawing(SpriteHandle target);
+  void drawingMode(int mode);
+  void drawBox(int x, int y, int width, int height, Colour colour);
+  void drawText(int x, int y, const std::string& text, Colour colour);
+  void drawingFont(FontHandle font);
+  void stopDrawing();
+  FontHandle loadFont(const std::string& face, int points);
+  void freeFont(FontHandle font);
+
+  // --- keyboard -------------------------------------------------------------------
+  bool examineKeyboard();
+  bool keyDown(int code) const;
+  bool keyReleased(int code);
+
+  // --- mouse ----------------------------------------------------------------------
+  bool examineMouse();
+  int mouseX() const { return mouseX_; }
+  int mouseY() const { return mouseY_; }
+  bool mouseButtonDown(int button) const;
+
+  // --- sound ----------------------------------------------------------------------
+  SoundHandle loadSound(const std::string& path);
+  void playSound(SoundHandle sound);
+  void freeSound(SoundHandle sound);
+
+  // --- files ----------------------------------------------------------------------
+  std::int64_t fileSize(const std::string& path) const { return files_.fileSize(path); }
+  FileHandle openFileForReading(const std::string& path) { return files_.openFileForReading(path); }
+  FileHandle openFileForUpdate(const std::string& path) { return files_.openFileForUpdate(path); }
+  FileHandle openMemoryFile(std::span<const std::uint8_t> bytes) { return files_.openMemoryFile(bytes); }
+  std::string readLine(FileHandle file) { return files_.readLine(file); }
+  std::int32_t readInt32(FileHandle file) { return files_.readInt32(file); }
+  float readFloat(FileHandle file) { return files_.readFloat(file); }
+  std::uint8_t readByte(FileHandle file) { return files_.readByte(file); }
+  bool endOfFile(FileHandle file) { return files_.endOfFile(file); }
+  void closeFile(FileHandle file) { files_.closeFile(file); }
+
+  // --- preference files -------------------------------------------------------------
+  bool openPreferences(const std::string& path) { return preferences_.openPreferences(path); }
+  bool selectPreferenceGroup(const std::string& group) { return preferences_.selectPreferenceGroup(group); }
+  std::int32_t readPreferenceInteger(const std::string& key, std::int32_t defaultValue) {
+    return preferences_.readPreferenceInteger(key, defaultValue);
+  }
+  std::string readPreferenceString(const std::string& key, const std::string& defaultValue) {
+    return preferences_.readPreferenceString(key, defaultValue);
+  }
+  void closePreferences() { preferences_.closePreferences(); }
+
+  // --- message box, time ----------------------------------------------------------
+  void messageBox(const std::string& title, const std::string& text, MessageIcon icon);
+  // Milliseconds since the system started, as a signed 32-bit number (wraps).
+  std::int32_t tickCount();
+  void sleepMs(std::int32_t ms);
+
+ private:
+  struct DrawingState {
+    SpriteHandle target = 0;
+    bool active = false;
+    int mode = 0;
+    FontHandle font = 0;
+  };
+  void flushIfShared(const Sprite& sprite);
+  Image* drawingImage();
+
+  Device& device_;
+  SpriteStore sprites_;
+  FontStore fonts_;
+  FileTable files_;
+  Preferences preferences_;
+  Compositor compositor_;
+  DecoderSet decoders_;
+  DrawingState drawing_;
+  int frameRate_ = 0;
+  bool screenOpen_ = false;
+
+  bool keys_[256] = {};
+  bool keyMarks_[256] = {};
+  bool keyboardValid_ = false;
+
+  int mouseX_ = 0;
+  int mouseY_ = 0;
+  bool mouseButtons_[4] = {};
+
+  std::unordered_map<SoundHandle, std::string> sounds_;
+  SoundHandle nextSound_ = 1;
+};
+
+}  // namespace tromml::platform

@@ -1,0 +1,79 @@
+// Sprites: pictures in a handle table, each with a colour key. Pixels are shared
+// copy-on-write, so a frame that displayed a sprite keeps what it showed even when the
+// sprite is changed or freed before the frame is presented. The opaque runs (for colour-keyed
+// display) and the collision mask are made once and kept until the pixels or the key change.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/image.h"
+
+namespace tromml::platform {
+
+// For each row, the runs of pixels that differ from the colour key.
+struct OpaqueRuns {
+  struct Run {
+    std::int32_t x;
+    std::int32_t length;
+  };
+  std::vector<std::uint32_t> rowStart;  // height + 1 entries into runs
+  std::vector<Run> runs;
+};
+
+// Non-key pixels as bits, row by row, 64 to a word.
+struct CollisionMask {
+  int width = 0;
+  int height = 0;
+  int wordsPerRow = 0;
+  std::vector<std::uint64_t> bits;
+};
+
+class Sprite {
+ public:
+  explicit Sprite(Image image);
+
+  int width() const { return image_->width; }
+  int height() const { return image_->height; }
+  const Image& image() const { return *image_; }
+  std::shared_ptr<const Image> sharedImage() const { return image_; }
+  // The pixels for drawing into: unshared first, and the derived data dropped.
+  Image& mutableImage();
+
+  Pixel key() const { return key_; }
+  void setKey(Pixel key);
+
+  std::shared_ptr<const OpaqueRuns> opaqueRuns() const;
+  const CollisionMask& collisionMask() const;
+
+ private:
+  std::shared_ptr<Image> image_;
+  Pixel key_ = 0;
+  mutable std::shared_ptr<const OpaqueRuns> runs_;
+  mutable std::shared_ptr<const CollisionMask> mask_;
+};
+
+class SpriteStore {
+ public:
+  // A black sprite; 0 when the size is not allowed.
+  SpriteHandle create(int width, int height);
+  SpriteHandle adopt(Image image);
+  // Same size, pixels and key; 0 when source is no sprite.
+  SpriteHandle copy(SpriteHandle source);
+  void free(SpriteHandle sprite);
+  void clear();
+  Sprite* find(SpriteHandle sprite);
+  const Sprite* find(SpriteHandle sprite) const;
+
+ private:
+  SpriteHandle nextHandle();
+  std::unordered_map<SpriteHandle, Sprite> sprites_;
+  SpriteHandle next_ = 1;
+};
+
+// True when the rectangles overlap and some pixel of the overlap is non-key in both.
+bool pixelCollision(const Sprite& a, int ax, int ay, const Sprite& b, int bx, int by);
+
+}  // namespace tromml::platform

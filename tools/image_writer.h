@@ -1,0 +1,28 @@
+// Writers for the file formats the game reads: our content tools and test fixtures
+// produce pictures and sounds with these. Not part of the game itself.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tromml::tools {
+
+// 0x00RRGGBB pixels, row after row.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+// Encoded file contents; empty on failure.
+std::vector<std::uint8_t> encodeBmp(const Picture& picture);   // 24-bit, bottom-up
+std::vector<std::uint8_t> encodePng(const Picture& picture);   // 8-bit RGB
+std::vector<std::uint8_t> encodeJpeg(const Picture& picture, int quality = 92);
+std::vector<std::uint8_t> encodeTiff(const Picture& picture);  // RGB, uncompressed or deflate
+// 16-bit signed PCM, mono or interleaved stereo.
+std::vector<std::uint8_t> encodeWav(const std::vector<std::int16_t>& samples, int sampleRate, int channels);
+
+bool writeFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace tromml::tools
