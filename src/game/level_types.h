@@ -1,0 +1,43 @@
+// The records of the level data: the level list's entries, the loaded level's header
+// and its placed objects.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tromml::game {
+
+struct LevelEntry {
+  std::string map;   // the level file's name below "./data/levels/"
+  std::string desc;  // the description; the text before its first backslash is the title
+};
+
+struct LevelHeader {
+  float headerReal = 0.0f;
+  std::int32_t headerNumber1 = 0;
+  std::int32_t headerNumber2 = 0;
+  std::int32_t headerNumber3 = 0;
+  std::int32_t headerNumber4 = 0;
+  std::int32_t valueCount = 0;
+  std::int32_t objectCount = 0;
+  std::int32_t totalCoins = 0;  // counted by the loader, not read from the file
+  std::int32_t headerNumber5 = 0;
+};
+
+// Object kinds of a level.
+inline constexpr std::int32_t kGround = 11;
+inline constexpr std::int32_t kCoin = 12;
+inline constexpr std::int32_t kGrass = 13;
+inline constexpr std::int32_t kGrassRight = 14;
+
+struct LevelObject {
+  std::int32_t objectNumber = 0;
+  std::string objectText;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t kind = 0;
+  std::uint8_t objectByte = 0;
+  std::int32_t screen = 0;
+};
+
+}  // namespace tromml::game

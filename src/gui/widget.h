@@ -1,0 +1,31 @@
+// The records of the widget toolkit: a widget and the five style colours.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/types.h"
+
+namespace tromml::gui {
+
+struct StyleColours {
+  platform::Colour background = 0;
+  platform::Colour foreground = 0;
+  platform::Colour border = 0;
+  platform::Colour background_over = 0;
+  platform::Colour foreground_over = 0;
+};
+
+struct Widget {
+  std::string type;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::string text;
+  std::string id;
+  platform::SpriteHandle normalSprite = 0;
+  platform::SpriteHandle hoverSprite = 0;
+};
+
+}  // namespace tromml::gui
