@@ -45,7 +45,7 @@ class FileTable {
   void closeAll();
 
  private:
-  struct OpenFile;
+  struct OpenFile;  // a read buffer over a file descriptor, or over bytes held in memory
   OpenFile* find(FileHandle file);
   FileHandle add(std::unique_ptr<OpenFile> file);
 

@@ -1,0 +1,20 @@
+// The widget toolkit: widgets drawn once into sprites, shown every frame, reporting clicks.
+//   createWidget    start-up (title bar, close button), the main menu and quit dialog,
+//                   the style-sheet reader (its error label)
+//   processWidgets  the frame loop, once per frame
+//   removeWidget    the main menu and quit dialog
+#pragma once
+
+#include <string>
+
+#include "platform/platform.h"
+#include "state/game_state.h"
+
+namespace tromml::gui {
+
+void createWidget(GameState& state, platform::Platform& platform, const std::string& id, const std::string& type,
+                  int x, int y, int width, int height, const std::string& text, const std::string& options);
+void processWidgets(GameState& state, platform::Platform& platform);
+void removeWidget(GameState& state, platform::Platform& platform, const std::string& id);
+
+}  // namespace tromml::gui

@@ -1,0 +1,77 @@
+// Immediate drawing into a picture: filled and outlined boxes and blended text, all
+// clipped to the picture. Called by the Platform facade when a sprite is the drawing
+// target, and by the Compositor's tests as the plain way of drawing.
+#include "platform/canvas.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace tromml::platform {
+
+namespace {
+
+struct Span {
+  int first = 0;
+  int end = 0;
+  bool empty() const { return first >= end; }
+};
+
+// The part of [start, start + length) that lies in [0, limit).
+Span clipSpan(std::int64_t start, std::int64_t length, int limit) {
+  const std::int64_t first = std::max<std::int64_t>(start, 0);
+  const std::int64_t end = std::min<std::int64_t>(start + length, limit);
+  if (length <= 0 || first >= end) return {};
+  return {static_cast<int>(first), static_cast<int>(end)};
+}
+
+}  // namespace
+
+Pixel blendPixel(Pixel under, Pixel colour, std::uint8_t coverage) {
+  const std::uint32_t a = coverage;
+  const std::uint32_t rest = 255u - a;
+  Pixel result = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const std::uint32_t top = (colour >> shift) & 0xFFu;
+    const std::uint32_t bottom = (under >> shift) & 0xFFu;
+    result |= ((top * a + bottom * rest + 127u) / 255u) << shift;
+  }
+  return result;
+}
+
+void fillRect(Image& target, int x, int y, int w, int h, Pixel colour) {
+  const Span columns = clipSpan(x, w, target.width);
+  const Span rows = clipSpan(y, h, target.height);
+  if (columns.empty() || rows.empty()) return;
+  for (int row = rows.first; row < rows.end; ++row) {
+    Pixel* line = target.pixels.data() + static_cast<std::size_t>(row) * target.width;
+    std::fill(line + columns.first, line + columns.end, colour);
+  }
+}
+
+void outlineRect(Image& target, int x, int y, int w, int h, Pixel colour) {
+  if (w <= 0 || h <= 0) return;
+  const std::int64_t right = std::int64_t{x} + w - 1;
+  const std::int64_t bottom = std::int64_t{y} + h - 1;
+  fillRect(target, x, y, w, 1, colour);
+  if (h > 1) fillRect(target, x, static_cast<int>(std::min<std::int64_t>(bottom, target.height)), w, 1, colour);
+  if (h > 2) {
+    fillRect(target, x, y + 1, 1, h - 2, colour);
+    if (w > 1) fillRect(target, static_cast<int>(std::min<std::int64_t>(right, target.width)), y + 1, 1, h - 2, colour);
+  }
+}
+
+void blendText(Image& target, int x, int y, const TextImage& text, Pixel colour) {
+  const Span columns = clipSpan(x, text.width, target.width);
+  const Span rows = clipSpan(y, text.height, target.height);
+  if (columns.empty() || rows.empty()) return;
+  for (int row = rows.first; row < rows.end; ++row) {
+    Pixel* line = target.pixels.data() + static_cast<std::size_t>(row) * target.width;
+    const std::uint8_t* coverage = text.coverage.data() + static_cast<std::size_t>(row - y) * text.width - x;
+    for (int column = columns.first; column < columns.end; ++column) {
+      const std::uint8_t c = coverage[column];
+      if (c != 0) line[column] = blendPixel(line[column], colour, c);
+    }
+  }
+}
+
+}  // namespace tromml::platform

@@ -1,0 +1,218 @@
+// The file handle table behind the data-file readers (resource list, style sheet, level
+// files) and readWholeFile for the preference reader. Disk files are read through a fixed
+// buffer, so a huge file costs bounded memory; memory files hold their bytes in the same
+// buffer and simply never refill, which makes both kinds behave alike.
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <limits>
+
+namespace tromml::platform {
+
+namespace {
+
+constexpr std::size_t kReadBufferSize = 64 * 1024;
+
+bool isUsablePath(const std::string& path) {
+  // A zero byte would silently cut the name short at the system call.
+  return !path.empty() && path.find('\0') == std::string::npos;
+}
+
+bool isLineEnd(std::uint8_t byte) {
+  return byte == '\n' || byte == '\r' || byte == 0;
+}
+
+// read() that retries when interrupted; a negative result is a real error.
+ssize_t readSome(int fd, std::uint8_t* into, std::size_t count) {
+  for (;;) {
+    const ssize_t got = ::read(fd, into, count);
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+// Opens path with flags and keeps it only when it is a regular file, so a folder, a pipe
+// or a device never reaches a reader (O_NONBLOCK keeps the open of a pipe from hanging).
+int openRegularFile(const std::string& path, int flags) {
+  if (!isUsablePath(path)) return -1;
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status != -1) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
+struct FileTable::OpenFile {
+  int fd = -1;                       // -1 for a memory file
+  std::vector<std::uint8_t> buffer;  // the unread bytes are buffer[pos, end)
+  std::size_t pos = 0;
+  std::size_t end = 0;
+  bool exhausted = false;            // the descriptor has nothing more to give
+
+  OpenFile() = default;
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile() {
+    if (fd >= 0) ::close(fd);
+  }
+
+  // True when at least one unread byte is in the buffer, refilling it when it ran dry.
+  bool fill() {
+    if (pos < end) return true;
+    if (fd < 0 || exhausted) return false;
+    const ssize_t got = readSome(fd, buffer.data(), buffer.size());
+    if (got <= 0) {  // end of file, or a read error that we treat as one
+      exhausted = true;
+      return false;
+    }
+    pos = 0;
+    end = static_cast<std::size_t>(got);
+    return true;
+  }
+
+  std::uint8_t takeByte() { return fill() ? buffer[pos++] : 0; }
+};
+
+FileTable::FileTable() = default;
+FileTable::~FileTable() = default;
+
+FileTable::OpenFile* FileTable::find(FileHandle file) {
+  const auto it = files_.find(file);
+  return it == files_.end() ? nullptr : it->second.get();
+}
+
+FileHandle FileTable::add(std::unique_ptr<OpenFile> file) {
+  // Handles are never reused; once the counter is spent no more files open.
+  if (nextHandle_ <= 0 || nextHandle_ == std::numeric_limits<FileHandle>::max()) return 0;
+  const FileHandle handle = nextHandle_++;
+  files_.emplace(handle, std::move(file));
+  return handle;
+}
+
+std::int64_t FileTable::fileSize(const std::string& path) const {
+  if (!isUsablePath(path)) return -1;
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return -1;
+  if (S_ISDIR(info.st_mode)) return -2;
+  return static_cast<std::int64_t>(info.st_size);
+}
+
+FileHandle FileTable::openFileForReading(const std::string& path) {
+  const int fd = openRegularFile(path, O_RDONLY);
+  if (fd < 0) return 0;
+  auto file = std::make_unique<OpenFile>();
+  file->fd = fd;
+  file->buffer.resize(kReadBufferSize);
+  return add(std::move(file));
+}
+
+FileHandle FileTable::openFileForUpdate(const std::string& path) {
+  // O_RDWR fails for a folder (also a name ending in "/") and for a file we may not write;
+  // O_CREAT fails without creating anything when a folder on the way is missing.
+  const int fd = openRegularFile(path, O_RDWR | O_CREAT);
+  if (fd < 0) return 0;
+  auto file = std::make_unique<OpenFile>();
+  file->fd = fd;
+  file->buffer.resize(kReadBufferSize);
+  return add(std::move(file));
+}
+
+FileHandle FileTable::openMemoryFile(std::span<const std::uint8_t> bytes) {
+  auto file = std::make_unique<OpenFile>();
+  file->buffer.assign(bytes.begin(), bytes.end());
+  file->end = file->buffer.size();
+  return add(std::move(file));
+}
+
+std::string FileTable::readLine(FileHandle handle) {
+  std::string line;
+  OpenFile* file = find(handle);
+  if (file == nullptr) return line;
+  while (file->fill()) {
+    const auto begin = file->buffer.begin() + static_cast<std::ptrdiff_t>(file->pos);
+    const auto stop = file->buffer.begin() + static_cast<std::ptrdiff_t>(file->end);
+    const auto hit = std::find_if(begin, stop, isLineEnd);
+    line.append(begin, hit);
+    file->pos = static_cast<std::size_t>(hit - file->buffer.begin());
+    if (hit == stop) continue;  // the line goes on in the next buffer
+    const std::uint8_t terminator = file->buffer[file->pos++];
+    // CR LF is one line end, also when the LF only arrives with the next buffer.
+    if (terminator == '\r' && file->fill() && file->buffer[file->pos] == '\n') ++file->pos;
+    return line;
+  }
+  return line;
+}
+
+std::int32_t FileTable::readInt32(FileHandle handle) {
+  OpenFile* file = find(handle);
+  if (file == nullptr) return 0;
+  std::uint32_t value = 0;
+  for (unsigned shift = 0; shift < 32; shift += 8) value |= std::uint32_t{file->takeByte()} << shift;
+  return static_cast<std::int32_t>(value);
+}
+
+float FileTable::readFloat(FileHandle handle) {
+  OpenFile* file = find(handle);
+  if (file == nullptr) return 0.0f;
+  std::uint32_t bits = 0;
+  for (unsigned shift = 0; shift < 32; shift += 8) bits |= std::uint32_t{file->takeByte()} << shift;
+  return std::bit_cast<float>(bits);
+}
+
+std::uint8_t FileTable::readByte(FileHandle handle) {
+  OpenFile* file = find(handle);
+  return file == nullptr ? 0 : file->takeByte();
+}
+
+bool FileTable::endOfFile(FileHandle handle) {
+  OpenFile* file = find(handle);
+  return file == nullptr || !file->fill();
+}
+
+void FileTable::closeFile(FileHandle handle) {
+  files_.erase(handle);
+}
+
+void FileTable::closeAll() {
+  files_.clear();
+}
+
+std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, std::size_t maxBytes) {
+  const int fd = openRegularFile(path, O_RDONLY);
+  if (fd < 0) return std::nullopt;
+
+  struct stat info {};
+  std::vector<std::uint8_t> bytes;
+  if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+    bytes.reserve(std::min(static_cast<std::size_t>(info.st_size), maxBytes));
+  }
+  // The size on disk is only a hint: read until the end, and give up past maxBytes.
+  std::vector<std::uint8_t> chunk(kReadBufferSize);
+  bool ok = true;
+  for (;;) {
+    const ssize_t got = readSome(fd, chunk.data(), chunk.size());
+    if (got == 0) break;
+    if (got < 0 || static_cast<std::size_t>(got) > maxBytes - bytes.size()) {
+      ok = false;
+      break;
+    }
+    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + got);
+  }
+  ::close(fd);
+  if (!ok) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace tromml::platform

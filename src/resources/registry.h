@@ -1,0 +1,21 @@
+// The resource registry: names bound to pictures and sounds by the resource list.
+//   loadResourceList  start-up, once, with "./data/ressources.txt"
+//   lookupResource    everyone who draws a picture, tests a collision or plays a sound
+//   releaseResources  the frame loop, when Escape quits
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+#include "state/game_state.h"
+
+namespace tromml::resources {
+
+// 1 when the file was read to its end, 0 when it could not be read at all.
+int loadResourceList(GameState& state, platform::Platform& platform, const std::string& fileName);
+// The picture or sound handle bound to the name (advancing an animated entry), 0 for none.
+std::int32_t lookupResource(GameState& state, const std::string& name);
+void releaseResources(GameState& state, platform::Platform& platform);
+
+}  // namespace tromml::resources
