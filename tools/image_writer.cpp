@@ -87,28 +87,48 @@ std::vector<std::uint8_t> encodeBmp(const Picture& picture) {
   return out;
 }
 
-std::vector<std::uint8_t> encodePng(const Picture& picture) {
-  if (!validPicture(picture)) return {};
-  const std::vector<std::uint8_t> rgb = rgbBytes(picture);
+namespace {
+
+std::vector<std::uint8_t> writePng(const Picture& picture, const std::vector<std::uint8_t>& samples, png_uint_32 format) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(picture.width);
   image.height = static_cast<png_uint_32>(picture.height);
-  image.format = PNG_FORMAT_RGB;
+  image.format = format;
 
   png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, rgb.data(), 0, nullptr) || size == 0) {
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, samples.data(), 0, nullptr) || size == 0) {
     png_image_free(&image);
     return {};
   }
   std::vector<std::uint8_t> out(size);
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, rgb.data(), 0, nullptr)) {
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, samples.data(), 0, nullptr)) {
     png_image_free(&image);
     return {};
   }
   out.resize(size);
   return out;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encodePng(const Picture& picture) {
+  if (!validPicture(picture)) return {};
+  return writePng(picture, rgbBytes(picture), PNG_FORMAT_RGB);
+}
+
+std::vector<std::uint8_t> encodePngWithAlpha(const Picture& picture, const std::vector<std::uint8_t>& alpha) {
+  if (!validPicture(picture) || alpha.size() != picture.pixels.size()) return {};
+  const std::vector<std::uint8_t> rgb = rgbBytes(picture);
+  std::vector<std::uint8_t> rgba;
+  rgba.reserve(alpha.size() * 4);
+  for (std::size_t i = 0; i < alpha.size(); ++i) {
+    rgba.insert(rgba.end(), rgb.begin() + static_cast<std::ptrdiff_t>(i * 3),
+                rgb.begin() + static_cast<std::ptrdiff_t>(i * 3 + 3));
+    rgba.push_back(alpha[i]);
+  }
+  return writePng(picture, rgba, PNG_FORMAT_RGBA);
 }
 
 namespace {
@@ -124,23 +144,52 @@ struct JpegErrorExit {
 
 void jpegQuiet(j_common_ptr) {}
 
+// The picture's samples as the JPEG stores them: 1, 3 or 4 bytes a pixel.
+std::vector<std::uint8_t> jpegSamples(const Picture& picture, JpegKind kind) {
+  std::vector<std::uint8_t> samples;
+  for (const std::uint32_t pixel : picture.pixels) {
+    const int red = static_cast<int>((pixel >> 16) & 0xFF);
+    const int green = static_cast<int>((pixel >> 8) & 0xFF);
+    const int blue = static_cast<int>(pixel & 0xFF);
+    if (kind == JpegKind::Grey) {
+      samples.push_back(static_cast<std::uint8_t>((red * 299 + green * 587 + blue * 114 + 500) / 1000));
+    } else if (kind == JpegKind::InvertedCmyk) {
+      // Stored inverted: 255 means no ink. Then red = cyan * black / 255 and so on.
+      const int brightest = std::max({red, green, blue});
+      const auto inverted = [brightest](int channel) {
+        return static_cast<std::uint8_t>(brightest == 0 ? 0 : (channel * 255 + brightest / 2) / brightest);
+      };
+      samples.push_back(inverted(red));
+      samples.push_back(inverted(green));
+      samples.push_back(inverted(blue));
+      samples.push_back(static_cast<std::uint8_t>(brightest));
+    } else {
+      samples.push_back(static_cast<std::uint8_t>(red));
+      samples.push_back(static_cast<std::uint8_t>(green));
+      samples.push_back(static_cast<std::uint8_t>(blue));
+    }
+  }
+  return samples;
+}
+
 // Everything that must survive a longjmp lives outside the function that calls setjmp.
-bool compressJpeg(jpeg_compress_struct& info, const Picture& picture, int quality, const std::uint8_t* rgb,
-                  unsigned char** buffer, unsigned long* size) {
+bool compressJpeg(jpeg_compress_struct& info, const Picture& picture, int quality, JpegKind kind,
+                  const std::vector<std::uint8_t>& samples, unsigned char** buffer, unsigned long* size) {
   JpegErrorExit* error = reinterpret_cast<JpegErrorExit*>(info.err);
   if (setjmp(error->jump)) return false;
   jpeg_create_compress(&info);
   jpeg_mem_dest(&info, buffer, size);
   info.image_width = static_cast<JDIMENSION>(picture.width);
   info.image_height = static_cast<JDIMENSION>(picture.height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
+  info.input_components = kind == JpegKind::Grey ? 1 : kind == JpegKind::InvertedCmyk ? 4 : 3;
+  info.in_color_space = kind == JpegKind::Grey ? JCS_GRAYSCALE : kind == JpegKind::InvertedCmyk ? JCS_CMYK : JCS_RGB;
+  jpeg_set_defaults(&info);  // CMYK gets the Adobe marker that says "inverted"
   jpeg_set_quality(&info, quality, TRUE);
+  if (kind == JpegKind::Progressive) jpeg_simple_progression(&info);
   jpeg_start_compress(&info, TRUE);
-  const std::size_t stride = static_cast<std::size_t>(picture.width) * 3;
+  const std::size_t stride = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(info.input_components);
   while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(rgb + stride * info.next_scanline);
+    JSAMPROW row = const_cast<JSAMPROW>(samples.data() + stride * info.next_scanline);
     jpeg_write_scanlines(&info, &row, 1);
   }
   jpeg_finish_compress(&info);
@@ -149,9 +198,9 @@ bool compressJpeg(jpeg_compress_struct& info, const Picture& picture, int qualit
 
 }  // namespace
 
-std::vector<std::uint8_t> encodeJpeg(const Picture& picture, int quality) {
+std::vector<std::uint8_t> encodeJpeg(const Picture& picture, int quality, JpegKind kind) {
   if (!validPicture(picture)) return {};
-  const std::vector<std::uint8_t> rgb = rgbBytes(picture);
+  const std::vector<std::uint8_t> samples = jpegSamples(picture, kind);
   jpeg_compress_struct info;
   std::memset(&info, 0, sizeof info);
   JpegErrorExit error;
@@ -161,7 +210,7 @@ std::vector<std::uint8_t> encodeJpeg(const Picture& picture, int quality) {
   error.manager.output_message = jpegQuiet;
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
-  const bool ok = compressJpeg(info, picture, quality, rgb.data(), &buffer, &size);
+  const bool ok = compressJpeg(info, picture, quality, kind, samples, &buffer, &size);
   jpeg_destroy_compress(&info);
   std::vector<std::uint8_t> out;
   if (ok && buffer != nullptr) out.assign(buffer, buffer + size);
