@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/compositor.h"
 #include "platform/device.h"
@@ -137,7 +138,6 @@ class Platform {
     int mode = 0;
     FontHandle font = 0;
   };
-  void flushIfShared(const Sprite& sprite);
   Image* drawingImage();
 
   Device& device_;

@@ -1,0 +1,48 @@
+// The program's course: start-up, the main-menu entry, the frame loop, the return to
+// the main menu after game over, and shutdown.
+//
+// runGame is what main() calls. Tests drive the same code one frame at a time through
+// GameDriver on the headless device.
+#pragma once
+
+#include "app/frame_outcome.h"
+#include "platform/platform.h"
+#include "state/game_state.h"
+
+namespace tromml::app {
+
+// Exit codes of the program.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitServiceFailed = 1;
+
+// Start-up: platform services, the screen, the registry, the style sheet and the
+// permanent widgets. False (after shutting the platform down again and writing one
+// line naming the failed service to standard error) when a service fails.
+bool startUp(GameState& state, platform::Platform& platform);
+// The tail of start-up and of the return from game over: level list, menu buttons, lives.
+void enterMainMenu(GameState& state, platform::Platform& platform);
+// Back from game over: resets what a game changed; the caller then enters the menu.
+void returnToMainMenu(GameState& state, platform::Platform& platform);
+void shutdown(platform::Platform& platform);
+
+// Runs the program to its end and gives the exit code.
+int runGame(GameState& state, platform::Platform& platform);
+
+// Drives the program frame by frame (the frame loop, unrolled for tests and replays).
+class GameDriver {
+ public:
+  GameDriver(GameState& state, platform::Platform& platform) : state_(state), platform_(platform) {}
+  // Start-up and the first main-menu entry; false when a service failed.
+  bool start();
+  // One frame. Returns Quit once the program has shut down; a return to the main menu
+  // is carried out before the call returns (and reported as ReturnToMenu).
+  FrameOutcome frame();
+  bool running() const { return running_; }
+
+ private:
+  GameState& state_;
+  platform::Platform& platform_;
+  bool running_ = false;
+};
+
+}  // namespace tromml::app
