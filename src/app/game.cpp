@@ -1,0 +1,125 @@
+#include "app/game.h"
+
+#include <iostream>
+
+#include "app/frame_loop.h"
+#include "app/main_menu.h"
+#include "game/level_file.h"
+#include "game/level_list.h"
+#include "gui/style_sheet.h"
+#include "gui/widgets.h"
+#include "resources/registry.h"
+
+namespace tromml::app {
+
+namespace {
+
+constexpr const char* kWindowTitle = "Tromml 1.0";
+constexpr const char* kResourceList = "./data/ressources.txt";
+constexpr const char* kStyleSheet = "gui.style";
+constexpr float kStartX = 96.0f;
+constexpr float kStartY = 224.0f;
+
+// Starts the four platform services in their order; the first that fails ends start-up.
+bool startServices(platform::Platform& platform) {
+  struct Service {
+    const char* name;
+    bool (platform::Platform::*start)();
+  };
+  static constexpr Service kServices[] = {
+      {"sprite", &platform::Platform::initSprites},
+      {"keyboard", &platform::Platform::initKeyboard},
+      {"mouse", &platform::Platform::initMouse},
+      {"sound", &platform::Platform::initSound},
+  };
+  for (const Service& service : kServices) {
+    if (!(platform.*service.start)()) {
+      std::cerr << "tromml: cannot start the " << service.name << " service: " << platform.lastError() << '\n';
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool startUp(GameState& state, platform::Platform& platform) {
+  platform.initBaseServices();
+  if (!startServices(platform)) {
+    shutdown(platform);
+    return false;
+  }
+  state.startPauseMs = 0;
+  platform.openScreen(platform::kScreenWidth, platform::kScreenHeight, 32, kWindowTitle);
+
+  state.screenState = kMainScreen;
+  state.levelsStarted = 0;
+  state.screenIndex = 0;
+  state.playerDead = 0;
+  state.moveIntervalMs = 150;
+  state.lives = 3;
+  state.player.x = kStartX;
+  state.player.y = kStartY;
+  state.player.direction = kIdle;
+
+  resources::loadResourceList(state, platform, kResourceList);
+  gui::loadStyleSheet(state, platform, kStyleSheet);
+  gui::createWidget(state, platform, "tframe", "frame", 1, 1, 1024, 40, "", "");
+  gui::createWidget(state, platform, "app_close1", "button", 1000, 10, 20, 20, "X", "");
+  platform.setFrameRate(30);
+  return true;
+}
+
+void enterMainMenu(GameState& state, platform::Platform& platform) {
+  game::loadLevelList(state, platform);
+  createMainMenu(state, platform);
+  state.lives = 3;
+}
+
+void returnToMainMenu(GameState& state, platform::Platform& /*platform*/) {
+  state.player.coins = 0;
+  state.levels.reset();
+  state.screenState = kMainScreen;
+  state.levelsStarted = 0;
+  state.playerDead = 0;
+  state.player.x = kStartX;
+  state.player.y = kStartY;
+  game::clearLevel(state);
+}
+
+void shutdown(platform::Platform& platform) { platform.shutdownPlatform(); }
+
+bool GameDriver::start() {
+  if (!startUp(state_, platform_)) return false;
+  enterMainMenu(state_, platform_);
+  running_ = true;
+  return true;
+}
+
+FrameOutcome GameDriver::frame() {
+  if (!running_) return FrameOutcome::Quit;
+  const FrameOutcome outcome = runFrame(state_, platform_);
+  switch (outcome) {
+    case FrameOutcome::Continue:
+      break;
+    case FrameOutcome::ReturnToMenu:
+      returnToMainMenu(state_, platform_);
+      enterMainMenu(state_, platform_);
+      break;
+    case FrameOutcome::Quit:
+      shutdown(platform_);
+      running_ = false;
+      break;
+  }
+  return outcome;
+}
+
+int runGame(GameState& state, platform::Platform& platform) {
+  GameDriver driver(state, platform);
+  if (!driver.start()) return kExitServiceFailed;
+  while (driver.frame() != FrameOutcome::Quit) {
+  }
+  return kExitOk;
+}
+
+}  // namespace tromml::app
