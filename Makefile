@@ -1,0 +1,44 @@
+# The two commands: `make play` and `make test`. Each installs what is missing first.
+BUILD_DIR   ?= build
+RELEASE_DIR := $(BUILD_DIR)/release
+ASAN_DIR    := $(BUILD_DIR)/asan
+JOBS        ?= $(shell nproc)
+CMAKE_GEN   := -G Ninja
+
+SANITIZER_ENV := ASAN_OPTIONS=max_allocation_size_mb=512:detect_leaks=1:abort_on_error=0 \
+                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+                 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+
+.PHONY: all deps build play test test-plain test-asan bench clean
+
+all: build
+
+deps:
+	@./scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(RELEASE_DIR) -j$(JOBS)
+
+# Starts the game from its runtime folder (the folder holding gui.style and data/).
+play: build
+	cd $(RELEASE_DIR)/runtime && ../tromml
+
+test: deps test-plain test-asan
+
+test-plain:
+	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(RELEASE_DIR) -j$(JOBS)
+	ctest --test-dir $(RELEASE_DIR) --output-on-failure -j$(JOBS)
+
+test-asan:
+	cmake -S . -B $(ASAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTROMML_SANITIZE=ON -DTROMML_BUILD_BENCH=OFF
+	cmake --build $(ASAN_DIR) -j$(JOBS)
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_DIR) --output-on-failure -j$(JOBS)
+
+# Runs every benchmark of the release build.
+bench: build
+	@for b in $(RELEASE_DIR)/bench/*_bench; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf $(BUILD_DIR)
