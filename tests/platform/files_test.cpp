@@ -1,0 +1,308 @@
+// The file handle table: sizes, opening rules, line and little-endian reads, and the
+// buffered reading of large files, on disk and from memory alike.
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/scratch_dir.h"
+
+namespace tromml::platform {
+namespace {
+
+using testing::ScratchDir;
+
+std::span<const std::uint8_t> bytesOf(std::string_view text) {
+  return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+// Every line of the file, read the way the resource list and style sheet loaders read it.
+std::vector<std::string> allLines(FileTable& files, FileHandle file) {
+  std::vector<std::string> lines;
+  // A generous bound, so a reader that never reaches the end fails instead of hanging.
+  for (int guard = 0; !files.endOfFile(file) && guard < 1000; ++guard) lines.push_back(files.readLine(file));
+  return lines;
+}
+
+bool exists(const std::string& path) {
+  return std::filesystem::exists(path);
+}
+
+class FileTableOnDisk : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir.ok()); }
+  ScratchDir dir;
+  FileTable files;
+};
+
+TEST_F(FileTableOnDisk, FileSizeTellsMissingFromFolderFromFile) {
+  EXPECT_EQ(files.fileSize(dir.file("missing.txt")), -1);
+  EXPECT_EQ(files.fileSize(""), -1);
+  EXPECT_EQ(files.fileSize(dir.file("")), -2);
+  std::filesystem::create_directory(dir.file("data"));
+  EXPECT_EQ(files.fileSize(dir.file("data")), -2);
+  EXPECT_EQ(files.fileSize(dir.write("empty.txt", "")), 0);
+  EXPECT_EQ(files.fileSize(dir.write("five.txt", "12345")), 5);
+  EXPECT_EQ(files.fileSize(dir.file(std::string("five.txt\0junk", 13))), -1);
+}
+
+TEST_F(FileTableOnDisk, OpenForReadingNeedsAnExistingPlainFile) {
+  std::filesystem::create_directory(dir.file("data"));
+  EXPECT_EQ(files.openFileForReading(dir.file("missing.txt")), 0);
+  EXPECT_EQ(files.openFileForReading(""), 0);
+  EXPECT_EQ(files.openFileForReading(dir.file("data")), 0);
+  EXPECT_FALSE(exists(dir.file("missing.txt")));
+
+  const FileHandle file = files.openFileForReading(dir.write("list.txt", "sprite:coin ./coin.bmp\n"));
+  ASSERT_NE(file, 0);
+  EXPECT_EQ(files.readLine(file), "sprite:coin ./coin.bmp");
+  EXPECT_TRUE(files.endOfFile(file));
+}
+
+TEST_F(FileTableOnDisk, HandlesStartAtOneAndAreNeverReused) {
+  const std::string path = dir.write("a.txt", "a");
+  const FileHandle first = files.openFileForReading(path);
+  EXPECT_EQ(first, 1);
+  files.closeFile(first);
+  const FileHandle second = files.openFileForReading(path);
+  const FileHandle third = files.openMemoryFile(bytesOf("b"));
+  EXPECT_EQ(second, 2);
+  EXPECT_EQ(third, 3);
+  // A failed open takes no handle.
+  EXPECT_EQ(files.openFileForReading(dir.file("missing")), 0);
+  EXPECT_EQ(files.openMemoryFile(bytesOf("c")), 4);
+  // The closed handle stays dead although its number was handed out once.
+  EXPECT_TRUE(files.endOfFile(first));
+  EXPECT_EQ(files.readByte(first), 0);
+}
+
+TEST_F(FileTableOnDisk, OpenForUpdateCreatesAMissingFileEmpty) {
+  const std::string path = dir.file("gui.style");
+  const FileHandle file = files.openFileForUpdate(path);
+  ASSERT_NE(file, 0);
+  EXPECT_TRUE(files.endOfFile(file));
+  EXPECT_EQ(files.readLine(file), "");
+  files.closeFile(file);
+
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_TRUE(S_ISREG(info.st_mode));
+  EXPECT_EQ(info.st_size, 0);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(info.st_mode & 0777, 0644 & ~mask);
+}
+
+TEST_F(FileTableOnDisk, OpenForUpdateReadsAnExistingFileAndLeavesItAlone) {
+  const std::string content = "DUSKWIRE_VISUAL_GUI_STYLESHEET V1\r\nborder 255\r\n";
+  const std::string path = dir.write("gui.style", content);
+  const FileHandle file = files.openFileForUpdate(path);
+  ASSERT_NE(file, 0);
+  EXPECT_EQ(allLines(files, file), (std::vector<std::string>{"DUSKWIRE_VISUAL_GUI_STYLESHEET V1", "border 255"}));
+  files.closeAll();
+  EXPECT_EQ(readWholeFile(path, 1000), std::vector<std::uint8_t>(content.begin(), content.end()));
+}
+
+TEST_F(FileTableOnDisk, OpenForUpdateFailsWithoutCreatingAnything) {
+  std::filesystem::create_directory(dir.file("levels"));
+  const struct {
+    std::string path;
+    std::string mustNotExist;
+  } cases[] = {
+      {dir.file("levels"), ""},                     // a folder
+      {dir.file("levels/"), ""},                    // an empty level name leaves the folder
+      {dir.file("nowhere/level1.lev"), dir.file("nowhere")},  // a missing folder
+      {dir.file("levels/missing/"), dir.file("levels/missing")},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(files.openFileForUpdate(c.path), 0) << c.path;
+    if (!c.mustNotExist.empty()) {
+      EXPECT_FALSE(exists(c.mustNotExist)) << c.mustNotExist;
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.file("levels")));
+}
+
+TEST_F(FileTableOnDisk, OpenForUpdateFailsOnAWriteProtectedFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write to any file";
+  const std::string path = dir.write("gui.style", "DUSKWIRE_VISUAL_GUI_STYLESHEET V1\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  EXPECT_EQ(files.openFileForUpdate(path), 0);
+  EXPECT_NE(files.openFileForReading(path), 0);
+}
+
+struct LinesCase {
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+// Each case runs from memory and from disk: both kinds of file read alike.
+TEST_F(FileTableOnDisk, ReadLineEndsAtLfCrCrLfZeroByteOrEndOfFile) {
+  const LinesCase cases[] = {
+      {"", {}},
+      {"last line without end", {"last line without end"}},
+      {"a\nb", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\r\rb", {"a", "", "b"}},
+      {"a\n\rb", {"a", "", "b"}},
+      {"a\r\n\nb", {"a", "", "b"}},
+      {"\n", {""}},
+      {"\r\n", {""}},
+      {"\n\n", {"", ""}},
+      {std::string("coin\0x", 6), {"coin", "x"}},
+      {std::string("coin\0\nx", 7), {"coin", "", "x"}},
+      {" \tpadded \t\n", {" \tpadded \t"}},
+      {"\xFF\xFE high bytes\n", {"\xFF\xFE high bytes"}},
+  };
+  for (const auto& c : cases) {
+    const FileHandle fromMemory = files.openMemoryFile(bytesOf(c.bytes));
+    const FileHandle fromDisk = files.openFileForReading(dir.write("lines.txt", c.bytes));
+    ASSERT_NE(fromDisk, 0);
+    EXPECT_EQ(allLines(files, fromMemory), c.lines) << "memory: " << c.bytes;
+    EXPECT_EQ(allLines(files, fromDisk), c.lines) << "disk: " << c.bytes;
+    EXPECT_EQ(files.readLine(fromMemory), "");
+    EXPECT_EQ(files.readLine(fromDisk), "");
+  }
+}
+
+TEST_F(FileTableOnDisk, ReadsAMegabyteLine) {
+  const std::string longLine(1 << 20, 'x');
+  const FileHandle file = files.openFileForReading(dir.write("long.txt", longLine + "\r\nend"));
+  ASSERT_NE(file, 0);
+  EXPECT_EQ(files.readLine(file), longLine);
+  EXPECT_EQ(files.readLine(file), "end");
+  EXPECT_TRUE(files.endOfFile(file));
+}
+
+// A CR as the last byte of one read buffer must still pair with an LF that starts the next,
+// and must not swallow another byte there. The offsets cover every power-of-two buffer size
+// from 4 KiB to 128 KiB.
+TEST_F(FileTableOnDisk, CrLfSplitAcrossReadBuffersIsOneLineEnd) {
+  for (const std::size_t crOffset : {4095u, 8191u, 16383u, 32767u, 65535u, 131071u}) {
+    const std::string head(crOffset, 'a');
+    const FileHandle pair = files.openFileForReading(dir.write("pair.txt", head + "\r\nnext\n"));
+    EXPECT_EQ(allLines(files, pair), (std::vector<std::string>{head, "next"})) << crOffset;
+    const FileHandle lone = files.openFileForReading(dir.write("lone.txt", head + "\rnext"));
+    EXPECT_EQ(allLines(files, lone), (std::vector<std::string>{head, "next"})) << crOffset;
+    const FileHandle blank = files.openFileForReading(dir.write("blank.txt", head + "\r\r\n"));
+    EXPECT_EQ(allLines(files, blank), (std::vector<std::string>{head, ""})) << crOffset;
+  }
+}
+
+TEST_F(FileTableOnDisk, BinaryReadsContinueAcrossReadBuffers) {
+  std::string bytes(65534, '\0');
+  bytes += "\x78\x56\x34\x12";  // straddles a 64 KiB boundary
+  const FileHandle file = files.openFileForReading(dir.write("level.bin", bytes));
+  ASSERT_NE(file, 0);
+  for (int i = 0; i < 65534; ++i) files.readByte(file);
+  EXPECT_EQ(files.readInt32(file), 0x12345678);
+  EXPECT_TRUE(files.endOfFile(file));
+}
+
+TEST(FileTableMemory, ReadsLittleEndianNumbers) {
+  FileTable files;
+  const std::uint8_t bytes[] = {
+      0x00, 0x00, 0x80, 0x3F,  // 1.0f
+      0x00, 0x00, 0x20, 0xC1,  // -10.0f
+      0x78, 0x56, 0x34, 0x12,  // 0x12345678
+      0xFF, 0xFF, 0xFF, 0xFF,  // -1
+      0x00, 0x00, 0x00, 0x80,  // INT32_MIN
+      0xAB,
+  };
+  const FileHandle file = files.openMemoryFile(bytes);
+  EXPECT_EQ(files.readFloat(file), 1.0f);
+  EXPECT_EQ(files.readFloat(file), -10.0f);
+  EXPECT_EQ(files.readInt32(file), 0x12345678);
+  EXPECT_EQ(files.readInt32(file), -1);
+  EXPECT_EQ(files.readInt32(file), INT32_MIN);
+  EXPECT_FALSE(files.endOfFile(file));
+  EXPECT_EQ(files.readByte(file), 0xAB);
+  EXPECT_TRUE(files.endOfFile(file));
+}
+
+TEST(FileTableMemory, BytesPastTheEndReadAsZeroBits) {
+  FileTable files;
+  const FileHandle shortInt = files.openMemoryFile(bytesOf("\x34\x12"));
+  EXPECT_EQ(files.readInt32(shortInt), 0x1234);
+  EXPECT_EQ(files.readInt32(shortInt), 0);
+  EXPECT_EQ(files.readByte(shortInt), 0);
+  EXPECT_EQ(files.readLine(shortInt), "");
+  EXPECT_TRUE(files.endOfFile(shortInt));
+
+  // Three bytes of a float: the missing top byte is zero, so 0x00803F80 is a tiny number.
+  const FileHandle shortFloat = files.openMemoryFile(bytesOf("\x80\x3F\x80"));
+  EXPECT_EQ(files.readFloat(shortFloat), std::bit_cast<float>(std::uint32_t{0x00803F80}));
+  EXPECT_EQ(files.readFloat(shortFloat), 0.0f);
+}
+
+TEST(FileTableMemory, LineAndNumberReadsShareOnePosition) {
+  FileTable files;
+  // A level object: number 7, text "ab" ended by a lone CR, then x = 5 whose first byte
+  // follows the CR directly; then a text ended by CR LF and y = -1.
+  const std::string bytes = std::string("\x07\0\0\0" "ab\r" "\x05\0\0\0" "cd\r\n" "\xFF\xFF\xFF\xFF", 19);
+  const FileHandle file = files.openMemoryFile(bytesOf(bytes));
+  EXPECT_EQ(files.readInt32(file), 7);
+  EXPECT_EQ(files.readLine(file), "ab");
+  EXPECT_EQ(files.readInt32(file), 5);
+  EXPECT_EQ(files.readLine(file), "cd");
+  EXPECT_EQ(files.readInt32(file), -1);
+  EXPECT_TRUE(files.endOfFile(file));
+}
+
+TEST(FileTableMemory, KeepsItsOwnCopyOfTheBytes) {
+  FileTable files;
+  std::vector<std::uint8_t> bytes = {'o', 'l', 'd', '\n'};
+  const FileHandle file = files.openMemoryFile(bytes);
+  bytes.assign({'n', 'e', 'w', '\n'});
+  bytes.shrink_to_fit();
+  EXPECT_EQ(files.readLine(file), "old");
+}
+
+TEST(FileTableMemory, HandleZeroUnknownAndClosedHandlesReadNothing) {
+  FileTable files;
+  const FileHandle closed = files.openMemoryFile(bytesOf("\x01\x02\x03\x04"));
+  const FileHandle alsoClosed = files.openMemoryFile(bytesOf("line\n"));
+  files.closeFile(closed);
+  files.closeAll();
+  files.closeFile(0);
+  files.closeFile(12345);
+  for (const FileHandle handle : {0, -1, 12345, closed, alsoClosed}) {
+    EXPECT_EQ(files.readLine(handle), "") << handle;
+    EXPECT_EQ(files.readInt32(handle), 0) << handle;
+    EXPECT_EQ(files.readFloat(handle), 0.0f) << handle;
+    EXPECT_EQ(files.readByte(handle), 0) << handle;
+    EXPECT_TRUE(files.endOfFile(handle)) << handle;
+  }
+}
+
+TEST_F(FileTableOnDisk, ReadWholeFileGivesAllBytesUpToTheLimit) {
+  std::filesystem::create_directory(dir.file("data"));
+  const std::string content = std::string("[general]\0\xEF", 11);
+  const std::string path = dir.write("levellist.txt", content);
+  const std::vector<std::uint8_t> expected(content.begin(), content.end());
+
+  EXPECT_EQ(readWholeFile(path, content.size()), expected);
+  EXPECT_EQ(readWholeFile(path, 1 << 20), expected);
+  EXPECT_EQ(readWholeFile(path, content.size() - 1), std::nullopt);
+  EXPECT_EQ(readWholeFile(dir.write("empty.txt", ""), 0), std::vector<std::uint8_t>{});
+  EXPECT_EQ(readWholeFile(dir.file("missing.txt"), 100), std::nullopt);
+  EXPECT_EQ(readWholeFile(dir.file("data"), 100), std::nullopt);
+  EXPECT_EQ(readWholeFile("", 100), std::nullopt);
+
+  const std::string big(200000, 'z');
+  const auto whole = readWholeFile(dir.write("big.txt", big), big.size());
+  ASSERT_TRUE(whole.has_value());
+  EXPECT_EQ(std::string(whole->begin(), whole->end()), big);
+}
+
+}  // namespace
+}  // namespace tromml::platform
