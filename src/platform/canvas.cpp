@@ -38,7 +38,9 @@ Pixel blendPixel(Pixel under, Pixel colour, std::uint8_t coverage) {
   return result;
 }
 
-void fillRect(Image& target, int x, int y, int w, int h, Pixel colour) {
+namespace {
+
+void fillClipped(Image& target, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, Pixel colour) {
   const Span columns = clipSpan(x, w, target.width);
   const Span rows = clipSpan(y, h, target.height);
   if (columns.empty() || rows.empty()) return;
@@ -48,27 +50,32 @@ void fillRect(Image& target, int x, int y, int w, int h, Pixel colour) {
   }
 }
 
+}  // namespace
+
+void fillRect(Image& target, int x, int y, int w, int h, Pixel colour) { fillClipped(target, x, y, w, h, colour); }
+
 void outlineRect(Image& target, int x, int y, int w, int h, Pixel colour) {
   if (w <= 0 || h <= 0) return;
   const std::int64_t right = std::int64_t{x} + w - 1;
   const std::int64_t bottom = std::int64_t{y} + h - 1;
-  fillRect(target, x, y, w, 1, colour);
-  if (h > 1) fillRect(target, x, static_cast<int>(std::min<std::int64_t>(bottom, target.height)), w, 1, colour);
+  fillClipped(target, x, y, w, 1, colour);
+  if (h > 1) fillClipped(target, x, bottom, w, 1, colour);
   if (h > 2) {
-    fillRect(target, x, y + 1, 1, h - 2, colour);
-    if (w > 1) fillRect(target, static_cast<int>(std::min<std::int64_t>(right, target.width)), y + 1, 1, h - 2, colour);
+    fillClipped(target, x, std::int64_t{y} + 1, 1, h - 2, colour);
+    if (w > 1) fillClipped(target, right, std::int64_t{y} + 1, 1, h - 2, colour);
   }
 }
 
 void blendText(Image& target, int x, int y, const TextImage& text, Pixel colour) {
+  if (text.coverage.size() < static_cast<std::size_t>(text.width) * static_cast<std::size_t>(text.height)) return;
   const Span columns = clipSpan(x, text.width, target.width);
   const Span rows = clipSpan(y, text.height, target.height);
   if (columns.empty() || rows.empty()) return;
   for (int row = rows.first; row < rows.end; ++row) {
     Pixel* line = target.pixels.data() + static_cast<std::size_t>(row) * target.width;
-    const std::uint8_t* coverage = text.coverage.data() + static_cast<std::size_t>(row - y) * text.width - x;
+    const std::uint8_t* coverage = text.coverage.data() + static_cast<std::size_t>(row - y) * text.width;
     for (int column = columns.first; column < columns.end; ++column) {
-      const std::uint8_t c = coverage[column];
+      const std::uint8_t c = coverage[column - x];
       if (c != 0) line[column] = blendPixel(line[column], colour, c);
     }
   }

@@ -1,0 +1,94 @@
+// Drawing into pictures: boxes, outlines and blended text, clipped to the picture.
+#include "platform/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+namespace tromml::platform {
+namespace {
+
+constexpr Pixel kInk = 0x0000FF;
+
+// The picture as rows of '#' (ink) and '.' (anything else).
+std::string picture(const Image& image) {
+  std::string rows;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) rows += image.at(x, y) == kInk ? '#' : '.';
+    rows += '\n';
+  }
+  return rows;
+}
+
+TEST(Canvas, BoxesCoverColumnsXToXPlusWMinusOneClipped) {
+  const struct Case {
+    int x, y, w, h;
+    const char* expected;
+  } cases[] = {
+      {1, 1, 2, 1, "....\n.##.\n....\n"},
+      {-1, -1, 2, 2, "#...\n....\n....\n"},
+      {3, 2, 5, 5, "....\n....\n...#\n"},
+      {-10, -10, 100, 100, "####\n####\n####\n"},
+      {4, 0, 1, 1, "....\n....\n....\n"},
+      {0, 3, 1, 1, "....\n....\n....\n"},
+      {1, 1, 0, 2, "....\n....\n....\n"},
+      {1, 1, 2, 0, "....\n....\n....\n"},
+      {1, 1, -2, 2, "....\n....\n....\n"},
+      {INT_MAX, INT_MAX, INT_MAX, INT_MAX, "....\n....\n....\n"},
+      {INT_MIN, INT_MIN, INT_MAX, INT_MAX, "....\n....\n....\n"},
+  };
+  for (const Case& c : cases) {
+    Image image(4, 3);
+    fillRect(image, c.x, c.y, c.w, c.h, kInk);
+    EXPECT_EQ(picture(image), c.expected) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+  }
+}
+
+TEST(Canvas, OutlinesAreTheOutermostRing) {
+  const struct Case {
+    int x, y, w, h;
+    const char* expected;
+  } cases[] = {
+      {1, 1, 1, 1, ".....\n.#...\n.....\n.....\n"},
+      {1, 1, 2, 2, ".....\n.##..\n.##..\n.....\n"},
+      {1, 0, 1, 3, ".#...\n.#...\n.#...\n.....\n"},
+      {0, 1, 3, 1, ".....\n###..\n.....\n.....\n"},
+      {0, 0, 4, 4, "####.\n#..#.\n#..#.\n####.\n"},
+      {2, 1, 5, 5, ".....\n..###\n..#..\n..#..\n"},
+      {-1, -1, 4, 4, "..#..\n..#..\n###..\n.....\n"},
+      {-1, -1, 7, 6, ".....\n.....\n.....\n.....\n"},
+      {1, 1, 0, 3, ".....\n.....\n.....\n.....\n"},
+      {1, 1, 3, 0, ".....\n.....\n.....\n.....\n"},
+      {1, 1, -3, -3, ".....\n.....\n.....\n.....\n"},
+  };
+  for (const Case& c : cases) {
+    Image image(5, 4);
+    outlineRect(image, c.x, c.y, c.w, c.h, kInk);
+    EXPECT_EQ(picture(image), c.expected) << c.x << "," << c.y << " " << c.w << "x" << c.h;
+  }
+}
+
+TEST(Canvas, TextBlendsByCoverageAndClips) {
+  TextImage text;
+  text.width = 3;
+  text.height = 1;
+  text.coverage = {0, 128, 255};
+  Image image(3, 2, 0x000000);
+  image.at(0, 1) = 0x102030;
+  blendText(image, 0, 0, text, 0xFFFFFF);
+  EXPECT_EQ(image.at(0, 0), 0x000000u);
+  EXPECT_EQ(image.at(1, 0), 0x808080u);
+  EXPECT_EQ(image.at(2, 0), 0xFFFFFFu);
+
+  blendText(image, -2, 1, text, 0xFF0000);
+  EXPECT_EQ(image.at(0, 1), 0xFF0000u) << "the last column of the text lands on column 0";
+  EXPECT_EQ(image.at(1, 1), 0x000000u);
+
+  blendText(image, 2, -1, text, 0x00FF00);  // wholly above the picture
+  EXPECT_EQ(image.at(2, 0), 0xFFFFFFu);
+  EXPECT_EQ(blendPixel(0x102030, 0xF0E0D0, 64), 0x485058u);
+}
+
+}  // namespace
+}  // namespace tromml::platform

@@ -1,0 +1,236 @@
+// The frame's display list: composing must give exactly what drawing the commands one
+// after another gives, clipped to the screen, whatever happens to the sprites meanwhile.
+#include "platform/compositor.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <variant>
+#include <vector>
+
+#include "platform/canvas.h"
+
+namespace tromml::platform {
+namespace {
+
+constexpr Pixel kGuard = 0xDEADBE;
+
+// Holds a screen-sized picture inside a wider buffer, so that composing with a pitch
+// larger than the width can be checked for writes past the end of a row.
+struct Screen {
+  int width;
+  int height;
+  int pitch;
+  std::vector<Pixel> memory;
+
+  Screen(int w, int h, const Image& start) : width(w), height(h), pitch(w + 7), memory(static_cast<std::size_t>(pitch) * h, kGuard) {
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) memory[static_cast<std::size_t>(y) * pitch + x] = start.at(x, y);
+    }
+  }
+  FrameBuffer frame() { return FrameBuffer{memory.data(), pitch, width, height}; }
+  Image picture() const {
+    Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) image.at(x, y) = memory[static_cast<std::size_t>(y) * pitch + x];
+    }
+    return image;
+  }
+  bool guardsIntact() const {
+    for (int y = 0; y < height; ++y) {
+      for (int x = width; x < pitch; ++x) {
+        if (memory[static_cast<std::size_t>(y) * pitch + x] != kGuard) return false;
+      }
+    }
+    return true;
+  }
+};
+
+// The plain way: each command drawn straight into the picture.
+struct Clear { Pixel colour; };
+struct Fill { int x, y, w, h; Pixel colour; };
+struct Outline { int x, y, w, h; Pixel colour; };
+struct Blit { const Sprite* sprite; int x, y; bool keyed; };
+struct Text { std::shared_ptr<const TextImage> text; int x, y; Pixel colour; };
+using DrawCommand = std::variant<Clear, Fill, Outline, Blit, Text>;
+
+void paint(Image& image, const DrawCommand& command) {
+  if (const auto* c = std::get_if<Clear>(&command)) fillRect(image, 0, 0, image.width, image.height, c->colour);
+  if (const auto* c = std::get_if<Fill>(&command)) fillRect(image, c->x, c->y, c->w, c->h, c->colour);
+  if (const auto* c = std::get_if<Outline>(&command)) outlineRect(image, c->x, c->y, c->w, c->h, c->colour);
+  if (const auto* c = std::get_if<Text>(&command)) blendText(image, c->x, c->y, *c->text, c->colour);
+  if (const auto* c = std::get_if<Blit>(&command)) {
+    const Image& source = c->sprite->image();
+    for (int y = 0; y < source.height; ++y) {
+      for (int x = 0; x < source.width; ++x) {
+        const int tx = c->x + x;
+        const int ty = c->y + y;
+        if (tx < 0 || ty < 0 || tx >= image.width || ty >= image.height) continue;
+        const Pixel p = source.at(x, y);
+        if (c->keyed && ((p ^ c->sprite->key()) & 0xFFFFFF) == 0) continue;
+        image.at(tx, ty) = p;
+      }
+    }
+  }
+}
+
+void record(Compositor& compositor, const DrawCommand& command) {
+  if (const auto* c = std::get_if<Clear>(&command)) compositor.clear(c->colour);
+  if (const auto* c = std::get_if<Fill>(&command)) compositor.fillRect(c->x, c->y, c->w, c->h, c->colour);
+  if (const auto* c = std::get_if<Outline>(&command)) compositor.outlineRect(c->x, c->y, c->w, c->h, c->colour);
+  if (const auto* c = std::get_if<Text>(&command)) compositor.blendText(c->text, c->x, c->y, c->colour);
+  if (const auto* c = std::get_if<Blit>(&command)) {
+    if (c->keyed) {
+      compositor.blitKeyed(*c->sprite, c->x, c->y);
+    } else {
+      compositor.blit(*c->sprite, c->x, c->y);
+    }
+  }
+}
+
+class RandomFrames : public ::testing::Test {
+ protected:
+  std::mt19937 random{2024};
+
+  int between(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
+  Pixel colour() { return between(0, 3) == 0 ? 0xFF00FF : static_cast<Pixel>(between(0, 0xFFFFFF)); }
+
+  Image noise(int w, int h) {
+    Image image(w, h);
+    for (Pixel& p : image.pixels) p = colour();
+    return image;
+  }
+
+  // Positions near every edge of the screen as often as inside it.
+  int position(int size, int limit) {
+    switch (between(0, 5)) {
+      case 0: return -size + between(0, 2);
+      case 1: return between(-2, 1);
+      case 2: return limit - between(0, 2);
+      case 3: return limit - size + between(-1, 1);
+      default: return between(-size, limit);
+    }
+  }
+
+  std::vector<Sprite> sprites() {
+    std::vector<Sprite> made;
+    for (int i = 0; i < 4; ++i) {
+      made.emplace_back(noise(between(1, 70), between(1, 40)));
+      made.back().setKey(0xFF00FF);
+    }
+    return made;
+  }
+
+  std::shared_ptr<const TextImage> text() {
+    auto made = std::make_shared<TextImage>();
+    made->width = between(1, 30);
+    made->height = between(1, 20);
+    for (int i = 0; i < made->width * made->height; ++i) {
+      made->coverage.push_back(static_cast<std::uint8_t>(between(0, 2) == 0 ? 0 : between(0, 255)));
+    }
+    return made;
+  }
+
+  DrawCommand command(const std::vector<Sprite>& sprites, int w, int h) {
+    switch (between(0, 6)) {
+      case 0: return Clear{colour()};
+      case 1: {
+        const int cw = between(-2, 60), ch = between(-2, 40);
+        return Fill{position(cw, w), position(ch, h), cw, ch, colour()};
+      }
+      case 2: {
+        const int cw = between(-1, 60), ch = between(-1, 40);
+        return Outline{position(cw, w), position(ch, h), cw, ch, colour()};
+      }
+      case 3: {
+        auto t = text();
+        return Text{t, position(t->width, w), position(t->height, h), colour()};
+      }
+      default: {
+        const Sprite& s = sprites[static_cast<std::size_t>(between(0, 3))];
+        return Blit{&s, position(s.width(), w), position(s.height(), h), between(0, 2) != 0};
+      }
+    }
+  }
+};
+
+TEST_F(RandomFrames, ComposingEqualsDrawingInOrder) {
+  // 70 rows end partway through a band; the second size is exactly one band.
+  for (const auto& [w, h] : {std::pair{101, 70}, std::pair{64, 16}}) {
+    for (int frame = 0; frame < 150; ++frame) {
+      const std::vector<Sprite> shapes = sprites();
+      std::vector<DrawCommand> commands;
+      for (int i = between(0, 40); i > 0; --i) commands.push_back(command(shapes, w, h));
+
+      Image expected = noise(w, h);
+      Screen screen(w, h, expected);
+      Compositor compositor(w, h);
+      for (const DrawCommand& c : commands) {
+        paint(expected, c);
+        record(compositor, c);
+      }
+      compositor.compose(screen.frame());
+      ASSERT_EQ(screen.picture().pixels, expected.pixels) << w << "x" << h << " frame " << frame;
+      ASSERT_TRUE(screen.guardsIntact());
+      EXPECT_TRUE(compositor.empty());
+    }
+  }
+}
+
+TEST_F(RandomFrames, SmallerTargetGetsTheTopLeftOfTheFrame) {
+  const std::vector<Sprite> shapes = sprites();
+  Image expected(80, 50);
+  Compositor compositor(80, 50);
+  for (int i = 0; i < 60; ++i) {
+    const DrawCommand c = command(shapes, 80, 50);
+    paint(expected, c);
+    record(compositor, c);
+  }
+  Screen screen(61, 33, Image(80, 50));
+  compositor.compose(screen.frame());
+  const Image got = screen.picture();
+  for (int y = 0; y < 33; ++y) {
+    for (int x = 0; x < 61; ++x) ASSERT_EQ(got.at(x, y), expected.at(x, y)) << x << "," << y;
+  }
+  EXPECT_TRUE(screen.guardsIntact());
+}
+
+TEST(Compositor, FrameKeepsSpritesAsTheyWereWhenDisplayed) {
+  auto changed = std::make_unique<Sprite>(Image(2, 1, 0x111111));
+  auto freed = std::make_unique<Sprite>(Image(2, 1, 0x222222));
+  freed->mutableImage().at(1, 0) = 0xFF00FF;
+  freed->setKey(0xFF00FF);
+
+  Compositor compositor(4, 1);
+  compositor.clear(0x000001);
+  compositor.blit(*changed, 0, 0);
+  compositor.blitKeyed(*freed, 2, 0);
+  changed->mutableImage().at(0, 0) = 0x999999;
+  changed->setKey(0x111111);
+  freed.reset();
+
+  Image start(4, 1);
+  Screen screen(4, 1, start);
+  compositor.compose(screen.frame());
+  EXPECT_EQ(screen.picture().pixels, (std::vector<Pixel>{0x111111, 0x111111, 0x222222, 0x000001}));
+}
+
+TEST(Compositor, WithoutAClearTheTargetKeepsWhatIsNotDrawnOver) {
+  Compositor compositor(3, 40);
+  EXPECT_TRUE(compositor.empty());
+  compositor.fillRect(1, 20, 1, 1, 0x0000FF);
+  EXPECT_FALSE(compositor.empty());
+  Screen screen(3, 40, Image(3, 40, 0x777777));
+  compositor.compose(screen.frame());
+  Image expected(3, 40, 0x777777);
+  expected.at(1, 20) = 0x0000FF;
+  EXPECT_EQ(screen.picture().pixels, expected.pixels);
+
+  // The list was forgotten: composing again changes nothing.
+  Screen again(3, 40, Image(3, 40, 0x777777));
+  compositor.compose(again.frame());
+  EXPECT_EQ(again.picture().pixels, Image(3, 40, 0x777777).pixels);
+}
+
+}  // namespace
+}  // namespace tromml::platform
