@@ -13,6 +13,11 @@ void createMainMenu(GameState& state, platform::Platform& platform);
 // Quit when the clicked id ends the program; the frame must then stop at once.
 FrameOutcome reactToClick(GameState& state, platform::Platform& platform);
 void drawMainScreen(GameState& state, platform::Platform& platform);
+
+// The reactions, also usable on their own.
+void openQuitDialog(GameState& state, platform::Platform& platform);
+void closeQuitDialog(GameState& state, platform::Platform& platform);
+void startGame(GameState& state, platform::Platform& platform);
 void drawCursor(GameState& state, platform::Platform& platform);
 
 }  // namespace tromml::app

@@ -1,8 +1,59 @@
+// The style sheet reader: "gui.style" sets the five colours every widget is drawn in.
+// Start-up calls loadStyleSheet once, after the widget list exists and before the first
+// widget is made. Problems are shown on the screen as the label "error_frame"; the
+// reader never stops start-up and never writes into the file.
 #include "gui/style_sheet.h"
+
+#include <string_view>
+
+#include "gui/widgets.h"
+#include "platform/text.h"
 
 namespace tromml::gui {
 
-// Placeholder until the style sheet reader is built.
-void loadStyleSheet(GameState&, platform::Platform&, const std::string&) {}
+namespace {
+
+constexpr std::string_view kIdentifyingLine = "DUSKWIRE_VISUAL_GUI_STYLESHEET V1";
+
+// The error label is made while every colour is still 0, so drawn like any label its
+// message would be black text on the label's black picture. It is drawn in a light red
+// instead: readable on black, and plainly a complaint rather than part of the menu.
+constexpr platform::Colour kErrorTextColour = platform::colourFromRgb(255, 120, 110);
+
+void showStyleError(GameState& state, platform::Platform& platform, const std::string& message) {
+  const platform::Colour styleForeground = state.styleColours.foreground;
+  state.styleColours.foreground = kErrorTextColour;
+  createWidget(state, platform, "error_frame", "label", 200, 100, 400, 100, message, "");
+  state.styleColours.foreground = styleForeground;
+}
+
+// Puts one line through the five tests in their order; every test that holds takes the
+// line's value, the second blank-separated field read as a number.
+void applyColourLine(StyleColours& colours, const std::string& line) {
+  const platform::Colour value = platform::parseNumber(platform::stringField(line, 2, " "));
+  const std::string head = platform::left(line, 11);
+  if (head == "foreground ") colours.foreground = value;
+  if (head == "background ") colours.background = value;
+  if (platform::findString(line, "foreground_over") > 0) colours.foreground_over = value;
+  if (platform::findString(line, "background_over") > 0) colours.background_over = value;
+  if (platform::findString(line, "border") > 0) colours.border = value;
+}
+
+}  // namespace
+
+void loadStyleSheet(GameState& state, platform::Platform& platform, const std::string& path) {
+  const platform::FileHandle file = platform.openFileForUpdate(path);
+  if (file == 0) {
+    showStyleError(state, platform, "CANNOT OPEN GIVEN STYLEFILE : " + path);
+    return;
+  }
+  // Line 1 is read even from an empty file (it then reads as ""), and a wrong one is
+  // reported without stopping: the colour lines after it still count.
+  if (platform::upperCase(platform.readLine(file)) != kIdentifyingLine) {
+    showStyleError(state, platform, "INVALID STYLE FILE GIVEN : " + path);
+  }
+  while (!platform.endOfFile(file)) applyColourLine(state.styleColours, platform.readLine(file));
+  platform.closeFile(file);
+}
 
 }  // namespace tromml::gui

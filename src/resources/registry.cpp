@@ -1,10 +1,151 @@
+// The resource registry: reads the resource list into the game state's `resources` list
+// (one entry per resource line, in file order), hands handles out by name with the
+// two-frame animation of animated pictures, and frees the pictures when Escape quits.
 #include "resources/registry.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "resources/resource_index.h"
 
 namespace tromml::resources {
 
-// Placeholder until the registry is built: nothing is loaded, every lookup misses.
-int loadResourceList(GameState&, platform::Platform&, const std::string&) { return 0; }
-std::int32_t lookupResource(GameState&, const std::string&) { return 0; }
-void releaseResources(GameState&, platform::Platform&) {}
+namespace {
+
+constexpr const char* kLoadTitle = "INTERNAL ERROR: ressource_handling";
+constexpr const char* kSummaryTitle = "Internal error : ressource_handling";
+
+// The words that make a line a resource line, tested as prefixes in this order.
+constexpr std::array<std::string_view, 6> kKindWords = {"sprite", "transsprite",     "sound",
+                                                        "other",  "transspriteanim", "spriteanim"};
+
+bool startsWith(std::string_view line, std::string_view word) {
+  return platform::left(line, static_cast<int>(word.size())) == word;
+}
+
+bool isResourceLine(std::string_view line) {
+  for (std::string_view word : kKindWords) {
+    if (startsWith(line, word)) return true;
+  }
+  return false;
+}
+
+bool isPicture(std::int32_t kind) {
+  return kind == kBmpPicture || kind == kJpegPicture || kind == kPngPicture || kind == kTiffPicture;
+}
+
+// The kind chosen by the last characters of the (lower-cased) path. Meeting a JPEG, PNG
+// or TIFF path registers its decoder before the picture is loaded.
+std::int32_t kindOfPath(const std::string& path, platform::Platform& platform) {
+  const std::string last3 = platform::right(path, 3);
+  const std::string last4 = platform::right(path, 4);
+  if (last3 == "bmp") return kBmpPicture;
+  if (last3 == "jpg" || last4 == "jpeg") {
+    platform.registerJpegDecoder();
+    return kJpegPicture;
+  }
+  if (last3 == "png") {
+    platform.registerPngDecoder();
+    return kPngPicture;
+  }
+  if (last4 == "tiff") {
+    platform.registerTiffDecoder();
+    return kTiffPicture;
+  }
+  if (last3 == "mp3") return kMp3Sound;
+  if (last3 == "wav") return kWavSound;
+  return 0;
+}
+
+// Loads what one resource line names into a new entry at the end of the registry.
+// Returns true when the line's first-frame picture failed to load.
+bool loadResourceLine(GameState& state, platform::Platform& platform, const std::string& line) {
+  const std::string head = platform::stringField(line, 1, " ");
+  const std::string path = platform::stringField(line, 2, " ");
+  const std::string secondFramePath = platform::stringField(line, 3, " ");
+
+  ResourceEntry& entry = state.resources.add();
+  entry.name = platform::stringField(head, 2, ":");
+  entry.path = platform::lowerCase(path);
+  entry.kind = kindOfPath(entry.path, platform);
+  if (startsWith(line, "transsprite")) entry.colourKeyMark = kColourKeyed;
+
+  if (isPicture(entry.kind)) {
+    entry.handle = platform.loadSprite(entry.path);
+    if (startsWith(line, "transspriteanim") || startsWith(line, "spriteanim")) {
+      entry.secondFrame = platform.loadSprite(secondFramePath);
+      platform.setTransparentColour(entry.secondFrame, platform::kMagenta);
+      entry.switchInterval = platform::parseNumber(platform::stringField(line, 4, " "));
+    }
+    if (entry.colourKeyMark == kColourKeyed) platform.setTransparentColour(entry.handle, platform::kMagenta);
+    return entry.handle == 0;
+  }
+  if (entry.kind == kWavSound) entry.handle = platform.loadSound(entry.path);
+  return false;
+}
+
+}  // namespace
+
+int loadResourceList(GameState& state, platform::Platform& platform, const std::string& fileName) {
+  if (platform.fileSize(fileName) <= 0) {
+    platform.messageBox(kLoadTitle, "Cannot load ressources from file : " + fileName,
+                        platform::MessageIcon::Information);
+    return 0;
+  }
+  const platform::FileHandle file = platform.openFileForReading(fileName);
+  if (file == 0) {
+    platform.messageBox(kLoadTitle, "Cannot read ressource file : " + fileName, platform::MessageIcon::Information);
+    return 0;
+  }
+
+  // New entries go after the last one: put the cursor there once; every add keeps it there.
+  state.resources.reset();
+  while (state.resources.next() != nullptr) {
+  }
+
+  std::int32_t failures = 0;
+  while (!platform.endOfFile(file)) {
+    const std::string line = platform::trim(platform.readLine(file));
+    if (platform::left(line, 2) == "//") continue;
+    if (!isResourceLine(line)) continue;
+    if (loadResourceLine(state, platform, line) && failures < std::numeric_limits<std::int32_t>::max()) {
+      ++failures;
+    }
+  }
+  rebuildResourceIndex(state.resourceIndex, state.resources);
+
+  if (failures > 0) {
+    platform.messageBox(kSummaryTitle, platform::numberToText(failures) + " RESSOURCEN konnten nicht geladen werden !",
+                        platform::MessageIcon::None);
+  }
+  platform.closeFile(file);
+  return 1;
+}
+
+std::int32_t lookupResource(GameState& state, const std::string& name) {
+  ResourceEntry* entry = findFirstResource(state.resourceIndex, state.resources, name);
+  if (entry == nullptr) return 0;
+  if (entry->secondFrame == 0) return entry->handle;
+
+  // Animated: phase 1 shows the first frame, phase 0 the second.
+  if (tickReached(state.frameTick, entry->lastSwitchTick, entry->switchInterval)) {
+    entry->frameIndex = entry->frameIndex >= 1 ? 0 : entry->frameIndex + 1;
+    entry->lastSwitchTick = state.frameTick;
+  }
+  return entry->frameIndex != 0 ? entry->handle : entry->secondFrame;
+}
+
+void releaseResources(GameState& state, platform::Platform& platform) {
+  state.resources.reset();
+  while (ResourceEntry* entry = state.resources.next()) {
+    if (entry->kind == kWavSound || entry->kind == kMp3Sound) continue;
+    platform.freeSprite(entry->handle);
+    state.resources.remove();
+  }
+  rebuildResourceIndex(state.resourceIndex, state.resources);
+}
 
 }  // namespace tromml::resources

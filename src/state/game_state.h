@@ -9,6 +9,7 @@
 #include "gui/widget.h"
 #include "platform/types.h"
 #include "resources/resource_entry.h"
+#include "resources/resource_index.h"
 #include "state/cursor_list.h"
 
 namespace tromml {
@@ -52,6 +53,7 @@ struct GameState {
   PlayerState player;
   game::LevelHeader level;
   CursorList<resources::ResourceEntry> resources;
+  resources::ResourceIndex resourceIndex;  // first entry of each name in `resources`
   CursorList<gui::Widget> widgets;
   CursorList<game::LevelEntry> levels;
   CursorList<std::int32_t> levelValues;

@@ -104,6 +104,7 @@ TEST(FrameLoop, TheHeadsUpDisplayTextsFollowTheState) {
     return game.device.presentedFrame();
   };
   game.device.keepPresentedFrames(true);
+  game.frames(1);  // past the first frame, which is cleared black
   const auto first = hudFrame(0, 0, 3);
   EXPECT_EQ(hudFrame(0, 0, 3), first);
   EXPECT_NE(hudFrame(12, 0, 3), first);
