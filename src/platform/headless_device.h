@@ -1,0 +1,148 @@
+// The device tests and replays run the real game on: no window, no sound card, no clock of
+// its own. Time moves only when the game sleeps or the test advances it; keys and mouse
+// events are what the test scripts; and everything the game shows or plays is recorded
+// (frames presented, sounds created, played and freed, message boxes) for the test to check.
+// A frame costs no copy unless the test asks to keep presented frames.
+//
+// Made by tests and the replay runner and handed to the Platform.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/device.h"
+#include "platform/mouse_queue.h"
+
+namespace tromml::platform {
+
+class HeadlessDevice final : public Device {
+ public:
+  enum class Service { Video, Keyboard, Mouse, Sound };
+
+  struct PlayedSound {
+    SoundHandle handle = 0;
+    std::uint32_t tick = 0;  // the clock when it was played
+  };
+  struct CreatedSound {
+    SoundHandle handle = 0;
+    std::size_t bytes = 0;  // size of the wave file it was made from
+  };
+  struct MessageBoxShown {
+    std::string title;
+    std::string text;
+    MessageIcon icon = MessageIcon::None;
+  };
+
+  // What pixelAt() answers when there is no presented frame to read at that place.
+  static constexpr Pixel kNoPixel = 0xFFFFFFFFu;
+  static constexpr std::uint32_t kDefaultStartTick = 5'000'000;
+
+  explicit HeadlessDevice(std::uint32_t startTick = kDefaultStartTick);
+
+  // --- Device -----------------------------------------------------------------------
+  bool initVideo() override;
+  bool initKeyboard() override;
+  bool initMouse() override;
+  bool initSound() override;
+  std::string lastError() const override { return lastError_; }
+
+  bool openScreen(int width, int height, const std::string& title) override;
+  FrameBuffer backBuffer() override;
+  void present() override;
+
+  bool readKeyboard(bool (&down)[256]) override;
+  bool takeMouseEvent(MouseEvent& event) override;
+  bool mouseActive() override { return mouseActive_; }
+
+  std::uint32_t ticks() override { return now_; }
+  void sleep(std::uint32_t ms) override;
+
+  bool createSound(SoundHandle handle, std::span<const std::uint8_t> wave) override;
+  void playSound(SoundHandle handle) override;
+  void freeSound(SoundHandle handle) override;
+
+  void messageBox(const std::string& title, const std::string& text, MessageIcon icon) override;
+
+  void shutdown() override { ++shutdownCalls_; }
+
+  // --- script -----------------------------------------------------------------------
+  // The service's init answers false from now on.
+  void failService(Service service);
+  // Moves the clock on (wrapping at 2^32 like the real one).
+  void advance(std::uint32_t ms) { now_ += ms; }
+  // Key by PC scan code; codes outside 0..255 are ignored.
+  void setKey(int code, bool down);
+  void releaseAllKeys();
+  // While lost, readKeyboard() fails and leaves its array alone.
+  void setKeyboardLost(bool lost) { keyboardLost_ = lost; }
+  void pushMouseMotion(int dx, int dy);
+  void pushMouseButton(int button, bool down);
+  void setMouseActive(bool active) { mouseActive_ = active; }
+  // While lost, present() shows nothing (and records no frame).
+  void setScreenLost(bool lost) { screenLost_ = lost; }
+  // When on, a presented frame stays readable while the next one is being composed (one
+  // copy per frame). When off, it is readable until the game asks for the back buffer again.
+  void keepPresentedFrames(bool keep) { keepFrames_ = keep; }
+
+  // --- records ----------------------------------------------------------------------
+  // The services asked for, in order (failed ones too).
+  const std::vector<Service>& initsAsked() const { return initsAsked_; }
+  bool screenOpen() const { return !screen_.empty(); }
+  const std::string& screenTitle() const { return screenTitle_; }
+  int screenWidth() const { return width_; }
+  int screenHeight() const { return height_; }
+  int presentCalls() const { return presentCalls_; }
+  int framesPresented() const { return framesPresented_; }
+  // The last presented frame's pixel at (x, y), 0x00RRGGBB; kNoPixel outside the screen,
+  // before the first frame, or when the frame is no longer readable (see keepPresentedFrames).
+  Pixel pixelAt(int x, int y) const;
+  // A copy of the last presented frame, width x height pixels row by row; empty when unreadable.
+  std::vector<Pixel> presentedFrame() const;
+  int sleepCalls() const { return sleepCalls_; }
+  std::uint64_t totalSleptMs() const { return totalSleptMs_; }
+  const std::vector<CreatedSound>& soundsCreated() const { return soundsCreated_; }
+  const std::vector<PlayedSound>& soundsPlayed() const { return soundsPlayed_; }
+  const std::vector<SoundHandle>& soundsFreed() const { return soundsFreed_; }
+  const std::vector<MessageBoxShown>& messageBoxes() const { return messageBoxes_; }
+  int shutdownCalls() const { return shutdownCalls_; }
+
+ private:
+  bool init(Service service, const char* name);
+  bool failed(Service service) const;
+  const Pixel* readableFrame() const;
+
+  std::uint32_t now_ = kDefaultStartTick;
+  std::string lastError_;
+  std::vector<Service> failing_;
+  std::vector<Service> initsAsked_;
+
+  std::string screenTitle_;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<Pixel> screen_;  // the back buffer the game composes into
+  std::vector<Pixel> kept_;    // the last presented frame, when frames are kept
+  bool keepFrames_ = false;
+  bool screenLost_ = false;
+  bool presentedUntouched_ = false;  // screen_ still holds the last presented frame
+  bool keptValid_ = false;
+  int presentCalls_ = 0;
+  int framesPresented_ = 0;
+
+  bool keys_[256] = {};
+  bool keyboardLost_ = false;
+  MouseQueue mouseEvents_;
+  bool mouseActive_ = true;
+
+  int sleepCalls_ = 0;
+  std::uint64_t totalSleptMs_ = 0;
+  std::vector<SoundHandle> liveSounds_;
+  std::vector<CreatedSound> soundsCreated_;
+  std::vector<PlayedSound> soundsPlayed_;
+  std::vector<SoundHandle> soundsFreed_;
+  std::vector<MessageBoxShown> messageBoxes_;
+  int shutdownCalls_ = 0;
+};
+
+}  // namespace tromml::platform

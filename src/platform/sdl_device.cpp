@@ -1,0 +1,469 @@
+// The device a player sees and hears, through SDL and SDL_mixer.
+#include "platform/sdl_device.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <time.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/scancodes.h"
+
+namespace tromml::platform {
+namespace {
+
+constexpr int kMixRate = 44100;
+constexpr int kMixChannelsOut = 2;  // stereo
+constexpr int kMixChunkSamples = 1024;
+constexpr int kMixVoices = 16;  // sounds that can play at once
+constexpr int kEventBatch = 64;
+
+bool envSet(const char* name) {
+  const char* value = SDL_getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+// The game's mouse buttons: 1 left, 2 right, 3 middle; 0 for the others.
+int gameButton(Uint8 sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+      return 1;
+    case SDL_BUTTON_RIGHT:
+      return 2;
+    case SDL_BUTTON_MIDDLE:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+SdlDevice::~SdlDevice() { shutdown(); }
+
+bool SdlDevice::fail(const std::string& reason) {
+  lastError_ = reason;
+  return false;
+}
+
+// --- services ----------------------------------------------------------------------------
+
+bool SdlDevice::initVideo() {
+  if (videoUp_) {
+    return true;
+  }
+  // Without a display SDL would quietly pick an off-screen driver and the player would see
+  // nothing, so say so instead. SDL_VIDEODRIVER names a driver on purpose (tests use "dummy").
+  if (!envSet("SDL_VIDEODRIVER") && !envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY")) {
+    return fail("no display: set DISPLAY or WAYLAND_DISPLAY");
+  }
+  // The game has its own ways to quit; let Ctrl+C end the process as usual.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    return fail(SDL_GetError());
+  }
+  videoUp_ = true;
+  return true;
+}
+
+// SDL's keyboard and mouse come with its video; there is nothing more to take.
+bool SdlDevice::initKeyboard() { return videoUp_ || fail("no keyboard without video"); }
+
+bool SdlDevice::initMouse() { return videoUp_ || fail("no mouse without video"); }
+
+bool SdlDevice::openMixer() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    return fail(SDL_GetError());
+  }
+  if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, kMixChannelsOut, kMixChunkSamples) != 0) {
+    fail(Mix_GetError());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  Mix_AllocateChannels(kMixVoices);
+  audioUp_ = true;
+  mixerOpen_ = true;
+  return true;
+}
+
+bool SdlDevice::initSound() {
+  if (mixerOpen_) {
+    return true;
+  }
+  if (openMixer()) {
+    return true;
+  }
+  // No sound card (or no sound server): play into SDL's silent driver so the game still runs.
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  return openMixer();
+}
+
+// --- screen ------------------------------------------------------------------------------
+
+bool SdlDevice::openScreen(int width, int height, const std::string& title) {
+  if (!videoUp_) {
+    return fail("video is not initialised");
+  }
+  if (width <= 0 || height <= 0) {
+    return fail("screen size must be positive");
+  }
+  if (window_ != nullptr) {
+    unlockTexture();
+    SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+  }
+
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
+                             height, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (window_ == nullptr) {
+    return fail(SDL_GetError());
+  }
+  // No vsync: the game paces itself, and a flip must not wait.
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ == nullptr) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer_ == nullptr) {
+    fail(SDL_GetError());
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // sharp pixels when scaled
+  SDL_RenderSetLogicalSize(renderer_, width, height);
+  width_ = width;
+  height_ = height;
+  chooseScaling();
+
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width,
+                               height);
+  if (texture_ == nullptr) {
+    fail(SDL_GetError());
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+    renderer_ = nullptr;
+    window_ = nullptr;
+    return false;
+  }
+
+  SDL_StopTextInput();  // keys are read as a snapshot; no input method wanted
+  SDL_ShowCursor(SDL_DISABLE);
+  hasFocus_ = true;
+  SDL_SetRelativeMouseMode(SDL_TRUE);  // without it the pointer still moves, only less freely
+  mouseEvents_.clear();
+  return true;
+}
+
+// Whole multiples keep every game pixel the same size; only a desktop with room for at
+// least 2 x 2 gets them, a smaller one is filled as far as the aspect allows.
+void SdlDevice::chooseScaling() {
+  int outputWidth = 0;
+  int outputHeight = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
+    return;
+  }
+  const bool roomForDouble = outputWidth >= 2 * width_ && outputHeight >= 2 * height_;
+  SDL_RenderSetIntegerScale(renderer_, roomForDouble ? SDL_TRUE : SDL_FALSE);
+}
+
+FrameBuffer SdlDevice::backBuffer() {
+  if (texture_ == nullptr) {
+    return {};
+  }
+  if (!textureLocked_) {
+    void* pixels = nullptr;
+    int pitchBytes = 0;
+    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitchBytes) != 0 || pixels == nullptr) {
+      fail(SDL_GetError());
+      return {};
+    }
+    locked_ = FrameBuffer{static_cast<Pixel*>(pixels), pitchBytes / static_cast<int>(sizeof(Pixel)),
+                          width_, height_};
+    textureLocked_ = true;
+  }
+  return locked_;
+}
+
+void SdlDevice::unlockTexture() {
+  if (textureLocked_) {
+    SDL_UnlockTexture(texture_);
+    textureLocked_ = false;
+    locked_ = {};
+  }
+}
+
+void SdlDevice::present() {
+  pumpEvents();
+  if (renderer_ == nullptr) {
+    return;
+  }
+  unlockTexture();
+  if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
+    return;
+  }
+  // The bars beside a scaled frame need clearing; a frame that covers the output does not.
+  int outputWidth = 0;
+  int outputHeight = 0;
+  float scaleX = 0.0f;
+  float scaleY = 0.0f;
+  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
+  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  const bool coversOutput = static_cast<float>(outputWidth) == scaleX * static_cast<float>(width_) &&
+                            static_cast<float>(outputHeight) == scaleY * static_cast<float>(height_);
+  if (!coversOutput) {
+    SDL_RenderClear(renderer_);
+  }
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+}
+
+// --- events and input --------------------------------------------------------------------
+
+void SdlDevice::pumpEvents() {
+  if (!videoUp_) {
+    return;
+  }
+  SDL_PumpEvents();
+  SDL_Event events[kEventBatch];
+  for (;;) {
+    const int count = SDL_PeepEvents(events, kEventBatch, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (count <= 0) {
+      break;
+    }
+    for (int i = 0; i < count; ++i) {
+      handleEvent(events[i]);
+    }
+  }
+}
+
+void SdlDevice::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEMOTION:
+      if (hasFocus_ && event.motion.which != SDL_TOUCH_MOUSEID) {
+        mouseEvents_.push(MouseEvent{MouseEvent::Kind::Motion, event.motion.xrel, event.motion.yrel, 0});
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const int button = gameButton(event.button.button);
+      if (hasFocus_ && button != 0 && event.button.which != SDL_TOUCH_MOUSEID) {
+        const auto kind = event.type == SDL_MOUSEBUTTONDOWN ? MouseEvent::Kind::ButtonDown
+                                                            : MouseEvent::Kind::ButtonUp;
+        mouseEvents_.push(MouseEvent{kind, 0, 0, button});
+      }
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        takeFocus();
+      } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        loseFocus();
+      } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_ != nullptr) {
+        chooseScaling();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlDevice::takeFocus() {
+  hasFocus_ = true;
+  if (window_ != nullptr) {
+    SDL_SetRelativeMouseMode(SDL_TRUE);
+  }
+}
+
+// The player switched away: the keyboard snapshot fails and the mouse is let go until the
+// window has the focus again.
+void SdlDevice::loseFocus() {
+  hasFocus_ = false;
+  SDL_SetRelativeMouseMode(SDL_FALSE);
+  mouseEvents_.clear();
+}
+
+bool SdlDevice::readKeyboard(bool (&down)[256]) {
+  pumpEvents();
+  if (!videoUp_ || !hasFocus_) {
+    return false;
+  }
+  int count = 0;
+  const Uint8* state = SDL_GetKeyboardState(&count);
+  for (bool& key : down) {
+    key = false;
+  }
+  for (int usage = 0; usage < count; ++usage) {
+    if (state[usage] != 0) {
+      const int code = pcScanCodeFromUsage(usage);
+      if (code != 0) {
+        down[code] = true;
+      }
+    }
+  }
+  return true;
+}
+
+bool SdlDevice::takeMouseEvent(MouseEvent& event) {
+  if (mouseEvents_.size() == 0) {
+    pumpEvents();
+  }
+  return mouseEvents_.take(event);
+}
+
+bool SdlDevice::mouseActive() {
+  pumpEvents();
+  return window_ != nullptr && hasFocus_;
+}
+
+// --- time --------------------------------------------------------------------------------
+
+std::uint32_t SdlDevice::ticks() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const auto ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+  return static_cast<std::uint32_t>(ms);
+}
+
+void SdlDevice::sleep(std::uint32_t ms) { SDL_Delay(ms); }
+
+// --- sounds ------------------------------------------------------------------------------
+
+bool SdlDevice::createSound(SoundHandle handle, std::span<const std::uint8_t> wave) {
+  if (!mixerOpen_) {
+    return fail("sound is not initialised");
+  }
+  if (handle == 0) {
+    return fail("sound handle 0 stands for none");
+  }
+  if (wave.empty() || wave.size() > static_cast<std::size_t>(INT_MAX)) {
+    return fail("sound file has no usable size");
+  }
+  SDL_RWops* source = SDL_RWFromConstMem(wave.data(), static_cast<int>(wave.size()));
+  if (source == nullptr) {
+    return fail(SDL_GetError());
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);  // closes the source
+  if (chunk == nullptr) {
+    return fail(Mix_GetError());
+  }
+  freeSound(handle);
+  sounds_[handle] = Sound{chunk, -1};
+  return true;
+}
+
+bool SdlDevice::playingOn(const Sound& sound) const {
+  return sound.channel >= 0 && Mix_Playing(sound.channel) != 0 && Mix_GetChunk(sound.channel) == sound.chunk;
+}
+
+void SdlDevice::playSound(SoundHandle handle) {
+  const auto found = sounds_.find(handle);
+  if (found == sounds_.end()) {
+    return;
+  }
+  Sound& sound = found->second;
+  // A sound asked for again while it plays starts over instead of doubling.
+  if (playingOn(sound)) {
+    Mix_HaltChannel(sound.channel);
+  }
+  int channel = Mix_PlayChannel(-1, sound.chunk, 0);
+  if (channel < 0) {
+    // Every voice is busy: the one that has played longest makes room.
+    const int oldest = Mix_GroupOldest(-1);
+    if (oldest >= 0) {
+      Mix_HaltChannel(oldest);
+      channel = Mix_PlayChannel(oldest, sound.chunk, 0);
+    }
+  }
+  sound.channel = channel;
+}
+
+void SdlDevice::freeSound(SoundHandle handle) {
+  const auto found = sounds_.find(handle);
+  if (found == sounds_.end()) {
+    return;
+  }
+  if (playingOn(found->second)) {
+    Mix_HaltChannel(found->second.channel);
+  }
+  Mix_FreeChunk(found->second.chunk);
+  sounds_.erase(found);
+}
+
+int SdlDevice::channelsPlaying() const { return mixerOpen_ ? Mix_Playing(-1) : 0; }
+
+// --- message box -------------------------------------------------------------------------
+
+void SdlDevice::messageBox(const std::string& title, const std::string& text, MessageIcon icon) {
+  // Give the pointer back while the box is up, so the player can click OK.
+  const bool relative = window_ != nullptr && SDL_GetRelativeMouseMode() == SDL_TRUE;
+  if (window_ != nullptr) {
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    SDL_ShowCursor(SDL_ENABLE);
+  }
+  const Uint32 flags = icon == MessageIcon::Information ? SDL_MESSAGEBOX_INFORMATION : 0;
+  if (SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), window_) != 0) {
+    std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+    std::fflush(stderr);
+  }
+  if (window_ != nullptr) {
+    SDL_ShowCursor(SDL_DISABLE);
+    if (relative) {
+      SDL_SetRelativeMouseMode(SDL_TRUE);
+    }
+  }
+}
+
+std::string SdlDevice::windowTitle() const {
+  return window_ != nullptr ? std::string(SDL_GetWindowTitle(window_)) : std::string();
+}
+
+// --- shutdown ----------------------------------------------------------------------------
+
+void SdlDevice::shutdown() {
+  if (mixerOpen_) {
+    Mix_HaltChannel(-1);
+    for (auto& [handle, sound] : sounds_) {
+      Mix_FreeChunk(sound.chunk);
+    }
+    sounds_.clear();
+    Mix_CloseAudio();
+    mixerOpen_ = false;
+  }
+  if (audioUp_) {
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    audioUp_ = false;
+  }
+  unlockTexture();
+  if (window_ != nullptr) {
+    SDL_SetRelativeMouseMode(SDL_FALSE);
+    SDL_ShowCursor(SDL_ENABLE);
+  }
+  if (texture_ != nullptr) {
+    SDL_DestroyTexture(texture_);
+    texture_ = nullptr;
+  }
+  if (renderer_ != nullptr) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
+  if (window_ != nullptr) {
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+  }
+  mouseEvents_.clear();
+  if (videoUp_) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoUp_ = false;
+  }
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+    SDL_Quit();
+  }
+}
+
+}  // namespace tromml::platform

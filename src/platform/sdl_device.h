@@ -1,0 +1,97 @@
+// The device a player sees and hears: a desktop-wide full-screen window that shows the
+// 1024 x 768 frame sharply scaled with its aspect kept, the keyboard by PC scan code, relative
+// mouse motion, the sound mixer (silent when the machine has no sound), the message box and
+// the millisecond clock, all through SDL.
+//
+// Made by main() and handed to the Platform, which calls it; nothing else uses it. The header
+// names SDL's types only by declaration, so code above the platform can include it.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "platform/device.h"
+#include "platform/mouse_queue.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+struct Mix_Chunk;
+union SDL_Event;
+
+namespace tromml::platform {
+
+class SdlDevice final : public Device {
+ public:
+  SdlDevice() = default;
+  ~SdlDevice() override;
+  SdlDevice(const SdlDevice&) = delete;
+  SdlDevice& operator=(const SdlDevice&) = delete;
+
+  bool initVideo() override;
+  bool initKeyboard() override;
+  bool initMouse() override;
+  bool initSound() override;
+  std::string lastError() const override { return lastError_; }
+
+  bool openScreen(int width, int height, const std::string& title) override;
+  FrameBuffer backBuffer() override;
+  void present() override;
+
+  bool readKeyboard(bool (&down)[256]) override;
+  bool takeMouseEvent(MouseEvent& event) override;
+  bool mouseActive() override;
+
+  std::uint32_t ticks() override;
+  void sleep(std::uint32_t ms) override;
+
+  bool createSound(SoundHandle handle, std::span<const std::uint8_t> wave) override;
+  void playSound(SoundHandle handle) override;
+  void freeSound(SoundHandle handle) override;
+
+  void messageBox(const std::string& title, const std::string& text, MessageIcon icon) override;
+
+  void shutdown() override;
+
+  // For checks: the open window's title ("" without one) and the number of mixer channels
+  // playing right now.
+  std::string windowTitle() const;
+  int channelsPlaying() const;
+
+ private:
+  struct Sound {
+    Mix_Chunk* chunk = nullptr;
+    int channel = -1;  // the channel it was last started on
+  };
+
+  bool fail(const std::string& reason);
+  bool openMixer();
+  void pumpEvents();
+  void handleEvent(const SDL_Event& event);
+  void takeFocus();
+  void loseFocus();
+  void chooseScaling();
+  void unlockTexture();
+  bool playingOn(const Sound& sound) const;
+
+  std::string lastError_;
+  bool videoUp_ = false;
+  bool audioUp_ = false;
+  bool mixerOpen_ = false;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  FrameBuffer locked_;  // pixels of the texture while it is locked
+  bool textureLocked_ = false;
+
+  bool hasFocus_ = true;
+  MouseQueue mouseEvents_;
+
+  std::map<SoundHandle, Sound> sounds_;
+};
+
+}  // namespace tromml::platform

@@ -1,0 +1,211 @@
+// The SDL device on SDL's off-screen drivers: no window appears and no sound is heard, but
+// the same code paths run as on a player's machine.
+#include "platform/sdl_device.h"
+
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "image_writer.h"
+
+namespace tromml::platform {
+namespace {
+
+// Sets and unsets environment variables for one test and puts them back afterwards.
+class Environment {
+ public:
+  ~Environment() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+  void set(const std::string& name, const char* value) {
+    if (saved_.count(name) == 0) {
+      const char* old = std::getenv(name.c_str());
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+    }
+    if (value) {
+      setenv(name.c_str(), value, 1);
+    } else {
+      unsetenv(name.c_str());
+    }
+  }
+
+ private:
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+// Off-screen video and silent sound, with no display a message box could appear on.
+class SdlDeviceTest : public ::testing::Test {
+ protected:
+  SdlDeviceTest() {
+    environment.set("SDL_VIDEODRIVER", "dummy");
+    environment.set("SDL_AUDIODRIVER", "dummy");
+    environment.set("DISPLAY", nullptr);
+    environment.set("WAYLAND_DISPLAY", nullptr);
+  }
+
+  Environment environment;  // outlives the device, which shuts down first
+  SdlDevice device;
+};
+
+// Two seconds of a 440 Hz tone: long enough to still play while a test looks.
+std::vector<std::uint8_t> toneWave() {
+  constexpr int kRate = 8000;
+  std::vector<std::int16_t> samples(2 * kRate);
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    samples[i] = static_cast<std::int16_t>(8000.0 * std::sin(2.0 * 3.14159265 * 440.0 * static_cast<double>(i) / kRate));
+  }
+  return tools::encodeWav(samples, kRate, 1);
+}
+
+std::uint32_t monotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint32_t>(static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+                                    static_cast<std::uint64_t>(now.tv_nsec) / 1000000u);
+}
+
+TEST(SdlDeviceDisplay, VideoFailsWithoutAnyDisplay) {
+  Environment environment;
+  environment.set("SDL_VIDEODRIVER", nullptr);
+  environment.set("DISPLAY", nullptr);
+  environment.set("WAYLAND_DISPLAY", nullptr);
+  SdlDevice device;
+  EXPECT_FALSE(device.initVideo());
+  EXPECT_EQ(device.lastError(), "no display: set DISPLAY or WAYLAND_DISPLAY");
+  EXPECT_FALSE(device.initKeyboard());
+  EXPECT_FALSE(device.initMouse());
+  EXPECT_FALSE(device.openScreen(1024, 768, "Tromml 1.0"));
+  EXPECT_EQ(device.backBuffer().pixels, nullptr);
+}
+
+TEST_F(SdlDeviceTest, ScreenKeepsWhatWasComposedAcrossPresents) {
+  EXPECT_EQ(device.backBuffer().pixels, nullptr) << "no screen yet";
+  ASSERT_TRUE(device.initVideo()) << device.lastError();
+  ASSERT_TRUE(device.initKeyboard());
+  ASSERT_TRUE(device.initMouse());
+  ASSERT_TRUE(device.openScreen(1024, 768, "Tromml 1.0")) << device.lastError();
+  EXPECT_EQ(device.windowTitle(), "Tromml 1.0");
+
+  FrameBuffer frame = device.backBuffer();
+  ASSERT_NE(frame.pixels, nullptr);
+  EXPECT_EQ(frame.width, 1024);
+  EXPECT_EQ(frame.height, 768);
+  ASSERT_GE(frame.pitch, 1024);
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
+      frame.pixels[y * frame.pitch + x] = static_cast<Pixel>((x * 7 + y * 13) & 0xFFFFFF);
+    }
+  }
+  EXPECT_EQ(device.backBuffer().pixels, frame.pixels) << "the same frame until it is presented";
+  device.present();
+  device.present();  // presenting again without composing is fine
+
+  frame = device.backBuffer();
+  ASSERT_NE(frame.pixels, nullptr);
+  int wrong = 0;
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
+      wrong += frame.pixels[y * frame.pitch + x] != static_cast<Pixel>((x * 7 + y * 13) & 0xFFFFFF);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  device.present();
+}
+
+TEST_F(SdlDeviceTest, InputStartsQuietAndHeld) {
+  ASSERT_TRUE(device.initVideo()) << device.lastError();
+  ASSERT_TRUE(device.openScreen(1024, 768, "Tromml 1.0")) << device.lastError();
+  bool down[256];
+  std::fill(std::begin(down), std::end(down), true);
+  ASSERT_TRUE(device.readKeyboard(down));
+  EXPECT_EQ(std::count(std::begin(down), std::end(down), true), 0);
+  MouseEvent event;
+  EXPECT_FALSE(device.takeMouseEvent(event));
+  EXPECT_TRUE(device.mouseActive());
+}
+
+TEST_F(SdlDeviceTest, TicksCountFromSystemStartAndSleepWaits) {
+  const std::uint32_t before = monotonicMs();
+  const std::uint32_t ticks = device.ticks();
+  const std::uint32_t after = monotonicMs();
+  EXPECT_LE(static_cast<std::uint32_t>(ticks - before), static_cast<std::uint32_t>(after - before));
+  device.sleep(15);
+  EXPECT_GE(static_cast<std::uint32_t>(device.ticks() - ticks), 15u);
+}
+
+TEST_F(SdlDeviceTest, SoundRestartsInsteadOfDoublingAndStopsWhenFreed) {
+  ASSERT_TRUE(device.initSound()) << device.lastError();
+  const std::vector<std::uint8_t> wave = toneWave();
+  ASSERT_FALSE(wave.empty());
+  ASSERT_TRUE(device.createSound(1, wave)) << device.lastError();
+  ASSERT_TRUE(device.createSound(2, wave)) << device.lastError();
+  EXPECT_EQ(device.channelsPlaying(), 0);
+
+  device.playSound(1);
+  EXPECT_EQ(device.channelsPlaying(), 1);
+  device.playSound(1);
+  EXPECT_EQ(device.channelsPlaying(), 1);
+  device.playSound(2);
+  EXPECT_EQ(device.channelsPlaying(), 2);
+  device.playSound(77);  // no such sound
+  EXPECT_EQ(device.channelsPlaying(), 2);
+
+  device.freeSound(1);
+  EXPECT_EQ(device.channelsPlaying(), 1);
+  device.playSound(1);
+  EXPECT_EQ(device.channelsPlaying(), 1);
+
+  device.shutdown();
+  device.shutdown();
+  EXPECT_EQ(device.channelsPlaying(), 0);
+}
+
+TEST_F(SdlDeviceTest, BadSoundFilesAreRefused) {
+  ASSERT_TRUE(device.initSound()) << device.lastError();
+  const std::vector<std::uint8_t> wave = toneWave();
+  const std::vector<std::uint8_t> truncated(wave.begin(), wave.begin() + 20);
+  const std::vector<std::uint8_t> notWave(64, 0x5A);
+  for (const auto* bytes : {&truncated, &notWave}) {
+    EXPECT_FALSE(device.createSound(3, *bytes));
+    EXPECT_FALSE(device.lastError().empty());
+  }
+  EXPECT_FALSE(device.createSound(3, std::span<const std::uint8_t>()));
+  EXPECT_FALSE(device.createSound(0, wave)) << "handle 0 stands for none";
+}
+
+TEST_F(SdlDeviceTest, SoundFallsBackToTheSilentDriver) {
+  environment.set("SDL_AUDIODRIVER", "no-such-driver");
+  ASSERT_TRUE(device.initSound()) << device.lastError();
+  EXPECT_STREQ(std::getenv("SDL_AUDIODRIVER"), "dummy");
+  ASSERT_TRUE(device.createSound(1, toneWave())) << device.lastError();
+}
+
+TEST_F(SdlDeviceTest, MessageBoxWithoutDisplayGoesToStandardError) {
+  ASSERT_TRUE(device.initVideo()) << device.lastError();
+  ASSERT_TRUE(device.openScreen(1024, 768, "Tromml 1.0")) << device.lastError();
+  testing::internal::CaptureStderr();
+  device.messageBox("INTERNAL ERROR: ressource_handling", "Cannot load ressources from file : x",
+                    MessageIcon::Information);
+  device.messageBox("Internal error : ressource_handling", "2 RESSOURCEN konnten nicht geladen werden !",
+                    MessageIcon::None);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "INTERNAL ERROR: ressource_handling: Cannot load ressources from file : x\n"
+            "Internal error : ressource_handling: 2 RESSOURCEN konnten nicht geladen werden !\n");
+}
+
+}  // namespace
+}  // namespace tromml::platform
