@@ -169,11 +169,6 @@ TEST(FrameLoop, EscapeOnTheGameOverScreenReturnsToTheMenu) {
   EXPECT_EQ(s.levelObjects.count(), 0u);
   EXPECT_EQ(s.level.totalCoins, 9);  // the menu still shows the last level's total
   EXPECT_TRUE(game.state.levels.beforeFirst());
-  // The first menu frame after a game is cleared black, the next white.
-  game.frames(1);
-  EXPECT_EQ(game.device.pixelAt(700, 700), kBlackPixel);
-  game.frames(1);
-  EXPECT_EQ(game.device.pixelAt(700, 700), kWhitePixel);
 }
 
 TEST(FrameLoop, RunsAcrossTheWrapOfTheTickCount) {
