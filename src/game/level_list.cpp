@@ -1,0 +1,31 @@
+#include "game/level_list.h"
+
+#include <algorithm>
+#include <string>
+
+namespace tromml::game {
+
+void loadLevelList(GameState& state, platform::Platform& platform) {
+  state.levels.clear();
+
+  std::int32_t levelCount = 0;
+  if (platform.openPreferences(kLevelListPath)) {
+    platform.selectPreferenceGroup("general");
+    levelCount = platform.readPreferenceInteger("levels", 0);
+  }
+  levelCount = std::min(levelCount, kMaxLevels);
+
+  for (std::int32_t i = 1; i <= levelCount; ++i) {
+    // The entry is appended whether or not the group exists; a missing group reads as
+    // defaults, so its level is an empty one.
+    platform.selectPreferenceGroup(platform::numberToText(i));
+    LevelEntry& entry = state.levels.add();
+    entry.map = platform.readPreferenceString("map", "");
+    entry.desc = platform.readPreferenceString("desc", "");
+  }
+
+  platform.closePreferences();  // also after a failed open: harmless then
+  state.levels.reset();
+}
+
+}  // namespace tromml::game

@@ -1,0 +1,25 @@
+// The level list: reads "./data/levels/levellist.txt" (a preference file with the group
+// "general" holding the number of levels and one group "1", "2", ... per level with its
+// "map" and "desc") into the game state's `levels`, in playing order.
+//
+// Called at start-up and at every entry into the main menu, before the menu is built.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "state/game_state.h"
+
+namespace tromml::game {
+
+inline constexpr const char* kLevelListPath = "./data/levels/levellist.txt";
+
+// More levels than this are not read: a list claiming billions of levels must not
+// allocate or loop without bound. Far above any real campaign.
+inline constexpr std::int32_t kMaxLevels = 100000;
+
+// Empties `levels`, appends one entry per level number 1..n (empty texts where the file
+// lacks the group or key) and rewinds the cursor so the next level start takes the first.
+void loadLevelList(GameState& state, platform::Platform& platform);
+
+}  // namespace tromml::game

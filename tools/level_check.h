@@ -1,0 +1,45 @@
+// The level checker of the compiler: can the player collect every coin of a level?
+//
+// The player stands on whole cells and takes one-cell steps up, down, left or right,
+// never stopping but free to turn at every cell; it dies on touching a ground tile.
+// Paging is modelled as the game does it: the player's x is tested on its old screen
+// first and only then moved to the neighbouring screen, so
+//   - a step right from column 31 of screen s stands for one frame at x 1024 on screen s
+//     (beyond its last column, touching nothing of the grid), then at column 1 of s + 1;
+//     column 0 of s + 1 is jumped over;
+//   - a step left from column 1 of screen s stands for one frame on column 0 of s, then
+//     on column 31 of s - 1; both cells are touched.
+// So column 0 of a screen is only ever passed on the way left, never stood on. The
+// checker keeps the player on the map's screens and its 24 rows, although the game also
+// lets it walk off the top and bottom and onto empty screens: a route it finds is a real
+// route, and a level it passes can be completed.
+//
+// Touching: a ground tile kills in every cell its 32 x 32 square overlaps; a coin is
+// collected in the cell that holds its centre. On the grid both are simply the object's
+// own cell.
+//
+// Used by tools/levelc.cpp (check, route, and compile, which refuses a failing map).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/level_map.h"
+
+namespace tromml::tools {
+
+// Problems that keep the level from being completed: a start cell with ground on it, and
+// every coin that cannot be reached. Empty when the level passes.
+std::vector<std::string> checkLevel(const std::vector<MapObject>& objects, int screens);
+
+// A route that collects every coin from the start cell without touching ground: one
+// letter per step, R right, L left, U up, D down (a crossing to the next screen is one
+// step). Nothing when the level fails its check.
+std::optional<std::string> findRoute(const std::vector<MapObject>& objects, int screens);
+
+// The number of screens the checker gives a decoded level: up to its last screen that
+// holds an object, at least 1 and at most kMaxMapScreens.
+int screensOf(const std::vector<MapObject>& objects);
+
+}  // namespace tromml::tools

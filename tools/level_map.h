@@ -1,0 +1,74 @@
+// Text level maps for the level compiler (levelc): one character per 32-pixel cell,
+// 32 columns to a screen, 24 rows, screens side by side, a description line, and
+// optional object lines for whatever does not sit on the grid. docs/level-format.md
+// describes the format. Also turns a map into the objects of a level and back.
+//
+// Used by tools/levelc.cpp and the tool tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tromml::tools {
+
+inline constexpr int kCellSize = 32;
+inline constexpr int kColumnsPerScreen = 32;
+inline constexpr int kRowsPerScreen = 24;
+// Screens a map may hold; objects on farther screens are written as object lines.
+inline constexpr int kMaxMapScreens = 256;
+// Where the player starts: x 96, y 224 on screen 0.
+inline constexpr int kStartColumn = 3;
+inline constexpr int kStartRow = 7;
+
+// Object kinds, as the level file stores them.
+inline constexpr std::int32_t kGroundKind = 11;
+inline constexpr std::int32_t kCoinKind = 12;
+inline constexpr std::int32_t kGrassKind = 13;
+inline constexpr std::int32_t kGrassRightKind = 14;
+
+// Map characters.
+inline constexpr char kEmptyCell = '.';
+inline constexpr char kStartCell = '@';  // an empty cell, allowed at the start cell only
+inline constexpr char kGroundCell = '#';
+inline constexpr char kCoinCell = 'o';
+inline constexpr char kGrassCell = 'g';
+inline constexpr char kGrassRightCell = 'r';
+
+// One placed object: what the game reads of a level record.
+struct MapObject {
+  std::int32_t kind = 0;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t screen = 0;
+  bool operator==(const MapObject&) const = default;
+};
+
+struct LevelMap {
+  std::string desc;               // the level list's description ("Title\nmore")
+  int screens = 1;                // the grid is 32 * screens columns wide
+  std::vector<std::string> rows;  // kRowsPerScreen rows of map characters
+  std::vector<MapObject> extras;  // object lines, placed after the grid's objects
+  bool operator==(const LevelMap&) const = default;
+
+  char cell(int screen, int column, int row) const;
+};
+
+// Parses a text map; false with a message naming the line when the text is not a map.
+bool parseMap(std::string_view text, LevelMap& map, std::string& error);
+// The text of a map; parseMap of it gives the same map back.
+std::string formatMap(const LevelMap& map);
+
+// The level's objects in file order: the grid's screen by screen, row by row, column by
+// column, then the object lines in their order.
+std::vector<MapObject> mapObjects(const LevelMap& map);
+// The map showing these objects: each object of a map kind that sits on a free cell of
+// the first kMaxMapScreens screens goes on the grid, every other one into an object line.
+// The start cell shows '@' when it is empty.
+LevelMap mapFromObjects(const std::vector<MapObject>& objects);
+
+// The kind of a map character, 0 for an empty cell; -1 for a character that is not one.
+std::int32_t kindOfCell(char cell);
+
+}  // namespace tromml::tools
