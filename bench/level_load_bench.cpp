@@ -1,0 +1,153 @@
+// Loading a level of 1,000,000 objects from its file, against reading the same file's
+// bytes; and reading a level list of 10,000 levels.
+//   LoadLevel        clearLevel + loadLevel of the file, through "./data/levels/"
+//   ReadWholeFile    the file's bytes read into memory in one go
+//   ReadEveryByte    the file's bytes read one by one through the game's file reads
+//   LoadLevelList    loadLevelList of a list naming 10,000 levels
+// Run: build/<dir>/bench/level_load_bench (Release). Each benchmark works in its own
+// temporary folder holding data/levels.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "game/level_file.h"
+#include "game/level_list.h"
+#include "platform/headless_device.h"
+#include "platform/platform.h"
+#include "state/game_state.h"
+
+namespace {
+
+using namespace tromml;
+
+constexpr int kObjects = 1'000'000;
+constexpr int kLevels = 10'000;
+
+void putInt32(std::string& out, std::int32_t value) {
+  const auto bits = static_cast<std::uint32_t>(value);
+  for (unsigned shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>(bits >> shift));
+}
+
+// A level of kObjects ground tiles and coins over many screens, as the compiler writes it.
+std::string millionObjectLevel() {
+  std::string bytes;
+  for (int i = 0; i < 6; ++i) putInt32(bytes, 0);
+  putInt32(bytes, kObjects);
+  putInt32(bytes, 0);
+  for (int i = 0; i < kObjects; ++i) {
+    const bool coin = i % 3 == 0;
+    putInt32(bytes, i + 1);
+    bytes += coin ? std::string_view("coin\0", 5) : std::string_view("ground\0", 7);
+    putInt32(bytes, (i % 32) * 32);
+    putInt32(bytes, (i / 32 % 24) * 32);
+    putInt32(bytes, coin ? game::kCoin : game::kGround);
+    bytes.push_back(0);
+    putInt32(bytes, i / 768);
+  }
+  return bytes;
+}
+
+std::string longLevelList() {
+  std::string text = "[general]\nlevels = " + std::to_string(kLevels) + "\n";
+  for (int i = 1; i <= kLevels; ++i) {
+    const std::string number = std::to_string(i);
+    text.append("[").append(number).append("]\nmap = level").append(number).append(".lvl\ndesc = Ebene ");
+    text.append(number).append("\\nNoch eine\n");
+  }
+  return text;
+}
+
+// A temporary working folder with data/levels holding one file.
+class Folder {
+ public:
+  Folder(const std::string& name, const std::string& bytes) : previous_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tromml-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    std::filesystem::create_directories(path_ / "data/levels");
+    std::ofstream(path_ / "data/levels" / name, std::ios::binary) << bytes;
+    std::filesystem::current_path(path_);
+  }
+  ~Folder() {
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path previous_;
+};
+
+struct HeadlessPlatform {
+  platform::HeadlessDevice device;
+  platform::Platform pf{device};
+};
+
+void LoadLevel(benchmark::State& state) {
+  const std::string bytes = millionObjectLevel();
+  const Folder folder("million.lvl", bytes);
+  HeadlessPlatform platform;
+  GameState game;
+  for (auto _ : state) {
+    state.PauseTiming();
+    game::clearLevel(game);
+    state.ResumeTiming();
+    game::loadLevel(game, platform.pf, "million.lvl");
+  }
+  if (game.levelObjects.count() != kObjects || game.level.totalCoins != (kObjects + 2) / 3) {
+    state.SkipWithError("the level did not load whole");
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(LoadLevel)->Unit(benchmark::kMillisecond);
+
+void ReadWholeFile(benchmark::State& state) {
+  const std::string bytes = millionObjectLevel();
+  const Folder folder("million.lvl", bytes);
+  for (auto _ : state) {
+    const auto read = platform::readWholeFile("./data/levels/million.lvl", 1u << 30);
+    if (!read || read->size() != bytes.size()) state.SkipWithError("the file was not read whole");
+    benchmark::DoNotOptimize(read);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(ReadWholeFile)->Unit(benchmark::kMillisecond);
+
+void ReadEveryByte(benchmark::State& state) {
+  const std::string bytes = millionObjectLevel();
+  const Folder folder("million.lvl", bytes);
+  HeadlessPlatform platform;
+  for (auto _ : state) {
+    const platform::FileHandle file = platform.pf.openFileForReading("./data/levels/million.lvl");
+    std::uint32_t sum = 0;
+    std::size_t count = 0;
+    while (!platform.pf.endOfFile(file)) {
+      sum += platform.pf.readByte(file);
+      ++count;
+    }
+    platform.pf.closeFile(file);
+    if (count != bytes.size()) state.SkipWithError("the file was not read whole");
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(ReadEveryByte)->Unit(benchmark::kMillisecond);
+
+void LoadLevelList(benchmark::State& state) {
+  const Folder folder("levellist.txt", longLevelList());
+  HeadlessPlatform platform;
+  GameState game;
+  for (auto _ : state) {
+    game::loadLevelList(game, platform.pf);
+  }
+  if (game.levels.count() != kLevels) state.SkipWithError("the level list did not load whole");
+}
+BENCHMARK(LoadLevelList)->Unit(benchmark::kMillisecond);
+
+}  // namespace
