@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/level_types.h"
+#include "game/screen_index.h"
 #include "gui/widget.h"
 #include "platform/types.h"
 #include "resources/resource_entry.h"
@@ -58,6 +59,7 @@ struct GameState {
   CursorList<game::LevelEntry> levels;
   CursorList<std::int32_t> levelValues;
   CursorList<game::LevelObject> levelObjects;
+  game::ScreenIndex objectsByScreen;  // `levelObjects` by screen, for the game step
 };
 
 // Wrap-safe tick arithmetic. Ticks are 32-bit millisecond counts that wrap, so times are

@@ -1,0 +1,25 @@
+// The player step: one 32-pixel step in the player's direction when the step interval has
+// run out since the last one (the rhythm goes on while the player stands), the picture
+// for the direction drawn at the rounded position, then the collision step.
+// Called by the game step once per frame.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+#include "state/game_state.h"
+
+namespace tromml::game {
+
+inline constexpr float kStepLength = 32.0f;
+
+// A player coordinate rounded to the nearest whole pixel (halves away from zero), held
+// within the 32-bit range however far the player has walked off.
+int roundToPixel(float coordinate);
+
+// The picture name for a direction: "rtromml" right, "ltromml" left, else "stromml".
+const char* pictureOfDirection(std::int32_t direction);
+
+void playerStep(GameState& state, platform::Platform& platform);
+
+}  // namespace tromml::game
