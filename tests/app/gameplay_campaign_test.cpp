@@ -1,0 +1,235 @@
+// Whole games of the default campaign on the headless device with its virtual clock: the
+// build's runtime folder (pictures, sounds, level list and compiled levels) is copied into
+// the game's working directory, the mouse clicks "F1 NEW GAME", and the keys steer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/level_flow.h"
+#include "resources/registry.h"
+#include "support/headless_game.h"
+#include "tools/level_check.h"
+#include "tools/level_map.h"
+
+namespace tromml {
+namespace {
+
+using app::FrameOutcome;
+using testing::HeadlessGame;
+
+constexpr std::uint32_t kFrameMs = 10;  // what a frame costs on the virtual clock
+
+struct CampaignGame : HeadlessGame {
+  CampaignGame() {
+    std::filesystem::copy(TROMML_RUNTIME_DIR, dir.path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  }
+
+  FrameOutcome tick() {
+    device.advance(kFrameMs);
+    return frames(1);
+  }
+
+  // Moves the pointer (which moves by relative motion only) onto "F1 NEW GAME" (x 400..540,
+  // y 200..230) and holds the left button for one frame.
+  void clickNewGame() {
+    device.pushMouseMotion(450 - platform.mouseX(), 215 - platform.mouseY());
+    tick();
+    device.pushMouseButton(1, true);
+    tick();
+    device.pushMouseButton(1, false);
+  }
+
+  void waitForTheStartPause() {
+    for (int i = 0; i < 100 && ticksSince(platform.tickCount(), state.levelStartTick) <= state.startPauseMs; ++i) {
+      tick();
+    }
+  }
+
+  // Holds the key for one frame, then runs frames until the player has taken a step.
+  void stepWith(int key) {
+    device.setKey(key, true);
+    tick();
+    device.setKey(key, false);
+    const std::int32_t before = state.lastMoveTick;
+    for (int i = 0; i < 100 && state.lastMoveTick == before; ++i) tick();
+  }
+
+  std::size_t timesPlayed(const std::string& sound) {
+    const std::int32_t handle = resources::lookupResource(state, sound);
+    std::size_t played = 0;
+    for (const auto& record : device.soundsPlayed()) played += record.handle == handle ? 1 : 0;
+    return played;
+  }
+
+  std::vector<platform::Colour> pixelsOf(platform::SpriteHandle sprite) {
+    std::vector<platform::Colour> pixels;
+    if (!platform.isSprite(sprite)) return pixels;
+    for (int y = 0; y < platform.spriteHeight(sprite); ++y) {
+      for (int x = 0; x < platform.spriteWidth(sprite); ++x) pixels.push_back(platform.spritePixel(sprite, x, y));
+    }
+    return pixels;
+  }
+  // The banner the game shows for this text, made aside with the same registry.
+  std::vector<platform::Colour> bannerFor(const std::string& text) {
+    GameState aside;
+    aside.resources = state.resources;
+    aside.resourceIndex = state.resourceIndex;
+    game::showBanner(aside, platform, text);
+    std::vector<platform::Colour> pixels = pixelsOf(aside.bannerSprite);
+    platform.freeSprite(aside.bannerSprite);
+    return pixels;
+  }
+  std::string currentMap() { return state.levels.current() != nullptr ? state.levels.current()->map : ""; }
+};
+
+std::string routeOf(const std::string& mapName) {
+  std::ifstream in(std::string(TROMML_LEVEL_MAPS_DIR) + "/" + mapName, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  tools::LevelMap map;
+  std::string error;
+  if (!tools::parseMap(text, map, error)) return "";
+  return tools::findRoute(tools::mapObjects(map), map.screens).value_or("");
+}
+
+int keyOfRouteLetter(char letter) {
+  switch (letter) {
+    case 'R':
+      return platform::key::D;
+    case 'L':
+      return platform::key::A;
+    case 'U':
+      return platform::key::W;
+    default:
+      return platform::key::S;
+  }
+}
+
+TEST(Campaign, TheFirstLevelPlayedAlongItsRouteLeadsToTheSecond) {
+  CampaignGame game;
+  ASSERT_TRUE(game.driver.start());
+  game.tick();
+  game.clickNewGame();
+  ASSERT_EQ(game.state.screenState, kGameScreen);
+  EXPECT_EQ(game.currentMap(), "01_wiese.lvl");
+  EXPECT_EQ(game.pixelsOf(game.state.bannerSprite), game.bannerFor("Die Wiese"));
+  const std::int32_t coins = game.state.level.totalCoins;
+  ASSERT_GT(coins, 0);
+
+  const std::string route = routeOf("01_wiese.map");
+  ASSERT_FALSE(route.empty());
+  game.waitForTheStartPause();
+  for (std::size_t i = 0; i < route.size() && game.currentMap() == "01_wiese.lvl"; ++i) {
+    game.stepWith(keyOfRouteLetter(route[i]));
+    ASSERT_EQ(game.state.lives, 3) << "died at step " << i << " of " << route;
+  }
+  EXPECT_EQ(game.timesPlayed("eat"), static_cast<std::size_t>(coins));
+  EXPECT_EQ(game.timesPlayed("finish"), 1u);
+  EXPECT_EQ(game.currentMap(), "02_bach.lvl");
+  EXPECT_EQ(game.state.levelsStarted, 1);
+  EXPECT_EQ(game.state.player.coins, 0);
+  EXPECT_EQ(game.state.player.x, 96.0f);
+  EXPECT_EQ(game.state.screenIndex, 0);
+  EXPECT_GT(game.state.level.totalCoins, 0);
+  EXPECT_EQ(game.pixelsOf(game.state.bannerSprite), game.bannerFor("Der Bach"));
+}
+
+std::size_t widgetsWithId(GameState& state, const std::string& id) {
+  std::size_t found = 0;
+  for (const gui::Widget& widget : state.widgets) found += widget.id == id ? 1 : 0;
+  return found;
+}
+
+// Walking up from the start reaches the ground along the top of the first level.
+TEST(Campaign, ThreeLivesLostThenGameOverUntilEscapeAndBackToTheMenu) {
+  CampaignGame game;
+  ASSERT_TRUE(game.driver.start());
+  game.tick();
+  game.clickNewGame();
+  game.waitForTheStartPause();
+
+  for (const int livesLeft : {2, 1, 0}) {
+    game.device.setKey(platform::key::W, true);
+    for (int i = 0; i < 200 && game.state.lives != livesLeft; ++i) game.tick();
+    game.device.setKey(platform::key::W, false);
+    ASSERT_EQ(game.state.lives, livesLeft);
+    EXPECT_EQ(game.pixelsOf(game.state.bannerSprite),
+              game.bannerFor("NOCH " + std::to_string(livesLeft) + " LEBEN !"));
+    EXPECT_EQ(game.state.playerDead, 0);
+    EXPECT_EQ(game.state.player.y, 224.0f);
+    EXPECT_EQ(game.state.player.direction, kIdle);
+  }
+  game.device.setKey(platform::key::W, true);
+  for (int i = 0; i < 200 && game.state.playerDead == 0; ++i) game.tick();
+  game.device.setKey(platform::key::W, false);
+  ASSERT_EQ(game.state.playerDead, 1);
+
+  const std::vector<platform::Colour> gameOver = game.bannerFor("! Game Over !");
+  for (int frame = 0; frame < 5; ++frame) {
+    const platform::SpriteHandle previous = game.state.bannerSprite;
+    EXPECT_EQ(game.tick(), FrameOutcome::Continue);
+    EXPECT_EQ(game.pixelsOf(game.state.bannerSprite), gameOver);
+    EXPECT_FALSE(game.platform.isSprite(previous)) << "each new banner frees the last";
+    EXPECT_EQ(game.state.playerDead, 1);
+    EXPECT_EQ(game.state.lives, 0);
+    EXPECT_LT(game.state.player.y, 224.0f) << "the player lies where it died";
+  }
+
+  game.device.setKey(platform::key::Escape, true);
+  EXPECT_EQ(game.tick(), FrameOutcome::Continue);
+  game.device.setKey(platform::key::Escape, false);
+  EXPECT_EQ(game.tick(), FrameOutcome::ReturnToMenu);
+  EXPECT_EQ(game.state.screenState, kMainScreen);
+  EXPECT_EQ(game.state.lives, 3);
+  EXPECT_EQ(game.state.playerDead, 0);
+  EXPECT_EQ(game.state.levelsStarted, 0);
+  EXPECT_TRUE(game.state.levels.beforeFirst());
+  EXPECT_EQ(game.state.levelObjects.count(), 0u);
+  for (const char* id : {"btn_new_game", "btn_load_game", "btn_credits", "app_close", "app_close1"}) {
+    EXPECT_EQ(widgetsWithId(game.state, id), 1u) << id;
+  }
+
+  game.tick();
+  game.clickNewGame();
+  EXPECT_EQ(game.state.screenState, kGameScreen);
+  EXPECT_EQ(game.currentMap(), "01_wiese.lvl");
+  EXPECT_EQ(game.state.lives, 3);
+  EXPECT_EQ(widgetsWithId(game.state, "btn_new_game"), 0u);
+}
+
+TEST(Campaign, TheLastLevelIsPlayedAgainAfterItsCompletion) {
+  CampaignGame game;
+  ASSERT_TRUE(game.driver.start());
+  game.tick();
+  game.clickNewGame();
+  for (int level = 1; level < 6; ++level) {
+    game.state.player.coins = game.state.level.totalCoins;
+    game.tick();
+  }
+  ASSERT_EQ(game.currentMap(), "06_katakomben.lvl");
+  const std::size_t objects = game.state.levelObjects.count();
+  const std::int32_t total = game.state.level.totalCoins;
+  const std::string title = platform::stringField(game.state.levels.current()->desc, 1, "\\n");
+
+  game.state.lives = 2;
+  game.state.levelObjects.reset();
+  game.state.levelObjects.next();
+  game.state.levelObjects.remove();  // as if something were collected
+  game.state.player.coins = total;
+  game.tick();
+  EXPECT_EQ(game.currentMap(), "06_katakomben.lvl");
+  EXPECT_EQ(game.timesPlayed("finish"), 6u);
+  EXPECT_EQ(game.state.levelObjects.count(), objects);
+  EXPECT_EQ(game.state.level.totalCoins, total);
+  EXPECT_EQ(game.state.player.coins, 0);
+  EXPECT_EQ(game.state.lives, 2);
+  EXPECT_EQ(game.pixelsOf(game.state.bannerSprite), game.bannerFor(title));
+}
+
+}  // namespace
+}  // namespace tromml
