@@ -1,14 +1,22 @@
 // The frame's display list and its renderer. Commands are kept in recording order and
-// filed by bands of rows; compose() walks the frame row by row, starts each row with the
-// clear colour and lays the commands that touch the row over it in order, so every row
-// of the frame is finished while it sits in the cache. Each command holds on to the
-// pixels it shows, so a sprite may be changed or freed before the frame is presented.
+// filed by bands of 8 rows; compose() finishes the frame band by band, laying the
+// commands that touch a band over it in their order, so a band is done while it sits in
+// the cache. The clear is folded in: a command drawn onto still-empty columns writes the
+// clear colour into its own transparent pixels, so each pixel of the frame is written
+// once in the usual frame of tiles and sprites. Each command holds on to the pixels it
+// shows, so a sprite may be changed or freed before the frame is presented.
 // Called by the Platform facade: recording during the frame, compose() at the flip.
 #include "platform/compositor.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define TROMML_WIDE_VECTORS 1
+#endif
 
 #include "platform/canvas.h"
 
@@ -16,10 +24,10 @@ namespace tromml::platform {
 
 namespace {
 
-constexpr int kBandRows = 16;
+constexpr int kBandRows = 8;
 // A frame that records more than this many commands without being presented is
 // flattened into one picture, so the list cannot grow without bound.
-constexpr std::size_t kMaxCommands = 1u << 18;
+constexpr std::size_t kMaxCommands = 1u << 16;
 
 enum class Kind { Fill, Outline, Blit, BlitKeyed, Text };
 
@@ -37,56 +45,181 @@ struct Command {
   int bottom = 0;
   Pixel colour = 0;
   std::shared_ptr<const Image> image;
-  std::shared_ptr<const OpaqueRuns> runs;
+  std::shared_ptr<const OpaqueRuns> runs;     // colour-keyed display, portable
+  std::shared_ptr<const CollisionMask> mask;  // colour-keyed display, wide vectors
   std::shared_ptr<const TextImage> text;
 };
 
 int clampTo(std::int64_t value, int limit) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, limit)); }
 
-void drawRow(const Command& c, Pixel* line, int y) {
+// The frame's memory seen from row `top` on.
+struct Band {
+  Pixel* pixels = nullptr;
+  int pitch = 0;
+  int top = 0;
+};
+
+Pixel* rowOf(const Band& band, int y) {
+  return band.pixels + static_cast<std::size_t>(y - band.top) * static_cast<std::size_t>(band.pitch);
+}
+
+void fillPixels(Pixel* to, int count, Pixel colour) {
+  if (colour == 0) {
+    std::memset(to, 0, static_cast<std::size_t>(count) * sizeof(Pixel));
+  } else {
+    std::fill(to, to + count, colour);
+  }
+}
+
+// Copies a short run of pixels in 16-byte pieces, the last piece overlapping the one
+// before it; most runs of a sprite are a few dozen pixels, too short for a memcpy call.
+[[gnu::always_inline]] inline void copyRun(Pixel* to, const Pixel* from, int count) {
+  if (count > 64) {
+    std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof(Pixel));
+  } else if (count >= 4) {
+    int done = 0;
+    for (; done + 4 <= count; done += 4) std::memcpy(to + done, from + done, 16);
+    if (done < count) std::memcpy(to + count - 4, from + count - 4, 16);
+  } else {
+    for (int i = 0; i < count; ++i) to[i] = from[i];
+  }
+}
+
+void fillRows(const Command& c, const Band& target, int first, int end) {
+  for (int y = first; y < end; ++y) std::fill(rowOf(target, y) + c.left, rowOf(target, y) + c.right, c.colour);
+}
+
+void outlineRows(const Command& c, const Band& target, int first, int end) {
+  const std::int64_t lastRow = c.y + c.h - 1;
+  const std::int64_t rightEdge = c.x + c.w - 1;
+  const bool leftShown = c.x >= c.left && c.x < c.right;
+  const bool rightShown = rightEdge >= c.left && rightEdge < c.right;
+  for (int y = first; y < end; ++y) {
+    Pixel* line = rowOf(target, y);
+    if (y == c.y || y == lastRow) {
+      std::fill(line + c.left, line + c.right, c.colour);
+    } else {
+      if (leftShown) line[c.x] = c.colour;
+      if (rightShown) line[rightEdge] = c.colour;
+    }
+  }
+}
+
+void blitRows(const Command& c, const Band& target, int first, int end) {
+  const Image& image = *c.image;
+  for (int y = first; y < end; ++y) {
+    const Pixel* source = image.pixels.data() + static_cast<std::size_t>(y - c.y) * image.width + (c.left - c.x);
+    std::memcpy(rowOf(target, y) + c.left, source, static_cast<std::size_t>(c.right - c.left) * sizeof(Pixel));
+  }
+}
+
+// Colour-keyed rows, portable: the sprite's opaque runs are copied. Over a fresh clear
+// (kOverClear) the key pixels between the runs get the clear colour in the same pass.
+template <bool kOverClear>
+void blitKeyedRows(const Command& c, const Band& target, int first, int end, Pixel clear) {
+  const Image& image = *c.image;
+  const OpaqueRuns& runs = *c.runs;
+  const int x = static_cast<int>(c.x);
+  for (int y = first; y < end; ++y) {
+    const auto row = static_cast<std::size_t>(y - c.y);
+    const Pixel* source = image.pixels.data() + row * image.width;
+    Pixel* line = rowOf(target, y);
+    int done = c.left;
+    const OpaqueRuns::Run* stop = runs.runs.data() + runs.rowStart[row + 1];
+    for (const OpaqueRuns::Run* run = runs.runs.data() + runs.rowStart[row]; run != stop; ++run) {
+      const int from = std::max(x + run->x, c.left);
+      const int to = std::min(x + run->x + run->length, c.right);
+      if (from >= to) continue;
+      if (kOverClear) fillPixels(line + done, from - done, clear);
+      copyRun(line + from, source + (from - x), to - from);
+      done = to;
+    }
+    if (kOverClear) fillPixels(line + done, c.right - done, clear);
+  }
+}
+
+#ifdef TROMML_WIDE_VECTORS
+// Where the processor has 512-bit vectors, a keyed row is laid down 16 pixels at a time
+// with the sprite's opaque-pixel bits as the lane mask: no branches on the picture.
+bool wideVectors() {
+  static const bool available = __builtin_cpu_supports("avx512f");
+  return available;
+}
+
+template <bool kOverClear>
+[[gnu::target("avx512f")]] void blitKeyedRowsWide(const Command& c, const Band& target, int first, int end,
+                                                  Pixel clear) {
+  const Image& image = *c.image;
+  const CollisionMask& mask = *c.mask;
+  const __m512i background = _mm512_set1_epi32(static_cast<int>(clear));
+  // The shown columns in the sprite's own coordinates.
+  const int from = static_cast<int>(c.left - c.x);
+  const int to = static_cast<int>(c.right - c.x);
+  for (int y = first; y < end; ++y) {
+    const auto row = static_cast<std::size_t>(y - c.y);
+    const Pixel* source = image.pixels.data() + row * image.width;
+    const std::uint64_t* bits = mask.bits.data() + row * mask.wordsPerRow;
+    Pixel* line = rowOf(target, y) + c.left;
+    for (int column = from; column < to; column += 16) {
+      const int word = column >> 6;
+      const int shift = column & 63;
+      std::uint64_t opaque = bits[word] >> shift;
+      if (shift > 48 && word + 1 < mask.wordsPerRow) opaque |= bits[word + 1] << (64 - shift);
+      const auto shown = static_cast<__mmask16>(to - column >= 16 ? 0xFFFFu : (1u << (to - column)) - 1u);
+      const auto lanes = static_cast<__mmask16>(opaque & shown);
+      const __m512i pixels = _mm512_maskz_loadu_epi32(lanes, source + column);
+      if (kOverClear) {
+        _mm512_mask_storeu_epi32(line + (column - from), shown, _mm512_mask_mov_epi32(background, lanes, pixels));
+      } else {
+        _mm512_mask_storeu_epi32(line + (column - from), lanes, pixels);
+      }
+    }
+  }
+}
+#else
+bool wideVectors() { return false; }
+template <bool kOverClear>
+void blitKeyedRowsWide(const Command&, const Band&, int, int, Pixel) {}
+#endif
+
+void textRows(const Command& c, const Band& target, int first, int end) {
+  const TextImage& text = *c.text;
+  for (int y = first; y < end; ++y) {
+    Pixel* line = rowOf(target, y);
+    const std::uint8_t* coverage = text.coverage.data() + static_cast<std::size_t>(y - c.y) * text.width;
+    for (int column = c.left; column < c.right; ++column) {
+      const std::uint8_t weight = coverage[column - c.x];
+      if (weight != 0) line[column] = blendPixel(line[column], c.colour, weight);
+    }
+  }
+}
+
+// Draws rows [first, end) of the command, already clipped to the screen. With overClear
+// the rows hold nothing yet in the command's columns: they are cleared as it draws.
+void drawRows(const Command& c, const Band& target, int first, int end, bool overClear, Pixel clear) {
   switch (c.kind) {
     case Kind::Fill:
-      std::fill(line + c.left, line + c.right, c.colour);
-      break;
-    case Kind::Outline: {
-      if (y == c.y || y == c.y + c.h - 1) {
-        std::fill(line + c.left, line + c.right, c.colour);
-        break;
+      fillRows(c, target, first, end);
+      return;
+    case Kind::Blit:
+      blitRows(c, target, first, end);
+      return;
+    case Kind::BlitKeyed:
+      if (c.mask) {
+        overClear ? blitKeyedRowsWide<true>(c, target, first, end, clear)
+                  : blitKeyedRowsWide<false>(c, target, first, end, clear);
+      } else {
+        overClear ? blitKeyedRows<true>(c, target, first, end, clear)
+                  : blitKeyedRows<false>(c, target, first, end, clear);
       }
-      const std::int64_t rightEdge = c.x + c.w - 1;
-      if (c.x >= c.left && c.x < c.right) line[c.x] = c.colour;
-      if (rightEdge >= c.left && rightEdge < c.right) line[rightEdge] = c.colour;
-      break;
-    }
-    case Kind::Blit: {
-      const Pixel* source =
-          c.image->pixels.data() + static_cast<std::size_t>(y - c.y) * c.image->width + (c.left - c.x);
-      std::memcpy(line + c.left, source, static_cast<std::size_t>(c.right - c.left) * sizeof(Pixel));
-      break;
-    }
-    case Kind::BlitKeyed: {
-      const auto row = static_cast<std::size_t>(y - c.y);
-      const Pixel* source = c.image->pixels.data() + row * c.image->width;
-      const int x = static_cast<int>(c.x);
-      const OpaqueRuns::Run* run = c.runs->runs.data() + c.runs->rowStart[row];
-      const OpaqueRuns::Run* end = c.runs->runs.data() + c.runs->rowStart[row + 1];
-      for (; run != end; ++run) {
-        const int first = std::max(x + run->x, c.left);
-        const int last = std::min(x + run->x + run->length, c.right);
-        if (first < last) {
-          std::memcpy(line + first, source + (first - x), static_cast<std::size_t>(last - first) * sizeof(Pixel));
-        }
+      return;
+    case Kind::Outline:
+    case Kind::Text:
+      if (overClear) {
+        for (int y = first; y < end; ++y) fillPixels(rowOf(target, y) + c.left, c.right - c.left, clear);
       }
-      break;
-    }
-    case Kind::Text: {
-      const std::uint8_t* coverage = c.text->coverage.data() + static_cast<std::size_t>(y - c.y) * c.text->width;
-      for (int column = c.left; column < c.right; ++column) {
-        const std::uint8_t weight = coverage[column - c.x];
-        if (weight != 0) line[column] = blendPixel(line[column], c.colour, weight);
-      }
-      break;
-    }
+      c.kind == Kind::Outline ? outlineRows(c, target, first, end) : textRows(c, target, first, end);
+      return;
   }
 }
 
@@ -95,6 +228,7 @@ void drawRow(const Command& c, Pixel* line, int y) {
 struct Compositor::Commands {
   int width = 0;
   int height = 0;
+  bool wide = false;  // colour-keyed display with 512-bit vectors
   std::vector<Command> list;
   std::vector<std::vector<std::uint32_t>> bands;  // indices into list, by band of rows
   bool cleared = false;
@@ -125,19 +259,50 @@ struct Compositor::Commands {
         c.right = std::min(c.right, columns);
       }
     }
+    const Band frame{target.pixels, target.pitch, 0};
     for (int bandTop = 0; bandTop < rows; bandTop += kBandRows) {
-      const auto& band = bands[static_cast<std::size_t>(bandTop / kBandRows)];
-      if (band.empty() && !cleared) continue;
-      const int bandBottom = std::min(bandTop + kBandRows, rows);
-      for (int y = bandTop; y < bandBottom; ++y) {
-        Pixel* line = target.pixels + static_cast<std::size_t>(y) * static_cast<std::size_t>(target.pitch);
-        if (cleared) std::fill(line, line + columns, clearColour);
-        for (const std::uint32_t index : band) {
-          const Command& c = list[index];
-          if (y >= c.top && y < c.bottom && c.left < c.right) drawRow(c, line, y);
+      const auto& inBand = bands[static_cast<std::size_t>(bandTop / kBandRows)];
+      if (inBand.empty() && !cleared) continue;
+      const int bandEnd = std::min(bandTop + kBandRows, rows);
+      if (!cleared) {
+        for (const std::uint32_t index : inBand) drawClipped(list[index], frame, bandTop, bandEnd);
+        continue;
+      }
+      // The clear is folded in: in each row, columns [0, done[row]) are cleared or drawn;
+      // a command that starts at or right of that mark in all its rows clears as it draws.
+      int done[kBandRows] = {};
+      for (const std::uint32_t index : inBand) {
+        const Command& c = list[index];
+        const int first = std::max(c.top, bandTop);
+        const int end = std::min(c.bottom, bandEnd);
+        if (first >= end || c.left >= c.right) continue;
+        int* marks = done + (first - bandTop);
+        const int count = end - first;
+        const int lowest = *std::min_element(marks, marks + count);
+        const int highest = *std::max_element(marks, marks + count);
+        // Fresh: nothing is drawn yet from the command's left edge on, in any of its rows.
+        const bool fresh = highest <= c.left;
+        if (!fresh || lowest < c.left) {
+          for (int y = first; y < end; ++y) {
+            const int mark = marks[y - first];
+            const int clearTo = fresh ? c.left : c.right;
+            if (mark < clearTo) fillPixels(rowOf(frame, y) + mark, clearTo - mark, clearColour);
+          }
         }
+        for (int i = 0; i < count; ++i) marks[i] = std::max(marks[i], c.right);
+        drawRows(c, frame, first, end, fresh, clearColour);
+      }
+      for (int y = bandTop; y < bandEnd; ++y) {
+        const int mark = done[y - bandTop];
+        if (mark < columns) fillPixels(rowOf(frame, y) + mark, columns - mark, clearColour);
       }
     }
+  }
+
+  static void drawClipped(const Command& c, const Band& frame, int bandTop, int bandEnd) {
+    const int first = std::max(c.top, bandTop);
+    const int end = std::min(c.bottom, bandEnd);
+    if (first < end && c.left < c.right) drawRows(c, frame, first, end, false, 0);
   }
 
   // Replaces a long list that starts with a clear by one picture of its result.
@@ -159,8 +324,9 @@ struct Compositor::Commands {
   }
 };
 
-Compositor::Compositor(int width, int height)
+Compositor::Compositor(int width, int height, bool wideVectorsAllowed)
     : commands_(std::make_unique<Commands>()), width_(std::max(width, 0)), height_(std::max(height, 0)) {
+  commands_->wide = wideVectorsAllowed && wideVectors();
   commands_->width = width_;
   commands_->height = height_;
   commands_->bands.resize(static_cast<std::size_t>((height_ + kBandRows - 1) / kBandRows));
@@ -222,7 +388,11 @@ void Compositor::blitKeyed(const Sprite& sprite, int x, int y) {
   c.kind = Kind::BlitKeyed;
   if (!place(c, x, y, sprite.width(), sprite.height(), width_, height_)) return;
   c.image = sprite.sharedImage();
-  c.runs = sprite.opaqueRuns();
+  if (commands_->wide) {
+    c.mask = sprite.sharedCollisionMask();
+  } else {
+    c.runs = sprite.opaqueRuns();
+  }
   commands_->record(std::move(c));
 }
 

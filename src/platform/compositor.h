@@ -1,7 +1,7 @@
 // The frame's display list. Drawing onto the back buffer is recorded here and rendered
-// when the frame is presented, scanline by scanline with the clear folded in, so each
+// when the frame is presented, band by band of rows with the clear folded in, so each
 // row of the frame is written to memory once. The result is exactly that of drawing the
-// commands one after another.
+// commands one after another. Called by the Platform facade.
 #pragma once
 
 #include <memory>
@@ -15,7 +15,9 @@ namespace tromml::platform {
 
 class Compositor {
  public:
-  Compositor(int width, int height);
+  // Colour-keyed sprites are drawn with 512-bit vectors where the processor has them;
+  // wideVectorsAllowed false keeps to the portable way (the tests check both).
+  Compositor(int width, int height, bool wideVectorsAllowed = true);
   ~Compositor();
 
   void clear(Pixel colour);

@@ -94,6 +94,11 @@ const CollisionMask& Sprite::collisionMask() const {
   return *mask_;
 }
 
+std::shared_ptr<const CollisionMask> Sprite::sharedCollisionMask() const {
+  collisionMask();
+  return mask_;
+}
+
 // --- SpriteStore ----------------------------------------------------------------------
 
 SpriteHandle SpriteStore::nextHandle() {

@@ -47,6 +47,8 @@ class Sprite {
 
   std::shared_ptr<const OpaqueRuns> opaqueRuns() const;
   const CollisionMask& collisionMask() const;
+  // The same mask, for keeping beyond the sprite's changes (the compositor draws with it).
+  std::shared_ptr<const CollisionMask> sharedCollisionMask() const;
 
  private:
   std::shared_ptr<Image> image_;

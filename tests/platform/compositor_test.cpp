@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <variant>
 #include <vector>
@@ -23,7 +24,8 @@ struct Screen {
   int pitch;
   std::vector<Pixel> memory;
 
-  Screen(int w, int h, const Image& start) : width(w), height(h), pitch(w + 7), memory(static_cast<std::size_t>(pitch) * h, kGuard) {
+  Screen(int w, int h, const Image& start)
+      : width(w), height(h), pitch(w + 7), memory(static_cast<std::size_t>(pitch) * h, kGuard) {
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) memory[static_cast<std::size_t>(y) * pitch + x] = start.at(x, y);
     }
@@ -47,11 +49,27 @@ struct Screen {
 };
 
 // The plain way: each command drawn straight into the picture.
-struct Clear { Pixel colour; };
-struct Fill { int x, y, w, h; Pixel colour; };
-struct Outline { int x, y, w, h; Pixel colour; };
-struct Blit { const Sprite* sprite; int x, y; bool keyed; };
-struct Text { std::shared_ptr<const TextImage> text; int x, y; Pixel colour; };
+struct Clear {
+  Pixel colour;
+};
+struct Fill {
+  int x, y, w, h;
+  Pixel colour;
+};
+struct Outline {
+  int x, y, w, h;
+  Pixel colour;
+};
+struct Blit {
+  const Sprite* sprite;
+  int x, y;
+  bool keyed;
+};
+struct Text {
+  std::shared_ptr<const TextImage> text;
+  int x, y;
+  Pixel colour;
+};
 using DrawCommand = std::variant<Clear, Fill, Outline, Blit, Text>;
 
 void paint(Image& image, const DrawCommand& command) {
@@ -102,20 +120,27 @@ class RandomFrames : public ::testing::Test {
   }
 
   // Positions near every edge of the screen as often as inside it.
-  int position(int size, int limit) {
+  int position(int requested, int limit) {
+    const int size = std::max(requested, 1);
     switch (between(0, 5)) {
-      case 0: return -size + between(0, 2);
-      case 1: return between(-2, 1);
-      case 2: return limit - between(0, 2);
-      case 3: return limit - size + between(-1, 1);
-      default: return between(-size, limit);
+      case 0:
+        return -size + between(0, 2);
+      case 1:
+        return between(-size, 1);
+      case 2:
+        return limit - between(0, 2);
+      case 3:
+        return limit - size + between(-1, 1);
+      default:
+        return between(-size, limit);
     }
   }
 
   std::vector<Sprite> sprites() {
     std::vector<Sprite> made;
     for (int i = 0; i < 4; ++i) {
-      made.emplace_back(noise(between(1, 70), between(1, 40)));
+      // Up to three 64-pixel words wide, so clipping meets every word boundary.
+      made.emplace_back(noise(between(1, 150), between(1, 40)));
       made.back().setKey(0xFF00FF);
     }
     return made;
@@ -133,7 +158,8 @@ class RandomFrames : public ::testing::Test {
 
   DrawCommand command(const std::vector<Sprite>& sprites, int w, int h) {
     switch (between(0, 6)) {
-      case 0: return Clear{colour()};
+      case 0:
+        return Clear{colour()};
       case 1: {
         const int cw = between(-2, 60), ch = between(-2, 40);
         return Fill{position(cw, w), position(ch, h), cw, ch, colour()};
@@ -155,26 +181,69 @@ class RandomFrames : public ::testing::Test {
 };
 
 TEST_F(RandomFrames, ComposingEqualsDrawingInOrder) {
-  // 70 rows end partway through a band; the second size is exactly one band.
-  for (const auto& [w, h] : {std::pair{101, 70}, std::pair{64, 16}}) {
-    for (int frame = 0; frame < 150; ++frame) {
-      const std::vector<Sprite> shapes = sprites();
-      std::vector<DrawCommand> commands;
-      for (int i = between(0, 40); i > 0; --i) commands.push_back(command(shapes, w, h));
+  // 70 rows end partway through a band; the second size is exactly two bands.
+  for (const bool wide : {true, false}) {
+    for (const auto& [w, h] : {std::pair{101, 70}, std::pair{64, 16}}) {
+      for (int frame = 0; frame < 150; ++frame) {
+        const std::vector<Sprite> shapes = sprites();
+        std::vector<DrawCommand> commands;
+        for (int i = between(0, 40); i > 0; --i) commands.push_back(command(shapes, w, h));
 
-      Image expected = noise(w, h);
-      Screen screen(w, h, expected);
-      Compositor compositor(w, h);
-      for (const DrawCommand& c : commands) {
-        paint(expected, c);
-        record(compositor, c);
+        Image expected = noise(w, h);
+        Screen screen(w, h, expected);
+        Compositor compositor(w, h, wide);
+        for (const DrawCommand& c : commands) {
+          paint(expected, c);
+          record(compositor, c);
+        }
+        compositor.compose(screen.frame());
+        ASSERT_EQ(screen.picture().pixels, expected.pixels) << w << "x" << h << " frame " << frame << " wide " << wide;
+        ASSERT_TRUE(screen.guardsIntact());
+        EXPECT_TRUE(compositor.empty());
       }
-      compositor.compose(screen.frame());
-      ASSERT_EQ(screen.picture().pixels, expected.pixels) << w << "x" << h << " frame " << frame;
-      ASSERT_TRUE(screen.guardsIntact());
-      EXPECT_TRUE(compositor.empty());
     }
   }
+}
+
+// Sprites laid side by side over a clear, as the level's tiles are: each is drawn onto
+// still-empty columns, the case in which the clear goes into the sprite's own pixels.
+TEST_F(RandomFrames, TilesSideBySideOverAClear) {
+  const std::vector<Sprite> shapes = sprites();
+  for (const bool wide : {true, false}) {
+    Image expected = noise(200, 90);
+    Screen screen(200, 90, expected);
+    Compositor compositor(200, 90, wide);
+    std::vector<DrawCommand> commands{Clear{0x123456}};
+    for (int y = -20; y < 100; y += 30) {
+      for (int x = -10; x < 210; x += 33)
+        commands.push_back(Blit{&shapes[static_cast<std::size_t>(between(0, 3))], x, y, true});
+    }
+    commands.push_back(Text{text(), 5, 5, 0xFFFFFF});
+    for (const DrawCommand& c : commands) {
+      paint(expected, c);
+      record(compositor, c);
+    }
+    compositor.compose(screen.frame());
+    EXPECT_EQ(screen.picture().pixels, expected.pixels) << "wide " << wide;
+  }
+}
+
+// A frame that is never presented cannot hold commands without bound: after a clear,
+// a long list is flattened into one picture, which must show the same.
+TEST_F(RandomFrames, VeryLongFramesStayExact) {
+  Image expected(50, 20);
+  Compositor compositor(50, 20);
+  compositor.clear(0x000007);
+  fillRect(expected, 0, 0, 50, 20, 0x000007);
+  for (int i = 0; i < 150000; ++i) {
+    const Pixel c = colour();
+    const int x = between(-1, 50), y = between(-1, 20);
+    compositor.fillRect(x, y, 2, 1, c);
+    fillRect(expected, x, y, 2, 1, c);
+  }
+  Screen screen(50, 20, Image(50, 20));
+  compositor.compose(screen.frame());
+  EXPECT_EQ(screen.picture().pixels, expected.pixels);
 }
 
 TEST_F(RandomFrames, SmallerTargetGetsTheTopLeftOfTheFrame) {
@@ -196,23 +265,25 @@ TEST_F(RandomFrames, SmallerTargetGetsTheTopLeftOfTheFrame) {
 }
 
 TEST(Compositor, FrameKeepsSpritesAsTheyWereWhenDisplayed) {
-  auto changed = std::make_unique<Sprite>(Image(2, 1, 0x111111));
-  auto freed = std::make_unique<Sprite>(Image(2, 1, 0x222222));
-  freed->mutableImage().at(1, 0) = 0xFF00FF;
-  freed->setKey(0xFF00FF);
+  for (const bool wide : {true, false}) {
+    auto changed = std::make_unique<Sprite>(Image(2, 1, 0x111111));
+    auto freed = std::make_unique<Sprite>(Image(2, 1, 0x222222));
+    freed->mutableImage().at(1, 0) = 0xFF00FF;
+    freed->setKey(0xFF00FF);
 
-  Compositor compositor(4, 1);
-  compositor.clear(0x000001);
-  compositor.blit(*changed, 0, 0);
-  compositor.blitKeyed(*freed, 2, 0);
-  changed->mutableImage().at(0, 0) = 0x999999;
-  changed->setKey(0x111111);
-  freed.reset();
+    Compositor compositor(4, 1, wide);
+    compositor.clear(0x000001);
+    compositor.blit(*changed, 0, 0);
+    compositor.blitKeyed(*freed, 2, 0);
+    changed->mutableImage().at(0, 0) = 0x999999;
+    changed->setKey(0x111111);
+    freed.reset();
 
-  Image start(4, 1);
-  Screen screen(4, 1, start);
-  compositor.compose(screen.frame());
-  EXPECT_EQ(screen.picture().pixels, (std::vector<Pixel>{0x111111, 0x111111, 0x222222, 0x000001}));
+    Image start(4, 1);
+    Screen screen(4, 1, start);
+    compositor.compose(screen.frame());
+    EXPECT_EQ(screen.picture().pixels, (std::vector<Pixel>{0x111111, 0x111111, 0x222222, 0x000001})) << wide;
+  }
 }
 
 TEST(Compositor, WithoutAClearTheTargetKeepsWhatIsNotDrawnOver) {

@@ -9,7 +9,8 @@ namespace tromml::platform {
 namespace {
 
 int inkedPixels(const TextImage& text) {
-  return static_cast<int>(std::count_if(text.coverage.begin(), text.coverage.end(), [](std::uint8_t c) { return c > 0; }));
+  return static_cast<int>(
+      std::count_if(text.coverage.begin(), text.coverage.end(), [](std::uint8_t c) { return c > 0; }));
 }
 
 class Fonts : public ::testing::Test {

@@ -59,7 +59,8 @@ TEST(SpriteStore, CreateGivesBlackPicturesOfAllowedSizesOnly) {
   const struct {
     int width, height;
   } refused[] = {{0, 5}, {5, 0}, {-1, 5}, {5, -3}, {kMaxImageSide + 1, 1}, {kMaxImageSide, kMaxImageSide}};
-  for (const auto& size : refused) EXPECT_EQ(store.create(size.width, size.height), 0) << size.width << "x" << size.height;
+  for (const auto& size : refused)
+    EXPECT_EQ(store.create(size.width, size.height), 0) << size.width << "x" << size.height;
 
   Image inconsistent(2, 2);
   inconsistent.pixels.pop_back();
