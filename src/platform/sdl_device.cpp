@@ -259,6 +259,13 @@ void SdlDevice::handleEvent(const SDL_Event& event) {
       }
       break;
     }
+    case SDL_KEYDOWN: {
+      const int code = pcScanCodeFromUsage(static_cast<int>(event.key.keysym.scancode));
+      if (code != 0) {
+        pressedSinceSnapshot_[static_cast<std::size_t>(code)] = true;
+      }
+      break;
+    }
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         takeFocus();
@@ -286,6 +293,7 @@ void SdlDevice::loseFocus() {
   hasFocus_ = false;
   SDL_SetRelativeMouseMode(SDL_FALSE);
   mouseEvents_.clear();
+  pressedSinceSnapshot_.fill(false);
 }
 
 bool SdlDevice::readKeyboard(bool (&down)[256]) {
@@ -293,11 +301,14 @@ bool SdlDevice::readKeyboard(bool (&down)[256]) {
   if (!videoUp_ || !hasFocus_) {
     return false;
   }
+  // A key tapped between two snapshots counts as down in the second, so a short tap during a
+  // long frame is not lost.
+  for (std::size_t code = 0; code < pressedSinceSnapshot_.size(); ++code) {
+    down[code] = pressedSinceSnapshot_[code];
+  }
+  pressedSinceSnapshot_.fill(false);
   int count = 0;
   const Uint8* state = SDL_GetKeyboardState(&count);
-  for (bool& key : down) {
-    key = false;
-  }
   for (int usage = 0; usage < count; ++usage) {
     if (state[usage] != 0) {
       const int code = pcScanCodeFromUsage(usage);

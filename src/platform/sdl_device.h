@@ -1,12 +1,13 @@
 // The device a player sees and hears: a desktop-wide full-screen window that shows the
-// 1024 x 768 frame sharply scaled with its aspect kept, the keyboard by PC scan code, relative
-// mouse motion, the sound mixer (silent when the machine has no sound), the message box and
+// 1024 x 768 frame sharply scaled with its aspect kept, the keyboard by PC scan code (a key
+// tapped between two snapshots shows as down in the next one), relative mouse motion, the sound mixer (silent when the machine has no sound), the message box and
 // the millisecond clock, all through SDL.
 //
 // Made by main() and handed to the Platform, which calls it; nothing else uses it. The header
 // names SDL's types only by declaration, so code above the platform can include it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -89,6 +90,7 @@ class SdlDevice final : public Device {
   bool textureLocked_ = false;
 
   bool hasFocus_ = true;
+  std::array<bool, 256> pressedSinceSnapshot_{};  // by PC scan code
   MouseQueue mouseEvents_;
 
   std::map<SoundHandle, Sound> sounds_;
