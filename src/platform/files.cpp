@@ -83,14 +83,31 @@ struct FileTable::OpenFile {
   }
 
   std::uint8_t takeByte() { return fill() ? buffer[pos++] : 0; }
+
+  // Four bytes, little-endian; bytes past the end of the file read as zero bits.
+  std::uint32_t takeWord() {
+    if (end - pos >= 4) {
+      const std::uint8_t* p = buffer.data() + pos;
+      pos += 4;
+      return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
+             (std::uint32_t{p[3]} << 24);
+    }
+    std::uint32_t value = 0;
+    for (unsigned shift = 0; shift < 32; shift += 8) value |= std::uint32_t{takeByte()} << shift;
+    return value;
+  }
 };
 
 FileTable::FileTable() = default;
 FileTable::~FileTable() = default;
 
 FileTable::OpenFile* FileTable::find(FileHandle file) {
+  if (file != 0 && file == cachedHandle_) return cachedFile_;
   const auto it = files_.find(file);
-  return it == files_.end() ? nullptr : it->second.get();
+  if (it == files_.end()) return nullptr;
+  cachedHandle_ = file;
+  cachedFile_ = it->second.get();
+  return cachedFile_;
 }
 
 FileHandle FileTable::add(std::unique_ptr<OpenFile> file) {
@@ -157,18 +174,12 @@ std::string FileTable::readLine(FileHandle handle) {
 
 std::int32_t FileTable::readInt32(FileHandle handle) {
   OpenFile* file = find(handle);
-  if (file == nullptr) return 0;
-  std::uint32_t value = 0;
-  for (unsigned shift = 0; shift < 32; shift += 8) value |= std::uint32_t{file->takeByte()} << shift;
-  return static_cast<std::int32_t>(value);
+  return file == nullptr ? 0 : static_cast<std::int32_t>(file->takeWord());
 }
 
 float FileTable::readFloat(FileHandle handle) {
   OpenFile* file = find(handle);
-  if (file == nullptr) return 0.0f;
-  std::uint32_t bits = 0;
-  for (unsigned shift = 0; shift < 32; shift += 8) bits |= std::uint32_t{file->takeByte()} << shift;
-  return std::bit_cast<float>(bits);
+  return file == nullptr ? 0.0f : std::bit_cast<float>(file->takeWord());
 }
 
 std::uint8_t FileTable::readByte(FileHandle handle) {
@@ -182,11 +193,18 @@ bool FileTable::endOfFile(FileHandle handle) {
 }
 
 void FileTable::closeFile(FileHandle handle) {
+  if (handle == cachedHandle_) forgetCachedFile();
   files_.erase(handle);
 }
 
 void FileTable::closeAll() {
+  forgetCachedFile();
   files_.clear();
+}
+
+void FileTable::forgetCachedFile() {
+  cachedHandle_ = 0;
+  cachedFile_ = nullptr;
 }
 
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, std::size_t maxBytes) {

@@ -48,9 +48,13 @@ class FileTable {
   struct OpenFile;  // a read buffer over a file descriptor, or over bytes held in memory
   OpenFile* find(FileHandle file);
   FileHandle add(std::unique_ptr<OpenFile> file);
+  void forgetCachedFile();
 
   std::unordered_map<FileHandle, std::unique_ptr<OpenFile>> files_;
   FileHandle nextHandle_ = 1;
+  // The file of the last lookup: readers ask for the same handle field after field.
+  FileHandle cachedHandle_ = 0;
+  OpenFile* cachedFile_ = nullptr;
 };
 
 // The whole file, or nothing when it cannot be read or is larger than maxBytes.
