@@ -9,6 +9,7 @@
 #include "platform/compositor.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -44,10 +45,11 @@ struct Command {
   int top = 0;
   int bottom = 0;
   Pixel colour = 0;
-  std::shared_ptr<const Image> image;
-  std::shared_ptr<const OpaqueRuns> runs;     // colour-keyed display, portable
-  std::shared_ptr<const CollisionMask> mask;  // colour-keyed display, wide vectors
-  std::shared_ptr<const TextImage> text;
+  // What it shows; the list keeps these alive until the frame is composed.
+  const Image* image = nullptr;
+  const OpaqueRuns* runs = nullptr;     // colour-keyed display, portable
+  const CollisionMask* mask = nullptr;  // colour-keyed display, wide vectors
+  const TextImage* text = nullptr;
 };
 
 int clampTo(std::int64_t value, int limit) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, limit)); }
@@ -155,6 +157,24 @@ template <bool kOverClear>
   // The shown columns in the sprite's own coordinates.
   const int from = static_cast<int>(c.left - c.x);
   const int to = static_cast<int>(c.right - c.x);
+  if (from == 0 && to == image.width && to % 16 == 0 && to <= 64) {
+    // The usual sprite, a tile of 16, 32 or 64 pixels shown whole: one mask word a row.
+    for (int y = first; y < end; ++y) {
+      const auto row = static_cast<std::size_t>(y - c.y);
+      const Pixel* source = image.pixels.data() + row * image.width;
+      std::uint64_t opaque = mask.bits[row];
+      Pixel* line = rowOf(target, y) + c.left;
+      for (int column = 0; column < to; column += 16, opaque >>= 16) {
+        const auto lanes = static_cast<__mmask16>(opaque);
+        if (kOverClear) {
+          _mm512_storeu_si512(line + column, _mm512_mask_loadu_epi32(background, lanes, source + column));
+        } else {
+          _mm512_mask_storeu_epi32(line + column, lanes, _mm512_maskz_loadu_epi32(lanes, source + column));
+        }
+      }
+    }
+    return;
+  }
   for (int y = first; y < end; ++y) {
     const auto row = static_cast<std::size_t>(y - c.y);
     const Pixel* source = image.pixels.data() + row * image.width;
@@ -233,15 +253,37 @@ struct Compositor::Commands {
   std::vector<std::vector<std::uint32_t>> bands;  // indices into list, by band of rows
   bool cleared = false;
   Pixel clearColour = 0;
+  // Everything the commands point into. A sprite shown many times in a frame is kept
+  // once: recentlyKept remembers kept addresses, placed by address.
+  std::vector<std::shared_ptr<const void>> kept;
+  std::array<const void*, 64> recentlyKept{};
 
   void forget() {
     list.clear();
     for (auto& band : bands) band.clear();
     cleared = false;
+    kept.clear();
+    recentlyKept.fill(nullptr);
+  }
+
+  // Keeps what `data` points to alive until the frame is composed; share() gives the
+  // owning pointer and is called only when it is not kept yet.
+  template <typename T, typename Share>
+  const T* keep(const T* data, Share share) {
+    const void*& slot = recentlyKept[(reinterpret_cast<std::uintptr_t>(data) >> 6) % recentlyKept.size()];
+    if (slot != data) {
+      kept.push_back(share());
+      slot = data;
+    }
+    return data;
+  }
+
+  // Called before a command is made, so that flattening cannot drop what it keeps.
+  void makeRoom() {
+    if (list.size() >= kMaxCommands) flatten();
   }
 
   void record(Command&& command) {
-    if (list.size() >= kMaxCommands) flatten();
     const auto index = static_cast<std::uint32_t>(list.size());
     for (int band = command.top / kBandRows; band <= (command.bottom - 1) / kBandRows; ++band) {
       bands[static_cast<std::size_t>(band)].push_back(index);
@@ -278,8 +320,12 @@ struct Compositor::Commands {
         if (first >= end || c.left >= c.right) continue;
         int* marks = done + (first - bandTop);
         const int count = end - first;
-        const int lowest = *std::min_element(marks, marks + count);
-        const int highest = *std::max_element(marks, marks + count);
+        int lowest = marks[0];
+        int highest = marks[0];
+        for (int i = 1; i < count; ++i) {
+          lowest = std::min(lowest, marks[i]);
+          highest = std::max(highest, marks[i]);
+        }
         // Fresh: nothing is drawn yet from the command's left edge on, in any of its rows.
         const bool fresh = highest <= c.left;
         if (!fresh || lowest < c.left) {
@@ -319,7 +365,9 @@ struct Compositor::Commands {
     c.h = height;
     c.right = width;
     c.bottom = height;
-    c.image = std::make_shared<const Image>(std::move(frame));
+    auto picture = std::make_shared<const Image>(std::move(frame));
+    c.image = picture.get();
+    kept.push_back(std::move(picture));
     record(std::move(c));
   }
 };
@@ -362,6 +410,7 @@ bool place(Command& c, std::int64_t x, std::int64_t y, std::int64_t w, std::int6
 }  // namespace
 
 void Compositor::fillRect(int x, int y, int w, int h, Pixel colour) {
+  commands_->makeRoom();
   Command c;
   c.kind = Kind::Fill;
   c.colour = colour;
@@ -369,6 +418,7 @@ void Compositor::fillRect(int x, int y, int w, int h, Pixel colour) {
 }
 
 void Compositor::outlineRect(int x, int y, int w, int h, Pixel colour) {
+  commands_->makeRoom();
   Command c;
   c.kind = Kind::Outline;
   c.colour = colour;
@@ -376,27 +426,31 @@ void Compositor::outlineRect(int x, int y, int w, int h, Pixel colour) {
 }
 
 void Compositor::blit(const Sprite& sprite, int x, int y) {
+  commands_->makeRoom();
   Command c;
   c.kind = Kind::Blit;
   if (!place(c, x, y, sprite.width(), sprite.height(), width_, height_)) return;
-  c.image = sprite.sharedImage();
+  c.image = commands_->keep(&sprite.image(), [&] { return sprite.sharedImage(); });
   commands_->record(std::move(c));
 }
 
 void Compositor::blitKeyed(const Sprite& sprite, int x, int y) {
+  commands_->makeRoom();
   Command c;
   c.kind = Kind::BlitKeyed;
   if (!place(c, x, y, sprite.width(), sprite.height(), width_, height_)) return;
-  c.image = sprite.sharedImage();
+  c.image = commands_->keep(&sprite.image(), [&] { return sprite.sharedImage(); });
   if (commands_->wide) {
-    c.mask = sprite.sharedCollisionMask();
+    c.mask = commands_->keep(&sprite.collisionMask(), [&] { return sprite.sharedCollisionMask(); });
   } else {
-    c.runs = sprite.opaqueRuns();
+    auto runs = sprite.opaqueRuns();
+    c.runs = commands_->keep(runs.get(), [&] { return runs; });
   }
   commands_->record(std::move(c));
 }
 
 void Compositor::blendText(std::shared_ptr<const TextImage> text, int x, int y, Pixel colour) {
+  commands_->makeRoom();
   if (!text || text->coverage.size() < static_cast<std::size_t>(text->width) * static_cast<std::size_t>(text->height)) {
     return;
   }
@@ -404,7 +458,7 @@ void Compositor::blendText(std::shared_ptr<const TextImage> text, int x, int y, 
   c.kind = Kind::Text;
   c.colour = colour;
   if (!place(c, x, y, text->width, text->height, width_, height_)) return;
-  c.text = std::move(text);
+  c.text = commands_->keep(text.get(), [&] { return text; });
   commands_->record(std::move(c));
 }
 

@@ -1,5 +1,7 @@
 // Fonts by face name (through fontconfig, so "Arial" gives a metric-compatible face)
-// and text rendered into coverage masks.
+// and text rendered into coverage masks. Handle 0 is the default font: bold Liberation
+// Sans whose lines are at most 16 pixels high, used by the heads-up display and the
+// widget captions. Called by the Platform facade.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +28,9 @@ class FontStore {
   FontStore& operator=(const FontStore&) = delete;
 
   bool init();
-  // A font of the face at the size in points; 0 when no face can be found.
+  // A font of the face at the size in desktop points (96 dots per inch). A face name
+  // fontconfig does not know gives its fallback face, as on the desktop; 0 for a size
+  // outside 1 to 1000 points or when no font file can be opened.
   FontHandle loadFont(const std::string& face, int points);
   void freeFont(FontHandle font);
   void clear();
