@@ -1,11 +1,77 @@
-// Tromml: the program entry. Owns the device, the platform and the game state, and
-// hands them to the game; returns the game's exit code.
+// Tromml: the program entry. Reads the options, then owns the device, the platform and the
+// game state and hands them to the game; returns the game's exit code. Without options the
+// game runs full screen with its data in the working directory.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string_view>
+#include <vector>
+
 #include "app/game.h"
+#include "app/options.h"
+#include "app/replay.h"
+#include "platform/headless_device.h"
+#include "platform/recording_device.h"
 #include "platform/sdl_device.h"
 
-int main() {
-  tromml::platform::SdlDevice device;
-  tromml::platform::Platform platform(device);
+namespace {
+
+constexpr int kExitBadOptions = 2;
+
+int play(const tromml::app::Options& options) {
+  tromml::platform::SdlDevice screen(tromml::platform::DisplaySettings{!options.window, options.scale});
+  std::unique_ptr<tromml::platform::RecordingDevice> recorder;
+  tromml::platform::Device* device = &screen;
+  if (!options.recordFile.empty()) {
+    recorder = std::make_unique<tromml::platform::RecordingDevice>(screen, options.recordFile);
+    if (!recorder->ok()) {
+      std::cerr << "tromml: cannot write the recording " << options.recordFile << '\n';
+      return tromml::app::kExitServiceFailed;
+    }
+    device = recorder.get();
+  }
+  tromml::platform::Platform platform(*device);
   tromml::GameState state;
   return tromml::app::runGame(state, platform);
+}
+
+int replay(const tromml::app::Options& options) {
+  if (options.window) {
+    tromml::platform::SdlDevice screen(tromml::platform::DisplaySettings{false, options.scale});
+    return tromml::app::runReplay(screen, options.replayFile, std::cout);
+  }
+  tromml::platform::HeadlessDevice headless;
+  return tromml::app::runReplay(headless, options.replayFile, std::cout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  tromml::app::Options options;
+  std::string error;
+  if (!tromml::app::parseOptions(args, options, error)) {
+    std::cerr << "tromml: " << error << '\n';
+    return kExitBadOptions;
+  }
+  if (options.help) {
+    std::cout << tromml::app::usageText();
+    return tromml::app::kExitOk;
+  }
+  if (options.version) {
+    std::cout << tromml::app::versionText();
+    return tromml::app::kExitOk;
+  }
+  // Files named on the command line are where the player was, not in the data folder.
+  for (std::string* file : {&options.recordFile, &options.replayFile}) {
+    if (!file->empty()) *file = std::filesystem::absolute(*file).string();
+  }
+  if (!options.dataDir.empty() && ::chdir(options.dataDir.c_str()) != 0) {
+    std::perror(("tromml: " + options.dataDir).c_str());
+    return kExitBadOptions;
+  }
+  return options.replayFile.empty() ? play(options) : replay(options);
 }

@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 #include <time.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@ constexpr int kMixChannelsOut = 2;  // stereo
 constexpr int kMixChunkSamples = 1024;
 constexpr int kMixVoices = 16;  // sounds that can play at once
 constexpr int kEventBatch = 64;
+constexpr int kMaxWindowScale = 8;
 
 bool envSet(const char* name) {
   const char* value = SDL_getenv(name);
@@ -119,8 +121,9 @@ bool SdlDevice::openScreen(int width, int height, const std::string& title) {
     window_ = nullptr;
   }
 
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width,
-                             height, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const int scale = display_.fullScreen ? 1 : std::clamp(display_.windowScale, 1, kMaxWindowScale);
+  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+                             height * scale, display_.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   if (window_ == nullptr) {
     return fail(SDL_GetError());
   }
@@ -260,6 +263,10 @@ void SdlDevice::handleEvent(const SDL_Event& event) {
       break;
     }
     case SDL_KEYDOWN: {
+      if (event.key.keysym.scancode == SDL_SCANCODE_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0) {
+        if (event.key.repeat == 0) toggleFullScreen();
+        break;  // the switch is the platform's, the game does not see the key
+      }
       const int code = pcScanCodeFromUsage(static_cast<int>(event.key.keysym.scancode));
       if (code != 0) {
         pressedSinceSnapshot_[static_cast<std::size_t>(code)] = true;
@@ -278,6 +285,21 @@ void SdlDevice::handleEvent(const SDL_Event& event) {
     default:
       break;
   }
+}
+
+// Alt+Enter: full screen to a window of the chosen scale and back. The frame keeps its size;
+// the renderer scales it to whatever the window now is.
+void SdlDevice::toggleFullScreen() {
+  if (window_ == nullptr) return;
+  const bool toFullScreen = !display_.fullScreen;
+  if (SDL_SetWindowFullscreen(window_, toFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+  display_.fullScreen = toFullScreen;
+  if (!toFullScreen) {
+    const int scale = std::clamp(display_.windowScale, 1, kMaxWindowScale);
+    SDL_SetWindowSize(window_, width_ * scale, height_ * scale);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  chooseScaling();
 }
 
 void SdlDevice::takeFocus() {

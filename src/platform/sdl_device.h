@@ -1,5 +1,6 @@
-// The device a player sees and hears: a desktop-wide full-screen window that shows the
-// 1024 x 768 frame sharply scaled with its aspect kept, the keyboard by PC scan code (a key
+// The device a player sees and hears: a desktop-wide full-screen window (or, when asked, a
+// window of a whole multiple of the frame's size; Alt+Enter switches between the two) that
+// shows the 1024 x 768 frame sharply scaled with its aspect kept, the keyboard by PC scan code (a key
 // tapped between two snapshots shows as down in the next one), relative mouse motion, the sound mixer (silent when the machine has no sound), the message box and
 // the millisecond clock, all through SDL.
 //
@@ -23,9 +24,16 @@ union SDL_Event;
 
 namespace tromml::platform {
 
+// How the picture is shown. The default is what the player gets without options.
+struct DisplaySettings {
+  bool fullScreen = true;
+  int windowScale = 1;  // the window's size in multiples of the frame's size
+};
+
 class SdlDevice final : public Device {
  public:
   SdlDevice() = default;
+  explicit SdlDevice(DisplaySettings display) : display_(display) {}
   ~SdlDevice() override;
   SdlDevice(const SdlDevice&) = delete;
   SdlDevice& operator=(const SdlDevice&) = delete;
@@ -58,6 +66,7 @@ class SdlDevice final : public Device {
   // For checks: the open window's title ("" without one) and the number of mixer channels
   // playing right now.
   std::string windowTitle() const;
+  bool fullScreen() const { return display_.fullScreen; }
   int channelsPlaying() const;
 
  private:
@@ -70,12 +79,14 @@ class SdlDevice final : public Device {
   bool openMixer();
   void pumpEvents();
   void handleEvent(const SDL_Event& event);
+  void toggleFullScreen();
   void takeFocus();
   void loseFocus();
   void chooseScaling();
   void unlockTexture();
   bool playingOn(const Sound& sound) const;
 
+  DisplaySettings display_;
   std::string lastError_;
   bool videoUp_ = false;
   bool audioUp_ = false;

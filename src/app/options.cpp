@@ -1,0 +1,82 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace tromml::app {
+
+namespace {
+
+bool parseScale(std::string_view text, int& scale) {
+  int value = 0;
+  const auto [end, problem] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (problem != std::errc() || end != text.data() + text.size()) return false;
+  if (value < 1 || value > kMaxWindowScale) return false;
+  scale = value;
+  return true;
+}
+
+}  // namespace
+
+bool parseOptions(std::span<const std::string_view> args, Options& options, std::string& error) {
+  Options parsed;
+  bool scaleGiven = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
+    const bool takesValue = arg == "--scale" || arg == "--data" || arg == "--record" || arg == "--replay";
+    if (takesValue && i + 1 >= args.size()) {
+      error = std::string(arg) + " needs a value";
+      return false;
+    }
+    if (arg == "--window") {
+      parsed.window = true;
+    } else if (arg == "--help" || arg == "-h") {
+      parsed.help = true;
+    } else if (arg == "--version") {
+      parsed.version = true;
+    } else if (arg == "--scale") {
+      if (!parseScale(args[++i], parsed.scale)) {
+        error = "--scale wants a whole number from 1 to " + std::to_string(kMaxWindowScale);
+        return false;
+      }
+      scaleGiven = true;
+    } else if (arg == "--data") {
+      parsed.dataDir = args[++i];
+    } else if (arg == "--record") {
+      parsed.recordFile = args[++i];
+    } else if (arg == "--replay") {
+      parsed.replayFile = args[++i];
+    } else {
+      error = "unknown option " + std::string(arg) + " (try --help)";
+      return false;
+    }
+    if (takesValue && args[i].empty()) {
+      error = std::string(arg) + " needs a value";
+      return false;
+    }
+  }
+  if (scaleGiven) parsed.window = true;  // a scale only means something for a window
+  if (!parsed.recordFile.empty() && !parsed.replayFile.empty()) {
+    error = "--record and --replay cannot be used together";
+    return false;
+  }
+  options = parsed;
+  return true;
+}
+
+std::string usageText() {
+  return "Usage: tromml [options]\n"
+         "Starts the game full screen, with its data in the working directory.\n"
+         "\n"
+         "  --window         play in a 1024 x 768 window (Alt+Enter switches at any time)\n"
+         "  --scale N        play in a window N times as large (1 to 8)\n"
+         "  --data DIR       start in DIR, the folder holding gui.style and data/\n"
+         "  --record FILE    write every tick and input the game reads to FILE\n"
+         "  --replay FILE    play FILE back without a window (with --window: in one)\n"
+         "                   and print the state the game ends in\n"
+         "  --version        print the version and quit\n"
+         "  --help           print this text and quit\n";
+}
+
+std::string versionText() { return "Tromml 1.0\n"; }
+
+}  // namespace tromml::app

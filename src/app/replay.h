@@ -1,0 +1,28 @@
+// Plays an input recording back through the real game on a given device (the headless one,
+// or the SDL one to watch) and prints the state the game ends in, one screen long.
+//
+// main() calls runReplay for --replay; tests compare endStateSummary of a recorded game
+// with the summary of its replay.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "platform/device.h"
+#include "state/game_state.h"
+
+namespace tromml::app {
+
+// Screen state, level, screen, position, coins, lives and the frames run, one per line.
+std::string endStateSummary(const GameState& state, int frames);
+
+// Exit codes of a replay: played to its end; or the file was unreadable or the game went
+// out of step with it.
+inline constexpr int kReplayPlayed = 0;
+inline constexpr int kReplayFailed = 1;
+
+// Replays the recording at path on the device (the replay answers its clock and input)
+// and writes the summary, or the reason it failed, to out.
+int runReplay(platform::Device& device, const std::string& path, std::ostream& out);
+
+}  // namespace tromml::app

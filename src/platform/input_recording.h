@@ -1,0 +1,73 @@
+// The input recording: every tick count and every keyboard and mouse answer the game got
+// from its device, in the order it asked, in a small versioned binary file (the layout is
+// described in docs/input-recording.md).
+//
+// The recording device writes with InputRecordWriter; the replay device reads with
+// InputRecordReader, which checks everything it reads and stops at the first bad record.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/device.h"
+
+namespace tromml::platform {
+
+inline constexpr char kInputRecordMagic[8] = {'T', 'R', 'O', 'M', 'M', 'L', 'I', 'N'};
+inline constexpr std::uint16_t kInputRecordVersion = 1;
+
+struct InputRecord {
+  enum class Kind : std::uint8_t {
+    Ticks = 'T',        // ticks(): the clock
+    Keyboard = 'K',     // readKeyboard(): its answer and, when true, the keys
+    MouseEvent = 'M',   // takeMouseEvent(): its answer and, when true, the event
+    MouseActive = 'A',  // mouseActive(): its answer
+  };
+  Kind kind = Kind::Ticks;
+  std::uint32_t ticks = 0;
+  bool answer = false;  // what readKeyboard, takeMouseEvent or mouseActive answered
+  std::array<bool, 256> keys{};
+  MouseEvent event;
+};
+
+const char* kindName(InputRecord::Kind kind);
+
+// Writes the header on construction, then one record per call. The stream's state tells
+// whether writing worked.
+class InputRecordWriter {
+ public:
+  explicit InputRecordWriter(std::ostream& out);
+  void write(const InputRecord& record);
+
+ private:
+  std::ostream& out_;
+};
+
+// Reads a whole recording held in memory.
+class InputRecordReader {
+ public:
+  explicit InputRecordReader(std::vector<std::uint8_t> bytes);
+
+  // False when the header is not a recording of a version this game reads; error() says why.
+  bool headerValid() const { return error_.empty(); }
+  // The next record; false at the end or at the first bad record (error() is set then).
+  bool next(InputRecord& record);
+  bool atEnd() const { return error_.empty() && offset_ == bytes_.size(); }
+  const std::string& error() const { return error_; }
+  std::size_t recordsRead() const { return recordsRead_; }
+
+ private:
+  bool take(std::span<std::uint8_t> into);
+  bool fail(const std::string& why);
+
+  std::vector<std::uint8_t> bytes_;
+  std::size_t offset_ = 0;
+  std::size_t recordsRead_ = 0;
+  std::string error_;
+};
+
+}  // namespace tromml::platform

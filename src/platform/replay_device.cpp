@@ -1,0 +1,61 @@
+#include "platform/replay_device.h"
+
+#include <algorithm>
+
+namespace tromml::platform {
+
+ReplayDevice::ReplayDevice(Device& inner, std::vector<std::uint8_t> recording)
+    : inner_(inner), reader_(std::move(recording)) {
+  if (!reader_.headerValid()) {
+    finished_ = true;
+    problem_ = reader_.error();
+  }
+}
+
+bool ReplayDevice::nextOf(InputRecord::Kind kind, InputRecord& record) {
+  if (finished_) return false;
+  if (!reader_.next(record)) {
+    finished_ = true;
+    problem_ = reader_.error();
+    return false;
+  }
+  if (record.kind != kind) {
+    finished_ = true;
+    problem_ = "out of step at record " + std::to_string(reader_.recordsRead()) + ": the game asked for " +
+               kindName(kind) + ", the recording holds " + kindName(record.kind);
+    return false;
+  }
+  // The last record answered: the replay is over, though this answer still counts.
+  if (reader_.atEnd()) finished_ = true;
+  return true;
+}
+
+std::uint32_t ReplayDevice::ticks() {
+  InputRecord record;
+  if (nextOf(InputRecord::Kind::Ticks, record)) lastTicks_ = record.ticks;
+  return lastTicks_;
+}
+
+bool ReplayDevice::readKeyboard(bool (&down)[256]) {
+  InputRecord record;
+  if (!nextOf(InputRecord::Kind::Keyboard, record)) {
+    std::fill(std::begin(down), std::end(down), false);
+    return true;
+  }
+  if (record.answer) std::copy(record.keys.begin(), record.keys.end(), std::begin(down));
+  return record.answer;
+}
+
+bool ReplayDevice::takeMouseEvent(MouseEvent& event) {
+  InputRecord record;
+  if (!nextOf(InputRecord::Kind::MouseEvent, record) || !record.answer) return false;
+  event = record.event;
+  return true;
+}
+
+bool ReplayDevice::mouseActive() {
+  InputRecord record;
+  return nextOf(InputRecord::Kind::MouseActive, record) && record.answer;
+}
+
+}  // namespace tromml::platform

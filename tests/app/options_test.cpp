@@ -1,0 +1,95 @@
+// The command line: what each option sets, that the default is the full-screen game in the
+// working directory, and the arguments that are refused with a reason.
+#include "app/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tromml::app {
+namespace {
+
+bool parse(std::vector<std::string_view> args, Options& options, std::string& error) {
+  return parseOptions(args, options, error);
+}
+
+TEST(Options, NoArgumentsMeanTheFullScreenGameInTheWorkingDirectory) {
+  Options options;
+  options.window = true;  // to see that parsing overwrites it
+  std::string error;
+  ASSERT_TRUE(parse({}, options, error));
+  EXPECT_FALSE(options.window);
+  EXPECT_EQ(options.scale, 1);
+  EXPECT_FALSE(options.help);
+  EXPECT_FALSE(options.version);
+  EXPECT_EQ(options.dataDir, "");
+  EXPECT_EQ(options.recordFile, "");
+  EXPECT_EQ(options.replayFile, "");
+}
+
+TEST(Options, EachOptionSetsItsField) {
+  Options options;
+  std::string error;
+  ASSERT_TRUE(parse({"--data", "/opt/game data", "--scale", "3", "--record", "run.rec", "--help", "--version"},
+                    options, error))
+      << error;
+  EXPECT_TRUE(options.window) << "a scale asks for a window";
+  EXPECT_EQ(options.scale, 3);
+  EXPECT_EQ(options.dataDir, "/opt/game data");
+  EXPECT_EQ(options.recordFile, "run.rec");
+  EXPECT_TRUE(options.help);
+  EXPECT_TRUE(options.version);
+
+  ASSERT_TRUE(parse({"--replay", "run.rec", "--window"}, options, error)) << error;
+  EXPECT_EQ(options.replayFile, "run.rec");
+  EXPECT_EQ(options.recordFile, "");
+  EXPECT_TRUE(options.window);
+  EXPECT_EQ(options.scale, 1);
+
+  ASSERT_TRUE(parse({"--scale", "8"}, options, error)) << error;
+  EXPECT_EQ(options.scale, 8);
+}
+
+TEST(Options, BadArgumentsAreRefusedWithAReasonAndLeaveTheOptionsAlone) {
+  const struct {
+    std::vector<std::string_view> args;
+    const char* reason;
+  } cases[] = {
+      {{"--fullscreen"}, "unknown option --fullscreen"},
+      {{"window"}, "unknown option window"},
+      {{"--scale"}, "--scale needs a value"},
+      {{"--data"}, "--data needs a value"},
+      {{"--data", ""}, "--data needs a value"},
+      {{"--record", ""}, "--record needs a value"},
+      {{"--window", "--replay"}, "--replay needs a value"},
+      {{"--scale", "0"}, "--scale wants a whole number from 1 to 8"},
+      {{"--scale", "9"}, "--scale wants a whole number from 1 to 8"},
+      {{"--scale", "-2"}, "--scale wants a whole number from 1 to 8"},
+      {{"--scale", "2x"}, "--scale wants a whole number from 1 to 8"},
+      {{"--scale", ""}, "--scale wants a whole number from 1 to 8"},
+      {{"--scale", "99999999999999999999"}, "--scale wants a whole number from 1 to 8"},
+      {{"--record", "a", "--replay", "b"}, "--record and --replay cannot be used together"},
+  };
+  for (const auto& c : cases) {
+    Options options;
+    options.dataDir = "untouched";
+    std::string error;
+    EXPECT_FALSE(parse(c.args, options, error)) << c.reason;
+    EXPECT_EQ(error.substr(0, std::string(c.reason).size()), c.reason);
+    EXPECT_EQ(options.dataDir, "untouched") << c.reason;
+  }
+}
+
+TEST(Options, HelpNamesEveryOption) {
+  const std::string help = usageText();
+  for (const char* option : {"--window", "--scale N", "--data DIR", "--record FILE", "--replay FILE", "--version",
+                             "--help", "Alt+Enter"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+  EXPECT_EQ(versionText(), "Tromml 1.0\n");
+}
+
+}  // namespace
+}  // namespace tromml::app

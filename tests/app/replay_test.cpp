@@ -1,0 +1,154 @@
+// Recording and replay of whole games: the first level of the default campaign is played
+// on the headless device along the level compiler's route and recorded; its replay on a
+// fresh device must end in the same state. A replay of a recording the game no longer
+// matches stops early and says so.
+#include "app/replay.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+#include "app/game.h"
+#include "platform/headless_device.h"
+#include "platform/recording_device.h"
+#include "support/headless_game.h"
+#include "tools/level_check.h"
+#include "tools/level_map.h"
+
+namespace tromml::app {
+namespace {
+
+constexpr std::uint32_t kFrameMs = 10;
+
+std::string routeOf(const std::string& mapName) {
+  std::ifstream in(std::string(TROMML_LEVEL_MAPS_DIR) + "/" + mapName, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  tools::LevelMap map;
+  std::string error;
+  if (!tools::parseMap(text, map, error)) return "";
+  return tools::findRoute(tools::mapObjects(map), map.screens).value_or("");
+}
+
+int keyOfRouteLetter(char letter) {
+  switch (letter) {
+    case 'R':
+      return platform::key::D;
+    case 'L':
+      return platform::key::A;
+    case 'U':
+      return platform::key::W;
+    default:
+      return platform::key::S;
+  }
+}
+
+// The default campaign in a working directory of its own, played through a recorder.
+struct RecordedGame {
+  explicit RecordedGame(const std::string& recording) : recorder(device, recording) {
+    std::filesystem::copy(TROMML_RUNTIME_DIR, dir.path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  }
+
+  void tick() {
+    device.advance(kFrameMs);
+    if (driver.running()) driver.frame();
+    ++frames;
+  }
+  void clickNewGame() {
+    device.pushMouseMotion(450 - platform.mouseX(), 215 - platform.mouseY());
+    tick();
+    device.pushMouseButton(1, true);
+    tick();
+    device.pushMouseButton(1, false);
+    tick();
+  }
+  // Holds the key for one frame, then runs frames until the player has taken a step.
+  void stepWith(int key) {
+    device.setKey(key, true);
+    tick();
+    device.setKey(key, false);
+    const std::int32_t before = state.lastMoveTick;
+    for (int i = 0; i < 100 && state.lastMoveTick == before; ++i) tick();
+  }
+  std::string currentMap() const { return state.levels.current() != nullptr ? state.levels.current()->map : ""; }
+
+  testing::WorkingDir dir;
+  platform::HeadlessDevice device;
+  platform::RecordingDevice recorder;
+  platform::Platform platform{recorder};
+  GameState state;
+  GameDriver driver{state, platform};
+  int frames = 0;
+};
+
+std::string recordingPath(const char* name) { return ::testing::TempDir() + name; }
+
+TEST(Replay, TheFirstLevelPlayedAlongItsRouteReplaysToTheSameEnd) {
+  const std::string recording = recordingPath("replay_test_level1.rec");
+  const std::string route = routeOf("01_wiese.map");
+  ASSERT_FALSE(route.empty());
+  std::string recordedEnd;
+  {
+    RecordedGame game(recording);
+    ASSERT_TRUE(game.recorder.ok());
+    ASSERT_TRUE(game.driver.start());
+    game.tick();
+    game.clickNewGame();
+    ASSERT_EQ(game.state.screenState, kGameScreen);
+    // Keys pressed in the start pause are not taken; steps begin after it. The clock is read
+    // from the device itself: a read through the recorder would go into the recording.
+    for (int i = 0; i < 400 && ticksSince(static_cast<std::int32_t>(game.device.ticks()), game.state.levelStartTick) <=
+                                   game.state.startPauseMs;
+         ++i) {
+      game.tick();
+    }
+    for (std::size_t i = 0; i < route.size() && game.currentMap() == "01_wiese.lvl"; ++i) {
+      game.stepWith(keyOfRouteLetter(route[i]));
+    }
+    ASSERT_EQ(game.currentMap(), "02_bach.lvl") << "the route finishes level 1";
+    for (int i = 0; i < 20; ++i) game.tick();  // a few frames into level 2
+    recordedEnd = endStateSummary(game.state, game.frames);
+    game.recorder.shutdown();
+  }
+
+  testing::WorkingDir dir;
+  std::filesystem::copy(TROMML_RUNTIME_DIR, dir.path(),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  platform::HeadlessDevice fresh(1);  // another clock: only the recording's may count
+  std::ostringstream out;
+  EXPECT_EQ(runReplay(fresh, recording, out), kReplayPlayed) << out.str();
+  EXPECT_EQ(out.str(), recordedEnd);
+  EXPECT_NE(recordedEnd.find("level:        02_bach.lvl"), std::string::npos) << recordedEnd;
+  EXPECT_NE(recordedEnd.find("lives:        3"), std::string::npos) << recordedEnd;
+  std::remove(recording.c_str());
+}
+
+TEST(Replay, ARecordingTheGameNoLongerMatchesStopsEarlyWithTheReason) {
+  const std::string recording = recordingPath("replay_test_menu.rec");
+  {
+    RecordedGame game(recording);
+    ASSERT_TRUE(game.driver.start());
+    for (int i = 0; i < 5; ++i) game.tick();
+    game.recorder.shutdown();
+  }
+  testing::WorkingDir dir;  // an empty folder: the menu does without its data
+  // Cut the last byte off, so the last record is damaged.
+  std::filesystem::resize_file(recording, std::filesystem::file_size(recording) - 1);
+  platform::HeadlessDevice fresh;
+  std::ostringstream out;
+  EXPECT_EQ(runReplay(fresh, recording, out), kReplayFailed);
+  EXPECT_NE(out.str().find("screen state: mainscreen"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("replay stopped early: record "), std::string::npos) << out.str();
+
+  std::ostringstream missing;
+  EXPECT_EQ(runReplay(fresh, recording + ".gone", missing), kReplayFailed);
+  EXPECT_EQ(missing.str(), "tromml: cannot read the recording " + recording + ".gone\n");
+  std::remove(recording.c_str());
+}
+
+}  // namespace
+}  // namespace tromml::app

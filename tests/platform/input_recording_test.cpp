@@ -1,0 +1,214 @@
+// The input recording: records written and read back alike, the recording and replay
+// devices around the headless one, the replay going out of step, and damaged files
+// (cut anywhere, foreign, of another version, with bad bytes) read without harm.
+#include "platform/input_recording.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/headless_device.h"
+#include "platform/recording_device.h"
+#include "platform/replay_device.h"
+
+namespace tromml::platform {
+namespace {
+
+std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::vector<InputRecord> sampleRecords() {
+  std::vector<InputRecord> records;
+  InputRecord ticks;
+  ticks.kind = InputRecord::Kind::Ticks;
+  for (std::uint32_t value : {0u, 5'000'000u, 0xFFFFFFFFu}) {
+    ticks.ticks = value;
+    records.push_back(ticks);
+  }
+  InputRecord keys;
+  keys.kind = InputRecord::Kind::Keyboard;
+  keys.answer = true;
+  for (int code : {0, 1, 7, 8, 32, 255}) keys.keys[static_cast<std::size_t>(code)] = true;
+  records.push_back(keys);
+  records.push_back(InputRecord{InputRecord::Kind::Keyboard, 0, false, {}, {}});
+  for (const MouseEvent event : {MouseEvent{MouseEvent::Kind::Motion, INT_MIN, INT_MAX, 0},
+                                 MouseEvent{MouseEvent::Kind::Motion, -1, 7, 0},
+                                 MouseEvent{MouseEvent::Kind::ButtonDown, 0, 0, 1},
+                                 MouseEvent{MouseEvent::Kind::ButtonUp, 0, 0, 3}}) {
+    records.push_back(InputRecord{InputRecord::Kind::MouseEvent, 0, true, {}, event});
+  }
+  records.push_back(InputRecord{InputRecord::Kind::MouseEvent, 0, false, {}, {}});
+  records.push_back(InputRecord{InputRecord::Kind::MouseActive, 0, true, {}, {}});
+  records.push_back(InputRecord{InputRecord::Kind::MouseActive, 0, false, {}, {}});
+  return records;
+}
+
+std::string written(const std::vector<InputRecord>& records) {
+  std::ostringstream out;
+  InputRecordWriter writer(out);
+  for (const InputRecord& record : records) writer.write(record);
+  return out.str();
+}
+
+void expectSame(const InputRecord& read, const InputRecord& wrote) {
+  EXPECT_EQ(read.kind, wrote.kind);
+  EXPECT_EQ(read.ticks, wrote.ticks);
+  EXPECT_EQ(read.answer, wrote.answer);
+  EXPECT_EQ(read.keys, wrote.keys);
+  EXPECT_EQ(read.event.kind, wrote.event.kind);
+  EXPECT_EQ(read.event.dx, wrote.event.dx);
+  EXPECT_EQ(read.event.dy, wrote.event.dy);
+  EXPECT_EQ(read.event.button, wrote.event.button);
+}
+
+TEST(InputRecording, RecordsReadBackAsWritten) {
+  const std::vector<InputRecord> records = sampleRecords();
+  const std::string file = written(records);
+  EXPECT_EQ(file.substr(0, 10), std::string("TROMMLIN\x01\x00", 10));
+  InputRecordReader reader(bytesOf(file));
+  ASSERT_TRUE(reader.headerValid()) << reader.error();
+  for (const InputRecord& wrote : records) {
+    InputRecord read;
+    ASSERT_TRUE(reader.next(read)) << reader.error();
+    expectSame(read, wrote);
+  }
+  InputRecord past;
+  EXPECT_FALSE(reader.next(past));
+  EXPECT_TRUE(reader.atEnd());
+  EXPECT_EQ(reader.error(), "");
+  EXPECT_EQ(reader.recordsRead(), records.size());
+}
+
+TEST(InputRecording, ADamagedFileIsReadUpToItsFirstBadRecord) {
+  const std::string good = written(sampleRecords());
+  // Cut at every length: the records before the cut read, then a stop with a reason.
+  for (std::size_t length = 0; length < good.size(); ++length) {
+    InputRecordReader reader(bytesOf(good.substr(0, length)));
+    InputRecord record;
+    while (reader.next(record)) {
+    }
+    if (length < 10) {
+      EXPECT_FALSE(reader.headerValid()) << length;
+    } else {
+      EXPECT_TRUE(reader.atEnd() || !reader.error().empty()) << length;
+    }
+  }
+  const struct {
+    std::string file;
+    const char* error;
+  } cases[] = {
+      {std::string("TROMMLIX\x01\x00", 10), "not an input recording"},
+      {std::string("TROMMLIN\x02\x00", 10), "input recording of version 2; this game reads version 1"},
+      {std::string("TROMMLIN\x01\x00T\x01\x00\x00\x00X", 16), "record 2 is of an unknown kind"},
+      {std::string("TROMMLIN\x01\x00K\x02", 12), "record 1 is cut short or bad"},
+      {std::string("TROMMLIN\x01\x00M\x01\x03\0\0\0\0\0\0\0\0\x01", 22), "record 1 has an unknown mouse event"},
+      {std::string("TROMMLIN\x01\x00" "A", 11), "record 1 is cut short or bad"},
+  };
+  for (const auto& c : cases) {
+    InputRecordReader reader(bytesOf(c.file));
+    InputRecord record;
+    while (reader.next(record)) {
+    }
+    EXPECT_EQ(reader.error(), c.error);
+    EXPECT_FALSE(reader.atEnd());
+  }
+}
+
+// What the game asks of a device, in one fixed order, with the answers it got.
+struct Answers {
+  std::vector<std::uint32_t> ticks;
+  std::vector<bool> keyboardOk;
+  std::vector<bool> escapeDown;
+  std::vector<bool> mouseTaken;
+  std::vector<int> mouseDx;
+  std::vector<bool> active;
+  bool operator==(const Answers&) const = default;
+};
+
+void ask(Device& device, Answers& answers) {
+  answers.ticks.push_back(device.ticks());
+  bool down[256] = {};
+  answers.keyboardOk.push_back(device.readKeyboard(down));
+  answers.escapeDown.push_back(down[key::Escape]);
+  answers.active.push_back(device.mouseActive());
+  MouseEvent event;
+  const bool taken = device.takeMouseEvent(event);
+  answers.mouseTaken.push_back(taken);
+  answers.mouseDx.push_back(taken ? event.dx : 0);
+}
+
+struct TempFile {
+  std::string path = ::testing::TempDir() + "input_recording_test.rec";
+  ~TempFile() { std::remove(path.c_str()); }
+};
+
+TEST(InputRecording, AReplayAnswersWhatTheRecordedDeviceAnswered) {
+  TempFile file;
+  HeadlessDevice live(1000);
+  Answers recorded;
+  {
+    RecordingDevice recorder(live, file.path);
+    ASSERT_TRUE(recorder.ok());
+    ask(recorder, recorded);
+    live.advance(33);
+    live.setKey(key::Escape, true);
+    live.pushMouseMotion(-12, 4);
+    ask(recorder, recorded);
+    live.setKeyboardLost(true);
+    live.setMouseActive(false);
+    live.advance(0xFFFFFFFFu);  // the clock wraps
+    ask(recorder, recorded);
+    recorder.shutdown();
+  }
+  EXPECT_EQ(live.shutdownCalls(), 1) << "the recorder passes shutdown on";
+  EXPECT_EQ(recorded.ticks, (std::vector<std::uint32_t>{1000, 1033, 1032}));
+  EXPECT_EQ(recorded.escapeDown, (std::vector<bool>{false, true, false}));
+
+  std::ifstream in(file.path, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  HeadlessDevice quiet(77);  // a different clock and no input of its own
+  ReplayDevice replay(quiet, bytes);
+  Answers replayed;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(replay.finished());
+    ask(replay, replayed);
+  }
+  EXPECT_EQ(replayed, recorded);
+  EXPECT_TRUE(replay.finished());
+  EXPECT_EQ(replay.problem(), "");
+
+  // Past the end: a still clock, no keys, no mouse.
+  Answers after;
+  ask(replay, after);
+  EXPECT_EQ(after.ticks.back(), 1032u);
+  EXPECT_TRUE(after.keyboardOk.back());
+  EXPECT_FALSE(after.escapeDown.back());
+  EXPECT_FALSE(after.active.back());
+  EXPECT_FALSE(after.mouseTaken.back());
+}
+
+TEST(InputRecording, AGameAskingOtherThanRecordedEndsTheReplayOutOfStep) {
+  const std::string file = written(sampleRecords());
+  HeadlessDevice quiet;
+  ReplayDevice replay(quiet, bytesOf(file));
+  EXPECT_EQ(replay.ticks(), 0u);
+  bool down[256] = {};
+  EXPECT_TRUE(replay.readKeyboard(down));  // the recording holds a tick count here
+  EXPECT_TRUE(replay.finished());
+  EXPECT_EQ(replay.problem(),
+            "out of step at record 2: the game asked for the keyboard, the recording holds a tick count");
+  EXPECT_EQ(replay.ticks(), 0u) << "the clock stands still after the replay";
+
+  ReplayDevice foreign(quiet, bytesOf("not a recording"));
+  EXPECT_TRUE(foreign.finished());
+  EXPECT_FALSE(foreign.headerValid());
+  EXPECT_EQ(foreign.problem(), "not an input recording");
+}
+
+}  // namespace
+}  // namespace tromml::platform
