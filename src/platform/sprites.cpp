@@ -130,19 +130,30 @@ SpriteHandle SpriteStore::copy(SpriteHandle source) {
   return handle;
 }
 
-void SpriteStore::free(SpriteHandle sprite) { sprites_.erase(sprite); }
-
-void SpriteStore::clear() { sprites_.clear(); }
-
-Sprite* SpriteStore::find(SpriteHandle sprite) {
-  const auto found = sprites_.find(sprite);
-  return found == sprites_.end() ? nullptr : &found->second;
+void SpriteStore::free(SpriteHandle sprite) {
+  CacheSlot& slot = cache_[static_cast<std::uint32_t>(sprite) % kCacheSlots];
+  if (slot.handle == sprite) slot = CacheSlot{};
+  sprites_.erase(sprite);
 }
 
-const Sprite* SpriteStore::find(SpriteHandle sprite) const {
-  const auto found = sprites_.find(sprite);
-  return found == sprites_.end() ? nullptr : &found->second;
+void SpriteStore::clear() {
+  cache_.fill(CacheSlot{});
+  sprites_.clear();
 }
+
+Sprite* SpriteStore::lookup(SpriteHandle sprite) const {
+  if (sprite == 0) return nullptr;
+  CacheSlot& slot = cache_[static_cast<std::uint32_t>(sprite) % kCacheSlots];
+  if (slot.handle == sprite) return slot.sprite;
+  const auto found = sprites_.find(sprite);
+  if (found == sprites_.end()) return nullptr;
+  slot = CacheSlot{sprite, const_cast<Sprite*>(&found->second)};
+  return slot.sprite;
+}
+
+Sprite* SpriteStore::find(SpriteHandle sprite) { return lookup(sprite); }
+
+const Sprite* SpriteStore::find(SpriteHandle sprite) const { return lookup(sprite); }
 
 // --- collision --------------------------------------------------------------------------
 
@@ -163,6 +174,17 @@ bool pixelCollision(const Sprite& a, int ax, int ay, const Sprite& b, int bx, in
   const int rowA = static_cast<int>(top - ay);
   const int rowB = static_cast<int>(top - by);
   const int rows = static_cast<int>(bottom - top);
+
+  if (maskA.wordsPerRow == 1 && maskB.wordsPerRow == 1) {
+    // Sprites up to 64 pixels wide (every tile and character): one word a row, and the
+    // rows folded together without a branch so the loop runs in vector registers.
+    const std::uint64_t keep = columns == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << columns) - 1;
+    const std::uint64_t* wordsA = maskA.bits.data() + rowA;
+    const std::uint64_t* wordsB = maskB.bits.data() + rowB;
+    std::uint64_t shared = 0;
+    for (int r = 0; r < rows; ++r) shared |= (wordsA[r] >> firstA) & (wordsB[r] >> firstB);
+    return (shared & keep) != 0;
+  }
 
   for (int r = 0; r < rows; ++r) {
     const std::uint64_t* wordsA = maskA.bits.data() + static_cast<std::size_t>(rowA + r) * maskA.wordsPerRow;

@@ -4,6 +4,7 @@
 // display) and the collision mask are made once and kept until the pixels or the key change.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -71,8 +72,18 @@ class SpriteStore {
 
  private:
   SpriteHandle nextHandle();
+  Sprite* lookup(SpriteHandle sprite) const;
+
   std::unordered_map<SpriteHandle, Sprite> sprites_;
   SpriteHandle next_ = 1;
+  // Recently found sprites by handle: every drawn object and collision test asks again.
+  // Map elements never move, so a slot stays right until its sprite is freed.
+  struct CacheSlot {
+    SpriteHandle handle = 0;
+    Sprite* sprite = nullptr;
+  };
+  static constexpr std::size_t kCacheSlots = 64;
+  mutable std::array<CacheSlot, kCacheSlots> cache_{};
 };
 
 // True when the rectangles overlap and some pixel of the overlap is non-key in both.
