@@ -279,6 +279,39 @@ else
 fi
 stop_game
 
+# Options: help, version, a refused option -------------------------------------------------
+check "--version" "$("$binary" --version)" "Tromml 1.0"
+"$binary" --help | grep -q -- "--replay FILE" && pass "--help lists the options" || fail "--help lacks --replay"
+"$binary" --scale 0 >/dev/null 2>&1
+check "a bad option ends with code 2" "$?" "2"
+
+# A window, its data named with --data, a recording and its replay -------------------------
+cp -R "$runtime" "$work/recorded"
+(cd / && exec "$binary" --window --data "$work/recorded" --record "$work/play.rec") >"$work/game.log" 2>&1 &
+game_pid=$!
+if wait_window "Tromml 1.0" 20 && wait_pixel 405 205 "$button_fill" 20; then
+  pass "--window --data DIR shows the menu from DIR"
+  xdotool windowfocus "$(window_id "Tromml 1.0")" 2>/dev/null
+  point_at 450 215
+  click
+  sleep 3
+  press d
+  sleep 0.6
+  press Escape
+  wait_exit 15
+  check "the recorded game quits with code 0" "$exit_code" "0"
+  summary=$("$binary" --data "$work/recorded" --replay "$work/play.rec")
+  check "the replay plays to the end" "$?" "0"
+  echo "$summary" | sed 's/^/     /'
+  check "the replay ends in the game" "$(echo "$summary" | awk '/^screen state:/ { print $3 }')" "game"
+  check "the replay ends on level 1" "$(echo "$summary" | awk '/^level:/ { print $2 }')" "01_wiese.lvl"
+  walked=$(echo "$summary" | awk -F'[:,]' '/^position:/ { print ($2 > 96) ? "right" : "not" }')
+  check "the replay walks the player right" "$walked" "right"
+else
+  fail "--window --data DIR: no menu"
+fi
+stop_game
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed; the game said:"
   cat "$work/game.log"
