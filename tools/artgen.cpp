@@ -2,21 +2,26 @@
 // them into the game's data folder (the build runs it into the runtime folder).
 //   artgen <data-folder>        writes every picture and sound named by ressources.txt
 //   artgen --sheet <file.png>   writes a contact sheet of all pictures instead
+//   artgen --icon <file.png>    writes the game's desktop icon instead
 // Exits with 1 when any file cannot be written (so the build fails), 2 on wrong arguments.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "art_files.h"
+#include "art_icon.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (arguments.size() == 2 && arguments[0] == "--sheet") {
     return tromml::tools::art::writeSheet(arguments[1]) ? 0 : 1;
   }
+  if (arguments.size() == 2 && arguments[0] == "--icon") {
+    return tromml::tools::art::writeIcon(arguments[1]) ? 0 : 1;
+  }
   if (arguments.size() == 1 && !arguments[0].empty() && arguments[0][0] != '-') {
     return tromml::tools::art::writeGameFiles(arguments[0]) ? 0 : 1;
   }
-  std::fprintf(stderr, "usage: artgen <data-folder> | artgen --sheet <file.png>\n");
+  std::fprintf(stderr, "usage: artgen <data-folder> | artgen --sheet <file.png> | artgen --icon <file.png>\n");
   return 2;
 }

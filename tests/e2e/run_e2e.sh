@@ -4,7 +4,11 @@
 # plays it with xdotool and judges it by screenshots at stated pixels, by windows and by
 # exit codes.
 #
-#   run_e2e.sh TROMML_BINARY RUNTIME_DIR
+#   run_e2e.sh TROMML_BINARY RUNTIME_DIR [BUILD_DIR]
+#
+# With BUILD_DIR, the build is also installed into a temporary prefix and the installed game
+# is started through its launcher by a player who cannot write the prefix (as nobody when
+# run as root).
 #
 # Run by ctest (tests/CMakeLists.txt). Every wait has a timeout; the trap stops the game
 # and the X server by their process ids.
@@ -12,6 +16,7 @@ set -u
 
 binary=${1:?usage: run_e2e.sh TROMML_BINARY RUNTIME_DIR}
 runtime=${2:?usage: run_e2e.sh TROMML_BINARY RUNTIME_DIR}
+build_dir=${3:-}
 
 binary=$(realpath "$binary")
 runtime=$(realpath "$runtime")
@@ -311,6 +316,66 @@ else
   fail "--window --data DIR: no menu"
 fi
 stop_game
+
+# The installed game, started by a player who cannot write it --------------------------------
+if [ -n "$build_dir" ]; then
+  prefix="$work/prefix"
+  player="$work/player"
+  if cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log" 2>&1; then
+    pass "cmake --install into a temporary prefix"
+  else
+    fail "cmake --install failed"; cat "$work/install.log"
+  fi
+  for file in bin/tromml libexec/tromml/tromml; do
+    [ -x "$prefix/$file" ] && pass "installed $file" || fail "no program $file"
+  done
+  for file in share/tromml/gui.style share/tromml/data/ressources.txt share/tromml/data/levels/levellist.txt; do
+    [ -f "$prefix/$file" ] && pass "installed $file" || fail "no $file"
+  done
+  check "the desktop entry starts the launcher" \
+    "$(grep -E '^(Exec|Icon)=' "$prefix/share/applications/tromml.desktop" 2>/dev/null | tr '\n' ' ')" \
+    "Exec=tromml Icon=tromml "
+  check "the icon is a 64 x 64 picture" \
+    "$(identify -format '%wx%h' "$prefix/share/icons/hicolor/64x64/apps/tromml.png" 2>/dev/null)" "64x64"
+
+  mkdir -p "$player"
+  chmod 755 "$work"
+  as_player=()
+  if [ "$(id -u)" -eq 0 ]; then
+    chown nobody "$player"
+    as_player=(runuser -u nobody --)
+  else
+    chmod -R a-w "$prefix"
+  fi
+  player_env=(env "DISPLAY=$DISPLAY" "HOME=$player" "XDG_DATA_HOME=$player/data")
+  if "${as_player[@]}" touch "$prefix/share/tromml/gui.style" 2>/dev/null; then
+    fail "the player can write the installed data"
+  else
+    pass "the player cannot write the installed data"
+  fi
+
+  (cd / && exec "${as_player[@]}" "${player_env[@]}" "$prefix/bin/tromml") >"$work/game.log" 2>&1 &
+  game_pid=$!
+  if wait_window "Tromml 1.0" 20 && wait_pixel 405 205 "$button_fill" 20; then
+    pass "the installed game shows the menu in its colours"
+    [ -f "$player/data/tromml/gui.style" ] && pass "the first start copied the data to \$XDG_DATA_HOME/tromml" ||
+      fail "no copy of the data in $player/data/tromml"
+    xdotool windowfocus "$(window_id "Tromml 1.0")" 2>/dev/null
+    press Escape
+    wait_exit 15
+    check "the installed game quits with code 0" "$exit_code" "0"
+  else
+    fail "the installed game shows no menu"; cat "$work/game.log"
+  fi
+  stop_game
+
+  # Newer installed data replaces the copy on the next start.
+  chmod u+w "$prefix/share/tromml" "$prefix/share/tromml/gui.style"
+  echo "; installed later" >>"$prefix/share/tromml/gui.style"
+  touch -d "+1 minute" "$prefix/share/tromml/gui.style"
+  check "the launcher passes its arguments on" "$("${as_player[@]}" "${player_env[@]}" "$prefix/bin/tromml" --version)" "Tromml 1.0"
+  check "newer installed data refreshes the copy" "$(tail -n 1 "$player/data/tromml/gui.style")" "; installed later"
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed; the game said:"

@@ -1,0 +1,29 @@
+# What `cmake --install` puts where:
+#   bin/tromml                        the launcher (starts the game in a per-user copy of its data)
+#   libexec/tromml/tromml             the game itself
+#   share/tromml/                     the runtime folder: gui.style and data/
+#   share/applications/tromml.desktop the desktop entry
+#   share/icons/hicolor/64x64/apps/tromml.png   the icon, painted by artgen
+include(GNUInstallDirs)
+
+set(TROMML_ICON ${CMAKE_BINARY_DIR}/install/tromml.png)
+add_custom_command(OUTPUT ${TROMML_ICON}
+  COMMAND artgen --icon ${TROMML_ICON}
+  DEPENDS artgen
+  COMMENT "Painting the game's icon" VERBATIM)
+add_custom_target(tromml_icon ALL DEPENDS ${TROMML_ICON})
+
+# The launcher finds the program and the data relative to itself, so the install can move.
+set(install_root /install-root)
+file(RELATIVE_PATH TROMML_DATA_FROM_BIN ${install_root}/${CMAKE_INSTALL_BINDIR}
+  ${install_root}/${CMAKE_INSTALL_DATADIR}/tromml)
+file(RELATIVE_PATH TROMML_PROGRAM_FROM_BIN ${install_root}/${CMAKE_INSTALL_BINDIR}
+  ${install_root}/${CMAKE_INSTALL_LIBEXECDIR}/tromml/tromml)
+configure_file(${PROJECT_SOURCE_DIR}/scripts/tromml-launcher.sh.in ${CMAKE_BINARY_DIR}/install/tromml @ONLY)
+
+install(TARGETS tromml RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/tromml)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/install/tromml DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${TROMML_RUNTIME_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tromml)
+install(FILES ${PROJECT_SOURCE_DIR}/content/tromml.desktop.in DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
+  RENAME tromml.desktop)
+install(FILES ${TROMML_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
