@@ -9,7 +9,7 @@ SANITIZER_ENV := ASAN_OPTIONS=max_allocation_size_mb=512:detect_leaks=1:abort_on
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
                  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
-.PHONY: all deps build play test test-plain test-asan bench clean
+.PHONY: all deps build play test test-plain test-asan bench clean screenshots
 
 all: build
 
@@ -42,3 +42,9 @@ bench: build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# Pictures for the README, from the real game and the art tool (kept out of git).
+screenshots: build
+	mkdir -p docs/screenshots
+	./scripts/screenshots.sh docs/screenshots $(RELEASE_DIR)
+	$(RELEASE_DIR)/tools/artgen --sheet docs/screenshots/art-sheet.png
