@@ -2,6 +2,8 @@
 BUILD_DIR   ?= build
 RELEASE_DIR := $(BUILD_DIR)/release
 ASAN_DIR    := $(BUILD_DIR)/asan
+FUZZ_DIR    := $(BUILD_DIR)/fuzz
+FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
 CMAKE_GEN   := -G Ninja
 
@@ -9,7 +11,7 @@ SANITIZER_ENV := ASAN_OPTIONS=max_allocation_size_mb=512:detect_leaks=1:abort_on
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
                  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
-.PHONY: all deps build play test test-plain test-asan bench clean screenshots
+.PHONY: all deps build play test test-plain test-asan test-fuzz fuzz fuzz-build bench clean screenshots
 
 all: build
 
@@ -24,7 +26,7 @@ build: deps
 play: build
 	cd $(RELEASE_DIR)/runtime && ../tromml
 
-test: deps test-plain test-asan
+test: deps test-plain test-asan test-fuzz
 
 test-plain:
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -35,6 +37,20 @@ test-asan:
 	cmake -S . -B $(ASAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTROMML_SANITIZE=ON -DTROMML_BUILD_BENCH=OFF
 	cmake --build $(ASAN_DIR) -j$(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_DIR) --output-on-failure -j$(JOBS)
+
+# The readers' fuzzers (fuzz/): a clang build of their own.
+fuzz-build:
+	cmake -S fuzz -B $(FUZZ_DIR) $(CMAKE_GEN) -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_DIR) -j$(JOBS)
+
+# Every seed once, then each fuzzer for 10 s from its seeds.
+test-fuzz: fuzz-build
+	./fuzz/run_fuzzers.sh $(FUZZ_DIR) replay
+	./fuzz/run_fuzzers.sh $(FUZZ_DIR) 10 fresh
+
+# Each fuzzer for FUZZ_SECONDS, growing its corpus in $(FUZZ_DIR)/corpus.
+fuzz: deps fuzz-build
+	./fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # Runs every benchmark of the release build.
 bench: build

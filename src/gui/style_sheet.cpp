@@ -47,13 +47,18 @@ void loadStyleSheet(GameState& state, platform::Platform& platform, const std::s
     showStyleError(state, platform, "CANNOT OPEN GIVEN STYLEFILE : " + path);
     return;
   }
+  loadStyleSheetFromFile(state, platform, file, path);
+  platform.closeFile(file);
+}
+
+void loadStyleSheetFromFile(GameState& state, platform::Platform& platform, platform::FileHandle file,
+                            const std::string& path) {
   // Line 1 is read even from an empty file (it then reads as ""), and a wrong one is
   // reported without stopping: the colour lines after it still count.
   if (platform::upperCase(platform.readLine(file)) != kIdentifyingLine) {
     showStyleError(state, platform, "INVALID STYLE FILE GIVEN : " + path);
   }
   while (!platform.endOfFile(file)) applyColourLine(state.styleColours, platform.readLine(file));
-  platform.closeFile(file);
 }
 
 }  // namespace tromml::gui

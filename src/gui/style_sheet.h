@@ -9,5 +9,9 @@
 namespace tromml::gui {
 
 void loadStyleSheet(GameState& state, platform::Platform& platform, const std::string& path);
+// The same from a file already open (which stays open); `path` only names it in messages.
+// loadStyleSheet reads through this; fuzzers feed it memory files.
+void loadStyleSheetFromFile(GameState& state, platform::Platform& platform, platform::FileHandle file,
+                            const std::string& path);
 
 }  // namespace tromml::gui

@@ -23,7 +23,12 @@ struct Image {
 
 // Pictures larger than this are refused before anything is allocated for them.
 inline constexpr int kMaxImageSide = 16384;
+// Fuzz builds lower the pixel limit (TROMML_MAX_IMAGE_PIXELS) to keep each run quick.
+#ifdef TROMML_MAX_IMAGE_PIXELS
+inline constexpr std::int64_t kMaxImagePixels = TROMML_MAX_IMAGE_PIXELS;
+#else
 inline constexpr std::int64_t kMaxImagePixels = 16'000'000;
+#endif
 
 constexpr bool imageSizeAllowed(std::int64_t width, std::int64_t height) {
   return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&

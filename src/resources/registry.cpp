@@ -100,7 +100,12 @@ int loadResourceList(GameState& state, platform::Platform& platform, const std::
     platform.messageBox(kLoadTitle, "Cannot read ressource file : " + fileName, platform::MessageIcon::Information);
     return 0;
   }
+  loadResourceListFromFile(state, platform, file);
+  platform.closeFile(file);
+  return 1;
+}
 
+void loadResourceListFromFile(GameState& state, platform::Platform& platform, platform::FileHandle file) {
   // New entries go after the last one: put the cursor there once; every add keeps it there.
   state.resources.reset();
   while (state.resources.next() != nullptr) {
@@ -121,8 +126,6 @@ int loadResourceList(GameState& state, platform::Platform& platform, const std::
     platform.messageBox(kSummaryTitle, platform::numberToText(failures) + " RESSOURCEN konnten nicht geladen werden !",
                         platform::MessageIcon::None);
   }
-  platform.closeFile(file);
-  return 1;
 }
 
 std::int32_t lookupResource(GameState& state, const std::string& name) {

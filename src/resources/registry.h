@@ -14,6 +14,9 @@ namespace tromml::resources {
 
 // 1 when the file was read to its end, 0 when it could not be read at all.
 int loadResourceList(GameState& state, platform::Platform& platform, const std::string& fileName);
+// Reads the resource lines of a file already open (which stays open), as loadResourceList
+// does after opening its file; fuzzers feed it memory files.
+void loadResourceListFromFile(GameState& state, platform::Platform& platform, platform::FileHandle file);
 // The picture or sound handle bound to the name (advancing an animated entry), 0 for none.
 std::int32_t lookupResource(GameState& state, const std::string& name);
 void releaseResources(GameState& state, platform::Platform& platform);

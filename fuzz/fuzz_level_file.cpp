@@ -1,0 +1,17 @@
+// Level files: the bytes as an open file through the level loader, then indexed by screen
+// as a level start does.
+#include "fuzz_platform.h"
+#include "game/level_file.h"
+#include "game/screen_index.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace tromml;
+  platform::Platform& pf = fuzz::fuzzPlatform();
+  static GameState state;
+  game::clearLevel(state);
+  const platform::FileHandle file = pf.openMemoryFile(fuzz::inputBytes(data, size));
+  game::loadLevelFromFile(state, pf, file);
+  pf.closeFile(file);
+  game::rebuildScreenIndex(state.objectsByScreen, state.levelObjects);
+  return 0;
+}

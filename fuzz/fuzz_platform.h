@@ -1,0 +1,76 @@
+// The headless platform every reader's fuzzer feeds its input through: made once per
+// process (with the screen open, as at start-up) and kept across inputs. Its device keeps
+// no record of message boxes or sounds, so millions of inputs cost no growing memory.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <string>
+
+#include "platform/headless_device.h"
+#include "platform/platform.h"
+
+namespace tromml::fuzz {
+
+// The headless device with the game's messages and sounds dropped.
+class QuietDevice final : public platform::Device {
+ public:
+  bool initVideo() override { return inner_.initVideo(); }
+  bool initKeyboard() override { return inner_.initKeyboard(); }
+  bool initMouse() override { return inner_.initMouse(); }
+  bool initSound() override { return inner_.initSound(); }
+  std::string lastError() const override { return inner_.lastError(); }
+  bool openScreen(int width, int height, const std::string& title) override {
+    return inner_.openScreen(width, height, title);
+  }
+  platform::FrameBuffer backBuffer() override { return inner_.backBuffer(); }
+  void present() override { inner_.present(); }
+  bool readKeyboard(bool (&down)[256]) override { return inner_.readKeyboard(down); }
+  bool takeMouseEvent(platform::MouseEvent& event) override { return inner_.takeMouseEvent(event); }
+  bool mouseActive() override { return inner_.mouseActive(); }
+  std::uint32_t ticks() override { return inner_.ticks(); }
+  void sleep(std::uint32_t ms) override { inner_.advance(ms); }
+  bool createSound(platform::SoundHandle, std::span<const std::uint8_t>) override { return true; }
+  void playSound(platform::SoundHandle) override {}
+  void freeSound(platform::SoundHandle) override {}
+  void messageBox(const std::string&, const std::string&, platform::MessageIcon) override {}
+  void shutdown() override {}
+
+ private:
+  platform::HeadlessDevice inner_;
+};
+
+inline platform::Platform& fuzzPlatform() {
+  static QuietDevice device;
+  static platform::Platform& instance = []() -> platform::Platform& {
+    static platform::Platform made(device);
+    made.initBaseServices();
+    made.initSprites();
+    made.initSound();
+    made.openScreen(platform::kScreenWidth, platform::kScreenHeight, 32, "fuzz");
+    // Text drawn once before the first input: the font library's one-time set-up is not
+    // the readers' doing, and would otherwise count against the first input drawn.
+    made.startDrawing(platform::kBackBuffer);
+    made.drawText(0, 0, "Tromml", 0);
+    made.stopDrawing();
+    // Released before the leak check at exit, as the game releases it when it quits.
+    std::atexit([] { made.shutdownPlatform(); });
+    return made;
+  }();
+  return instance;
+}
+
+inline std::span<const std::uint8_t> inputBytes(const std::uint8_t* data, std::size_t size) {
+  return {data, size};
+}
+
+}  // namespace tromml::fuzz
+
+// The platform is made before the first input, so its one-time allocations (the font
+// library's configuration among them) are never taken for an input's leak.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  tromml::fuzz::fuzzPlatform();
+  return 0;
+}

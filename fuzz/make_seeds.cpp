@@ -1,0 +1,189 @@
+// Writes the fuzzers' seed corpora: small files of every kind the readers take, made by
+// our own writers (the content tools' picture, sound and level writers) or spelled out
+// here byte by byte. Run at build time: make_seeds <folder> fills <folder>/<target>/.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/image_writer.h"
+#include "tools/level_binary.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+namespace fs = std::filesystem;
+namespace tools = tromml::tools;
+
+fs::path gRoot;
+
+void put(const std::string& target, const std::string& name, const Bytes& bytes) {
+  const fs::path folder = gRoot / target;
+  fs::create_directories(folder);
+  if (!tools::writeFile((folder / name).string(), bytes)) {
+    std::fprintf(stderr, "make_seeds: cannot write %s\n", (folder / name).c_str());
+    std::exit(1);
+  }
+}
+
+void putText(const std::string& target, const std::string& name, std::string_view text) {
+  put(target, name, Bytes(text.begin(), text.end()));
+}
+
+tools::Picture gradient(int width, int height) {
+  tools::Picture picture{width, height, {}};
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const auto r = static_cast<std::uint32_t>(x * 255 / (width > 1 ? width - 1 : 1));
+      const auto g = static_cast<std::uint32_t>(y * 255 / (height > 1 ? height - 1 : 1));
+      picture.pixels.push_back(r << 16 | g << 8 | ((x + y) % 2 ? 0xFFu : 0x00u));
+    }
+  }
+  return picture;
+}
+
+void le16(Bytes& out, std::uint32_t v) {
+  out.push_back(static_cast<std::uint8_t>(v));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+void le32(Bytes& out, std::uint32_t v) {
+  le16(out, v & 0xFFFFu);
+  le16(out, v >> 16);
+}
+
+// A BMP with a 40-byte header (108 with bit masks), a grey ramp palette for <= 8 bits,
+// and the given pixel bytes (already laid out as rows or as RLE codes).
+Bytes bmp(int width, int height, int bits, std::uint32_t compression, const Bytes& pixelBytes) {
+  const std::uint32_t paletteEntries = bits <= 8 ? (1u << bits) : 0;
+  const bool masks = compression == 3;
+  const std::uint32_t headerSize = masks ? 108 : 40;
+  const std::uint32_t offset = 14 + headerSize + paletteEntries * 4;
+  Bytes out = {'B', 'M'};
+  le32(out, offset + static_cast<std::uint32_t>(pixelBytes.size()));
+  le32(out, 0);
+  le32(out, offset);
+  le32(out, headerSize);
+  le32(out, static_cast<std::uint32_t>(width));
+  le32(out, static_cast<std::uint32_t>(height));
+  le16(out, 1);
+  le16(out, static_cast<std::uint32_t>(bits));
+  le32(out, compression);
+  le32(out, static_cast<std::uint32_t>(pixelBytes.size()));
+  le32(out, 2835);
+  le32(out, 2835);
+  le32(out, paletteEntries);
+  le32(out, 0);
+  if (masks) {
+    const bool five = bits == 16;
+    le32(out, five ? 0xF800u : 0x00FF0000u);
+    le32(out, five ? 0x07E0u : 0x0000FF00u);
+    le32(out, five ? 0x001Fu : 0x000000FFu);
+    le32(out, five ? 0u : 0xFF000000u);
+    le32(out, 0x73524742u);  // "sRGB"
+    for (int i = 0; i < 12; ++i) le32(out, 0);
+  }
+  for (std::uint32_t i = 0; i < paletteEntries; ++i) {
+    const auto grey = static_cast<std::uint8_t>(paletteEntries > 1 ? i * 255 / (paletteEntries - 1) : 0);
+    out.insert(out.end(), {grey, grey, static_cast<std::uint8_t>(255 - grey), 0});
+  }
+  out.insert(out.end(), pixelBytes.begin(), pixelBytes.end());
+  return out;
+}
+
+Bytes rows(int width, int height, int bits) {
+  const std::size_t stride = (static_cast<std::size_t>(width) * bits + 31) / 32 * 4;
+  Bytes out(stride * height);
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<std::uint8_t>(i * 37 + 11);
+  return out;
+}
+
+void bmpSeeds() {
+  put("bmp", "rgb24_5x3.bmp", tools::encodeBmp(gradient(5, 3)));
+  put("bmp", "rgb24_1x1.bmp", tools::encodeBmp(gradient(1, 1)));
+  for (int bits : {1, 4, 8, 16, 24, 32}) {
+    put("bmp", "rows" + std::to_string(bits) + "_7x3.bmp", bmp(7, 3, bits, 0, rows(7, 3, bits)));
+  }
+  put("bmp", "masks16_4x2.bmp", bmp(4, 2, 16, 3, rows(4, 2, 16)));
+  put("bmp", "masks32_4x2.bmp", bmp(4, 2, 32, 3, rows(4, 2, 32)));
+  // Run-length codes: runs, an absolute stretch, a jump, line and picture ends.
+  put("bmp", "rle8_8x3.bmp",
+      bmp(8, 3, 8, 1, {4, 7, 0, 4, 1, 2, 3, 4, 0, 0, 0, 2, 2, 1, 3, 9, 0, 0, 8, 200, 0, 1}));
+  put("bmp", "rle4_8x3.bmp", bmp(8, 3, 4, 2, {8, 0x12, 0, 0, 0, 4, 0x34, 0x56, 0, 0, 6, 0x77, 0, 1}));
+  Bytes topDown = bmp(3, 2, 24, 0, rows(3, 2, 24));
+  topDown[22] = 0xFE;  // height -2
+  topDown[23] = topDown[24] = topDown[25] = 0xFF;
+  put("bmp", "topdown24_3x2.bmp", topDown);
+}
+
+void pictureSeeds() {
+  bmpSeeds();
+  put("png", "rgb_6x4.png", tools::encodePng(gradient(6, 4)));
+  put("png", "rgb_1x1.png", tools::encodePng(gradient(1, 1)));
+  put("png", "rgba_5x5.png", tools::encodePngWithAlpha(gradient(5, 5), Bytes(25, 0x80)));
+  put("jpeg", "rgb_16x8.jpg", tools::encodeJpeg(gradient(16, 8), 80, tools::JpegKind::Rgb));
+  put("jpeg", "grey_8x8.jpg", tools::encodeJpeg(gradient(8, 8), 60, tools::JpegKind::Grey));
+  put("jpeg", "progressive_9x7.jpg", tools::encodeJpeg(gradient(9, 7), 70, tools::JpegKind::Progressive));
+  put("jpeg", "cmyk_8x8.jpg", tools::encodeJpeg(gradient(8, 8), 75, tools::JpegKind::InvertedCmyk));
+  put("tiff", "rgb_6x5.tiff", tools::encodeTiff(gradient(6, 5)));
+  put("tiff", "rgb_1x1.tiff", tools::encodeTiff(gradient(1, 1)));
+}
+
+void waveSeeds() {
+  std::vector<std::int16_t> samples;
+  for (int i = 0; i < 64; ++i) samples.push_back(static_cast<std::int16_t>((i % 16) * 2000 - 16000));
+  put("wave", "mono.wav", tools::encodeWav(samples, 22050, 1));
+  put("wave", "stereo.wav", tools::encodeWav(samples, 44100, 2));
+  put("wave", "empty_data.wav", tools::encodeWav({}, 8000, 1));
+}
+
+void levelSeeds() {
+  using tools::MapObject;
+  put("level_file", "three_objects.lvl",
+      tools::encodeLevel({MapObject{1, 0, 736, 0}, MapObject{2, 64, 700, 0}, MapObject{3, 1100, 736, 1}}));
+  put("level_file", "empty.lvl", tools::encodeLevel({}));
+  // A header with two values before the records, and a text ended by CR LF.
+  Bytes withValues(32, 0);
+  withValues[20] = 2;  // value count
+  withValues[24] = 1;  // object count
+  for (std::uint32_t v : {7u, 0xFFFFFFFFu}) le32(withValues, v);
+  le32(withValues, 1);
+  for (char c : std::string_view("coin\r\n")) withValues.push_back(static_cast<std::uint8_t>(c));
+  for (std::uint32_t v : {32u, 64u, 2u}) le32(withValues, v);
+  withValues.push_back(0);
+  le32(withValues, 3);
+  put("level_file", "values_crlf.lvl", withValues);
+}
+
+void textSeeds() {
+  putText("level_list", "campaign.txt",
+          "[general]\nlevels = 3\n\n[1]\nmap = 01.lvl\ndesc = First|a meadow\n"
+          "[2]\r\nmap=02.lvl\r\ndesc=Second\r\n; a comment\n[3]\n  map = 03.lvl\n");
+  putText("level_list", "bom_and_case.txt",
+          "\xEF\xBB\xBF[GENERAL]\nLEVELS=+2\n[1]\nMap = k\xC3\xA4se.lvl\n[1]\nmap = twice\n[2\ndesc\n");
+  putText("level_list", "huge_count.txt", "[general]\nlevels=99999999999\n[7]\nmap=x\n");
+  putText("style_sheet", "menu.style",
+          "DUSKWIRE_VISUAL_GUI_STYLESHEET V1\n; comment\nbackground $264A2E\nforeground $C8E6F2\n"
+          "border $3CA8D4\nbackground_over $307A54\nforeground_over 123456\n");
+  putText("style_sheet", "wrong_head.style", "duskwire_visual_gui_stylesheet v1\r\nforeground %1010\r\n x border -5");
+  putText("resource_list", "list.txt",
+          "// pictures\nsprite:back ./data/back.jpg\ntranssprite:cursor ./data/cursor.png\n"
+          "transspriteanim:coin ./data/coin1.png ./data/coin2.bmp 200\nspriteanim:x a.bmp b.bmp -1\n"
+          "sound:jump ./data/jump.wav\nother:music ./data/tune.mp3\ntranssprite:ground ./data/g.tiff\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_seeds <folder>\n");
+    return 2;
+  }
+  gRoot = argv[1];
+  pictureSeeds();
+  waveSeeds();
+  levelSeeds();
+  textSeeds();
+  return 0;
+}
