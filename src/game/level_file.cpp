@@ -1,8 +1,77 @@
 #include "game/level_file.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <span>
 
 namespace tromml::game {
+
+namespace {
+
+// Records are parsed straight from the file's read buffer, which is kept topped up to at
+// least kRecordWindow bytes; a record with a longer text, and the last one of a file that
+// ends inside it, are read field by field, which gives the same objects.
+constexpr std::size_t kRecordWindow = 256;
+constexpr std::size_t kNumberSize = 4;
+constexpr std::size_t kFieldsAfterText = 17;  // x, y, kind, the byte and the screen
+
+bool isTextEnd(std::uint8_t byte) {
+  return byte == 0 || byte == '\n' || byte == '\r';
+}
+
+// The little-endian number in the four bytes from at.
+std::int32_t int32At(std::span<const std::uint8_t> bytes, std::size_t at) {
+  const std::uint8_t* p = bytes.data() + at;
+  const std::uint32_t bits = std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
+                             (std::uint32_t{p[3]} << 24);
+  return static_cast<std::int32_t>(bits);
+}
+
+// Where the fields of a record lie, counted from the record's first byte.
+struct RecordLayout {
+  std::size_t textEnd = 0;  // the text's terminator
+  std::size_t fields = 0;   // x, the first field after the text
+  std::size_t size() const { return fields + kFieldsAfterText; }
+};
+
+// The layout of the record at the front of bytes, or nothing when it does not lie whole
+// in them.
+std::optional<RecordLayout> locateRecord(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < kNumberSize + 1 + kFieldsAfterText) return std::nullopt;
+  const auto textEnd = std::find_if(bytes.begin() + kNumberSize, bytes.end(), isTextEnd);
+  if (textEnd == bytes.end()) return std::nullopt;
+  RecordLayout layout;
+  layout.textEnd = static_cast<std::size_t>(textEnd - bytes.begin());
+  layout.fields = layout.textEnd + 1;
+  // CR LF is one text end; a lone CR leaves the next byte to x. Either way that byte is
+  // in view whenever the fields are.
+  if (*textEnd == '\r' && layout.fields < bytes.size() && bytes[layout.fields] == '\n') ++layout.fields;
+  if (bytes.size() < layout.size()) return std::nullopt;
+  return layout;
+}
+
+void fillFromRecord(std::span<const std::uint8_t> bytes, const RecordLayout& layout, LevelObject& object) {
+  object.objectNumber = int32At(bytes, 0);
+  object.objectText.assign(reinterpret_cast<const char*>(bytes.data() + kNumberSize), layout.textEnd - kNumberSize);
+  object.x = int32At(bytes, layout.fields);
+  object.y = int32At(bytes, layout.fields + 4);
+  object.kind = int32At(bytes, layout.fields + 8);
+  object.objectByte = bytes[layout.fields + 12];
+  object.screen = int32At(bytes, layout.fields + 13);
+}
+
+void readRecordByFields(platform::Platform& platform, platform::FileHandle file, LevelObject& object) {
+  object.objectNumber = platform.readInt32(file);
+  object.objectText = platform.readLine(file);
+  object.x = platform.readInt32(file);
+  object.y = platform.readInt32(file);
+  object.kind = platform.readInt32(file);
+  object.objectByte = platform.readByte(file);
+  object.screen = platform.readInt32(file);
+}
+
+}  // namespace
 
 bool isSafeLevelName(const std::string& name) {
   std::size_t start = 0;
@@ -40,21 +109,36 @@ void loadLevelFromFile(GameState& state, platform::Platform& platform, platform:
   for (std::int32_t i = 0; i < header.valueCount && !platform.endOfFile(file); ++i) {
     state.levelValues.add() = platform.readInt32(file);
   }
-  for (std::int32_t i = 0; i < header.objectCount && !platform.endOfFile(file); ++i) {
+  // The coins are counted over the whole list: those it held before, then each one loaded.
+  auto coins = static_cast<std::int32_t>(std::count_if(state.levelObjects.begin(), state.levelObjects.end(),
+                                                       [](const LevelObject& object) { return object.kind == kCoin; }));
+  std::int32_t loaded = 0;
+  while (loaded < header.objectCount) {
+    const std::span<const std::uint8_t> bytes = platform.peekBytes(file, kRecordWindow);
+    if (bytes.empty()) break;  // the end of the file
+    // The whole records in view, straight from the read buffer.
+    std::size_t used = 0;
+    while (loaded < header.objectCount) {
+      const std::span<const std::uint8_t> record = bytes.subspan(used);
+      const std::optional<RecordLayout> layout = locateRecord(record);
+      if (!layout) break;
+      LevelObject& object = state.levelObjects.add();
+      fillFromRecord(record, *layout, object);
+      if (object.kind == kCoin) ++coins;
+      ++loaded;
+      used += layout->size();
+    }
+    if (used > 0) {
+      platform.skipBytes(file, used);
+      continue;  // the next view begins with the record that did not fit
+    }
+    // A record longer than the view, or the last one of a file that ends inside it.
     LevelObject& object = state.levelObjects.add();
-    object.objectNumber = platform.readInt32(file);
-    object.objectText = platform.readLine(file);
-    object.x = platform.readInt32(file);
-    object.y = platform.readInt32(file);
-    object.kind = platform.readInt32(file);
-    object.objectByte = platform.readByte(file);
-    object.screen = platform.readInt32(file);
+    readRecordByFields(platform, file, object);
+    if (object.kind == kCoin) ++coins;
+    ++loaded;
   }
-
-  header.totalCoins = 0;
-  for (const LevelObject& object : state.levelObjects) {
-    if (object.kind == kCoin) ++header.totalCoins;
-  }
+  header.totalCoins = coins;
 }
 
 void clearLevel(GameState& state) {

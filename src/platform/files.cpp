@@ -1,7 +1,8 @@
 // The file handle table behind the data-file readers (resource list, style sheet, level
 // files) and readWholeFile for the preference reader. Disk files are read through a fixed
 // buffer, so a huge file costs bounded memory; memory files hold their bytes in the same
-// buffer and simply never refill, which makes both kinds behave alike.
+// buffer and simply never refill, which makes both kinds behave alike. The level loader
+// parses whole records in that buffer through peekBytes and skipBytes.
 #include "platform/files.h"
 
 #include <fcntl.h>
@@ -68,18 +69,32 @@ struct FileTable::OpenFile {
     if (fd >= 0) ::close(fd);
   }
 
+  // Reads until at least `wanted` unread bytes (at most a buffer full) are held, or the
+  // descriptor has nothing more to give; the unread bytes move to the buffer's front first.
+  void topUp(std::size_t wanted) {
+    wanted = std::min(wanted, buffer.size());
+    if (end - pos >= wanted || fd < 0 || exhausted) return;
+    if (pos > 0) {
+      std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(pos),
+                buffer.begin() + static_cast<std::ptrdiff_t>(end), buffer.begin());
+      end -= pos;
+      pos = 0;
+    }
+    while (end < wanted) {
+      const ssize_t got = readSome(fd, buffer.data() + end, buffer.size() - end);
+      if (got <= 0) {  // end of file, or a read error that we treat as one
+        exhausted = true;
+        return;
+      }
+      end += static_cast<std::size_t>(got);
+    }
+  }
+
   // True when at least one unread byte is in the buffer, refilling it when it ran dry.
   bool fill() {
     if (pos < end) return true;
-    if (fd < 0 || exhausted) return false;
-    const ssize_t got = readSome(fd, buffer.data(), buffer.size());
-    if (got <= 0) {  // end of file, or a read error that we treat as one
-      exhausted = true;
-      return false;
-    }
-    pos = 0;
-    end = static_cast<std::size_t>(got);
-    return true;
+    topUp(1);
+    return pos < end;
   }
 
   std::uint8_t takeByte() { return fill() ? buffer[pos++] : 0; }
@@ -158,11 +173,11 @@ std::string FileTable::readLine(FileHandle handle) {
   OpenFile* file = find(handle);
   if (file == nullptr) return line;
   while (file->fill()) {
-    const auto begin = file->buffer.begin() + static_cast<std::ptrdiff_t>(file->pos);
-    const auto stop = file->buffer.begin() + static_cast<std::ptrdiff_t>(file->end);
-    const auto hit = std::find_if(begin, stop, isLineEnd);
-    line.append(begin, hit);
-    file->pos = static_cast<std::size_t>(hit - file->buffer.begin());
+    const std::uint8_t* begin = file->buffer.data() + file->pos;
+    const std::uint8_t* stop = file->buffer.data() + file->end;
+    const std::uint8_t* hit = std::find_if(begin, stop, isLineEnd);
+    line.append(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(hit - begin));
+    file->pos = static_cast<std::size_t>(hit - file->buffer.data());
     if (hit == stop) continue;  // the line goes on in the next buffer
     const std::uint8_t terminator = file->buffer[file->pos++];
     // CR LF is one line end, also when the LF only arrives with the next buffer.
@@ -190,6 +205,19 @@ std::uint8_t FileTable::readByte(FileHandle handle) {
 bool FileTable::endOfFile(FileHandle handle) {
   OpenFile* file = find(handle);
   return file == nullptr || !file->fill();
+}
+
+std::span<const std::uint8_t> FileTable::peekBytes(FileHandle handle, std::size_t minBytes) {
+  OpenFile* file = find(handle);
+  if (file == nullptr) return {};
+  file->topUp(minBytes);
+  return std::span<const std::uint8_t>(file->buffer).subspan(file->pos, file->end - file->pos);
+}
+
+void FileTable::skipBytes(FileHandle handle, std::size_t count) {
+  OpenFile* file = find(handle);
+  if (file == nullptr) return;
+  file->pos += std::min(count, file->end - file->pos);
 }
 
 void FileTable::closeFile(FileHandle handle) {

@@ -41,6 +41,13 @@ class FileTable {
   std::uint8_t readByte(FileHandle file);
   // True when no byte is left to read (and for handles that are not open).
   bool endOfFile(FileHandle file);
+  // The unread bytes held in the read buffer, left unread, for readers that parse whole
+  // records in place. When fewer than minBytes are held the buffer is topped up first (up
+  // to its size), so fewer come back only near the end of the file; empty at the end of
+  // the file and for handles that are not open. Valid until the next call for the file.
+  std::span<const std::uint8_t> peekBytes(FileHandle file, std::size_t minBytes);
+  // Consumes count bytes of those peekBytes showed; never more than the buffer holds.
+  void skipBytes(FileHandle file, std::size_t count);
   void closeFile(FileHandle file);
   void closeAll();
 

@@ -112,6 +112,10 @@ class Platform {
   float readFloat(FileHandle file) { return files_.readFloat(file); }
   std::uint8_t readByte(FileHandle file) { return files_.readByte(file); }
   bool endOfFile(FileHandle file) { return files_.endOfFile(file); }
+  std::span<const std::uint8_t> peekBytes(FileHandle file, std::size_t minBytes) {
+    return files_.peekBytes(file, minBytes);
+  }
+  void skipBytes(FileHandle file, std::size_t count) { files_.skipBytes(file, count); }
   void closeFile(FileHandle file) { files_.closeFile(file); }
 
   // --- preference files -------------------------------------------------------------

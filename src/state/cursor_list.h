@@ -31,7 +31,7 @@ class CursorList {
 
   T& add() {
     const auto at = static_cast<std::size_t>(cursor_ + 1);
-    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), T{});
+    items_.emplace(items_.begin() + static_cast<std::ptrdiff_t>(at));
     cursor_ = static_cast<std::ptrdiff_t>(at);
     return items_[at];
   }

@@ -231,5 +231,34 @@ TEST_F(LevelFileOnDiskTest, NamesThatCannotBeOpenedLoadEmptyAndCreateNothing) {
   }
 }
 
+// A level larger than the read buffer, with texts from empty to longer than the loader's
+// record window and every terminator, so records straddle the buffer's edges: read from
+// disk and from memory it gives the objects it was made of.
+TEST_F(LevelFileOnDiskTest, LargeLevelsLoadAlikeAcrossBufferEdgesAndLongTexts) {
+  constexpr int kObjects = 2000;
+  const std::string_view terminators[] = {std::string_view("\0", 1), "\n", "\r", "\r\n"};
+  LevelBytes bytes;
+  bytes.header(1, kObjects).int32(42);
+  std::vector<ObjectFields> expected;
+  for (int i = 0; i < kObjects; ++i) {
+    const std::string text(static_cast<std::size_t>(i * 37 % 301), static_cast<char>('a' + i % 26));
+    const std::int32_t kind = i % 3 == 0 ? kCoin : kGround;
+    // x is a multiple of 32, so its first byte is never an LF that would join a lone CR.
+    bytes.record(i + 1, text, terminators[i % 4], i * 32, -i, kind, static_cast<std::uint8_t>(i), i / 768);
+    expected.emplace_back(i + 1, text, i * 32, -i, kind, i % 256, i / 768);
+  }
+  ASSERT_GT(bytes.bytes().size(), 2u * 65536);
+  folder.write("data/levels/large.lvl", bytes.text());
+
+  loadLevel(state, platform.pf, "large.lvl");
+  EXPECT_EQ(valuesOf(state), std::vector<std::int32_t>({42}));
+  EXPECT_EQ(objectsOf(state), expected);
+  EXPECT_EQ(state.level.totalCoins, (kObjects + 2) / 3);
+
+  clearLevel(state);
+  load(bytes);
+  EXPECT_EQ(objectsOf(state), expected);
+}
+
 }  // namespace
 }  // namespace tromml::game

@@ -6,8 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -206,6 +208,94 @@ TEST_F(FileTableOnDisk, BinaryReadsContinueAcrossReadBuffers) {
   for (int i = 0; i < 65534; ++i) files.readByte(file);
   EXPECT_EQ(files.readInt32(file), 0x12345678);
   EXPECT_TRUE(files.endOfFile(file));
+}
+
+// A recognisable byte at every offset, so a view that slipped by a byte shows.
+std::string patterned(std::size_t size) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+  return bytes;
+}
+
+// True when the view holds the bytes found at `at`.
+bool viewMatches(std::span<const std::uint8_t> view, std::string_view bytes, std::size_t at) {
+  return at <= bytes.size() && view.size() <= bytes.size() - at &&
+         std::equal(view.begin(), view.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                    [](std::uint8_t a, char b) { return a == static_cast<std::uint8_t>(b); });
+}
+
+TEST_F(FileTableOnDisk, PeekTopsUpAcrossTheBufferEdgeWithoutConsuming) {
+  const std::string bytes = patterned(65536 + 300);
+  const FileHandle file = files.openFileForReading(dir.write("level.bin", bytes));
+  ASSERT_NE(file, 0);
+  for (int i = 0; i < 65530; ++i) files.readByte(file);  // 6 bytes left in the first buffer
+
+  const std::span<const std::uint8_t> view = files.peekBytes(file, 256);
+  EXPECT_GE(view.size(), 256u);
+  EXPECT_TRUE(viewMatches(view, bytes, 65530));
+  EXPECT_EQ(files.peekBytes(file, 1).size(), view.size());  // already held: no more is read
+  EXPECT_EQ(files.readByte(file), static_cast<std::uint8_t>(bytes[65530]));  // peeking consumed nothing
+  files.skipBytes(file, 203);
+  EXPECT_EQ(files.readByte(file), static_cast<std::uint8_t>(bytes[65734]));
+
+  // Near the end fewer bytes than asked for come back: exactly those left.
+  const std::size_t left = bytes.size() - 65735;
+  EXPECT_TRUE(viewMatches(files.peekBytes(file, 256), bytes, 65735));
+  EXPECT_EQ(files.peekBytes(file, 256).size(), left);
+  // Skipping more than is held stops at the end of the file.
+  files.skipBytes(file, left + 10);
+  EXPECT_TRUE(files.peekBytes(file, 256).empty());
+  EXPECT_TRUE(files.endOfFile(file));
+  EXPECT_EQ(files.readByte(file), 0);
+}
+
+// Walks a file of several buffers with views that always end inside one, so the unread
+// rest is carried to the buffer's front again and again.
+TEST_F(FileTableOnDisk, PeekAndSkipWalkAWholeFileAcrossManyBuffers) {
+  const std::string bytes = patterned(3 * 65536 + 1000);
+  const FileHandle file = files.openFileForReading(dir.write("level.bin", bytes));
+  ASSERT_NE(file, 0);
+  std::size_t at = 0;
+  for (int guard = 0; guard < 10000 && !files.endOfFile(file); ++guard) {
+    const std::span<const std::uint8_t> view = files.peekBytes(file, 300);
+    ASSERT_TRUE(viewMatches(view, bytes, at)) << at;
+    ASSERT_EQ(view.size() >= 300, bytes.size() - at >= 300) << at;
+    const std::size_t step = std::min<std::size_t>(view.size(), 257);
+    files.skipBytes(file, step);
+    at += step;
+  }
+  EXPECT_EQ(at, bytes.size());
+  // A wish beyond the buffer's size is met as far as the buffer goes, without hanging.
+  const FileHandle again = files.openFileForReading(dir.file("level.bin"));
+  const std::span<const std::uint8_t> big = files.peekBytes(again, std::size_t{1} << 30);
+  EXPECT_GE(big.size(), 4096u);
+  EXPECT_TRUE(viewMatches(big, bytes, 0));
+}
+
+TEST(FileTableMemory, PeekShowsTheUnreadBytesAndSkipConsumesThem) {
+  FileTable files;
+  const std::string bytes = std::string("\x07\0\0\0" "abc\n" "xyz", 11);
+  const FileHandle file = files.openMemoryFile(bytesOf(bytes));
+  // A memory file holds all its bytes, whatever the wish.
+  EXPECT_TRUE(viewMatches(files.peekBytes(file, 1), bytes, 0));
+  EXPECT_EQ(files.peekBytes(file, 1).size(), bytes.size());
+  EXPECT_EQ(files.peekBytes(file, 1000).size(), bytes.size());
+  EXPECT_EQ(files.readInt32(file), 7);
+  EXPECT_TRUE(viewMatches(files.peekBytes(file, 4), bytes, 4));
+  files.skipBytes(file, 2);
+  EXPECT_EQ(files.readLine(file), "c");
+  EXPECT_EQ(files.peekBytes(file, 1).size(), 3u);
+  files.skipBytes(file, 100);
+  EXPECT_TRUE(files.peekBytes(file, 1).empty());
+  EXPECT_TRUE(files.endOfFile(file));
+
+  // Handles that are not open show nothing, and skipping on them does no harm.
+  const FileHandle closed = files.openMemoryFile(bytesOf("abc"));
+  files.closeFile(closed);
+  for (const FileHandle handle : {FileHandle{0}, closed, FileHandle{999}}) {
+    EXPECT_TRUE(files.peekBytes(handle, 4).empty()) << handle;
+    files.skipBytes(handle, 4);
+  }
 }
 
 TEST(FileTableMemory, ReadsLittleEndianNumbers) {
