@@ -12,7 +12,9 @@
 #include <jerror.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <csetjmp>
 #include <cstdio>
@@ -139,6 +141,35 @@ std::optional<Image> decodeBmp(Bytes bytes) {
 
 // ---- PNG ----------------------------------------------------------------------------------
 
+// 16-bit samples are linear light; the screen's 8 bits carry gamma 2.2, as libpng itself
+// encodes them when it reduces 16 bits to 8.
+const std::array<std::uint8_t, 65536>& linearToScreen() {
+  static const std::array<std::uint8_t, 65536> table = [] {
+    std::array<std::uint8_t, 65536> made{};
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      made[i] = static_cast<std::uint8_t>(std::lround(std::pow(static_cast<double>(i) / 65535.0, 1.0 / 2.2) * 255.0));
+    }
+    return made;
+  }();
+  return table;
+}
+
+// 16-bit files are read as linear 16-bit RGB (composed over black) and reduced here:
+// libpng's own reduction to 8 bits gives interlaced 16-bit files other pixels than the
+// same picture stored without interlacing.
+std::optional<Image> finishSixteenBitPng(png_image& png) {
+  png.format = PNG_FORMAT_LINEAR_RGB;
+  std::vector<png_uint_16> rgb(PNG_IMAGE_SIZE(png) / sizeof(png_uint_16));
+  if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) return std::nullopt;  // frees png
+
+  const auto& screen = linearToScreen();
+  Image image(static_cast<int>(png.width), static_cast<int>(png.height));
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    image.pixels[i] = rgbPixel(screen[rgb[i * 3]], screen[rgb[i * 3 + 1]], screen[rgb[i * 3 + 2]]);
+  }
+  return image;
+}
+
 std::optional<Image> decodePng(Bytes bytes) {
   png_image png;
   std::memset(&png, 0, sizeof png);
@@ -148,6 +179,7 @@ std::optional<Image> decodePng(Bytes bytes) {
     png_image_free(&png);
     return std::nullopt;
   }
+  if ((png.format & PNG_FORMAT_FLAG_LINEAR) != 0) return finishSixteenBitPng(png);
   png.format = PNG_FORMAT_RGB;
   std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(png));
   const png_color black{0, 0, 0};  // transparent parts are composed over this

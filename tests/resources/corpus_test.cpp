@@ -88,13 +88,11 @@ TEST_F(CorpusTest, ValidPngSuiteFilesLoadAndCorruptedOnesAreRefused) {
 }
 
 // basi* are the interlaced twins of basn*: the same picture stored in seven passes.
-// The 16-bit twins (*16.png) are left out for now: the PNG decoder's reduction to 8 bits
-// gives interlaced 16-bit pictures different pixels from their plain twins.
 TEST_F(CorpusTest, InterlacedPngsDecodeToTheSamePixelsAsTheirPlainTwins) {
   int compared = 0;
   for (const fs::path& interlaced : files("pngsuite", ".png")) {
     std::string name = interlaced.filename().string();
-    if (name.rfind("basi", 0) != 0 || name.find("16.png") != std::string::npos) continue;
+    if (name.rfind("basi", 0) != 0) continue;
     name[3] = 'n';
     const platform::SpriteHandle a = pf_.loadSprite(interlaced.string());
     const platform::SpriteHandle b = pf_.loadSprite((interlaced.parent_path() / name).string());
@@ -109,7 +107,7 @@ TEST_F(CorpusTest, InterlacedPngsDecodeToTheSamePixelsAsTheirPlainTwins) {
     EXPECT_EQ(differing, 0) << name;
     ++compared;
   }
-  EXPECT_GE(compared, 11);
+  EXPECT_GE(compared, 15);
 }
 
 TEST_F(CorpusTest, BmpPicturesAndWaveSoundsOfOtherProgramsLoad) {
