@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include <png.h>
+
 #include "tools/image_writer.h"
 #include "tools/level_binary.h"
 
@@ -117,11 +119,31 @@ void bmpSeeds() {
   put("bmp", "topdown24_3x2.bmp", topDown);
 }
 
+// A 16-bit PNG (linear RGB with alpha), which the game reduces to 8 bits itself.
+Bytes sixteenBitPng(int width, int height) {
+  std::vector<png_uint_16> samples;
+  for (int i = 0; i < width * height; ++i) {
+    for (int c = 0; c < 4; ++c) samples.push_back(static_cast<png_uint_16>((i * 4099 + c * 16411) & 0xFFFF));
+  }
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(width);
+  png.height = static_cast<png_uint_32>(height);
+  png.format = PNG_FORMAT_LINEAR_RGB_ALPHA;
+  png_alloc_size_t size = 0;
+  if (!png_image_write_get_memory_size(png, size, 0, samples.data(), 0, nullptr)) return {};
+  Bytes out(size);
+  if (!png_image_write_to_memory(&png, out.data(), &size, 0, samples.data(), 0, nullptr)) return {};
+  out.resize(size);
+  return out;
+}
+
 void pictureSeeds() {
   bmpSeeds();
   put("png", "rgb_6x4.png", tools::encodePng(gradient(6, 4)));
   put("png", "rgb_1x1.png", tools::encodePng(gradient(1, 1)));
   put("png", "rgba_5x5.png", tools::encodePngWithAlpha(gradient(5, 5), Bytes(25, 0x80)));
+  put("png", "rgba16_4x3.png", sixteenBitPng(4, 3));
   put("jpeg", "rgb_16x8.jpg", tools::encodeJpeg(gradient(16, 8), 80, tools::JpegKind::Rgb));
   put("jpeg", "grey_8x8.jpg", tools::encodeJpeg(gradient(8, 8), 60, tools::JpegKind::Grey));
   put("jpeg", "progressive_9x7.jpg", tools::encodeJpeg(gradient(9, 7), 70, tools::JpegKind::Progressive));
