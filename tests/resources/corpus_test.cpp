@@ -27,7 +27,7 @@ class CorpusTest : public ::testing::Test {
     cache_ = programDir / "third-party-corpus";
     const fs::path log = programDir / "third-party-corpus.log";
     const std::string command = "sh '" + script.string() + "' '" + cache_.string() + "' >'" + log.string() + "' 2>&1";
-    fetched_ = std::system(command.c_str()) == 0 && fs::exists(cache_ / "complete");
+    fetched_ = std::system(command.c_str()) == 0 && fs::exists(cache_ / "complete.2");
     if (!fetched_) whyNot_ = "the third-party corpus could not be fetched with apt-get download; see " + log.string();
   }
 
@@ -142,6 +142,60 @@ TEST_F(CorpusTest, HostilePicturesAreRefused) {
     EXPECT_EQ(sprite, 0) << name;
     EXPECT_EQ(pf_.loadSound(file.string()), 0) << name;
   }
+}
+
+// Pictures of every format another program reads: those of our four formats load (with
+// the size their header states), every other format is refused; none is a sound.
+TEST_F(CorpusTest, PicturesOfManyFormatsLoadWhenTheyAreOursAndAreRefusedOtherwise) {
+  const std::vector<fs::path> pictures = files("sdlimage");
+  ASSERT_GT(pictures.size(), 15u);
+  int ours = 0;
+  for (const fs::path& file : pictures) {
+    const std::string ending = file.extension().string();
+    const bool ourFormat = ending == ".bmp" || ending == ".png" || ending == ".jpg" || ending == ".tif";
+    const platform::SpriteHandle sprite = pf_.loadSprite(file.string());
+    EXPECT_EQ(sprite != 0, ourFormat) << file.filename();
+    if (sprite != 0) {
+      EXPECT_GT(pf_.spriteWidth(sprite) * pf_.spriteHeight(sprite), 0) << file.filename();
+    }
+    EXPECT_EQ(pf_.loadSound(file.string()), 0) << file.filename();
+    ours += ourFormat ? 1 : 0;
+    pf_.freeSprite(sprite);
+  }
+  EXPECT_GE(ours, 8);
+}
+
+// Pictures with random bytes changed: each loads or is refused, and nothing else happens
+// (the sanitizers watch); a picture that loads has a size inside the limits.
+TEST_F(CorpusTest, RandomlyModifiedPicturesLoadOrAreRefusedCleanly) {
+  const std::vector<fs::path> pictures = files("modified");
+  ASSERT_GT(pictures.size(), 20u);
+  for (const fs::path& file : pictures) {
+    const platform::SpriteHandle sprite = pf_.loadSprite(file.string());
+    if (sprite != 0) {
+      EXPECT_TRUE(platform::imageSizeAllowed(pf_.spriteWidth(sprite), pf_.spriteHeight(sprite))) << file.filename();
+    }
+    pf_.freeSprite(sprite);
+  }
+}
+
+// WAVE sounds of other programs in every sample size load; the same sound as AIFF or AU
+// is no WAVE and is refused, as a sound and as a picture.
+TEST_F(CorpusTest, WaveSoundsOfOtherProgramsLoadAndOtherSoundFormatsAreRefused) {
+  std::vector<fs::path> waves = files("icons", ".wav");
+  const std::vector<fs::path> pluck = files("audiodata", ".wav");
+  waves.insert(waves.end(), pluck.begin(), pluck.end());
+  ASSERT_GE(waves.size(), 30u);
+  for (const fs::path& file : waves) EXPECT_NE(pf_.loadSound(file.string()), 0) << file.filename();
+
+  int others = 0;
+  for (const fs::path& file : files("audiodata")) {
+    if (file.extension() == ".wav") continue;
+    EXPECT_EQ(pf_.loadSound(file.string()), 0) << file.filename();
+    EXPECT_EQ(pf_.loadSprite(file.string()), 0) << file.filename();
+    ++others;
+  }
+  EXPECT_GE(others, 8);
 }
 
 }  // namespace
