@@ -155,10 +155,12 @@ class RandomPlayer {
   }
 
   // Half the runs lead back towards the level's first screen and its rows of ground, so
-  // the player does not drift off into empty screens for good.
+  // the player does not drift off into empty screens (or above or below the screen) for good.
   int homeward() const {
     if (state_.screenIndex > 0) return platform::key::A;
     if (state_.screenIndex < 0) return platform::key::D;
+    if (state_.player.y < 0.0f) return platform::key::S;
+    if (state_.player.y > 768.0f) return platform::key::W;
     return state_.player.y < 384.0f ? platform::key::W : platform::key::S;
   }
 
@@ -250,8 +252,10 @@ TEST(Soak, SeededRandomInputPlaysEveryPartAndQuitsCleanly) {
     if (frame % reportEvery == 0) {
       const long kb = residentKb();
       if (warmResidentKb == 0) warmResidentKb = kb;
-      std::printf("soak frame %ld: resident %ld kB (%+ld kB since frame %ld), %zu widgets, %ld sounds played\n",
-                  frame, kb, kb - warmResidentKb, reportEvery, game.state.widgets.count(), game.device.soundsPlayed);
+      std::printf("soak frame %ld: resident %ld kB (%+ld kB since frame %ld), %zu widgets, %ld sounds played, "
+                  "%ld level starts, %ld deaths\n",
+                  frame, kb, kb - warmResidentKb, reportEvery, game.state.widgets.count(), game.device.soundsPlayed,
+                  visits.levelStarts, visits.deaths);
       std::fflush(stdout);
     }
   }
