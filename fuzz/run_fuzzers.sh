@@ -7,6 +7,7 @@
 # Seeds: <build dir>/seeds/<target> (written by make_seeds) and fuzz/seeds/<target> (kept
 # in the tree: inputs of fixed findings). Findings go to <build dir>/findings/.
 # Each target runs in an empty folder of its own: the resource list opens the paths it names.
+# Logs: <build dir>/findings/<target>.<mode>.log.
 set -eu
 
 build=$(cd "$1" && pwd)
@@ -21,6 +22,8 @@ export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 export SDL_AUDIODRIVER=dummy
 
 mkdir -p "$build/findings" "$build/scratch"
+scratchRoot=$(mktemp -d "$build/scratch/run.XXXXXX")
+trap 'rm -rf "$scratchRoot"' EXIT
 status=0
 for t in $targets; do
   ok=1
@@ -28,9 +31,10 @@ for t in $targets; do
   [ -d "$here/seeds/$t" ] && seeds="$seeds $here/seeds/$t"
   dict=""
   [ -f "$here/$t.dict" ] && dict="-dict=$here/$t.dict"
-  scratch="$build/scratch/$t"
-  rm -rf "$scratch" && mkdir -p "$scratch"
-  log="$build/findings/$t.log"
+  scratch="$scratchRoot/$t"
+  mkdir -p "$scratch"
+  log="$build/findings/$t.${fresh:-$mode}.log"
+  [ "$mode" = replay ] && log="$build/findings/$t.replay.log"
   if [ "$mode" = replay ]; then
     # shellcheck disable=SC2086
     count=$(find $seeds -type f | wc -l)
