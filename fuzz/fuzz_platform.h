@@ -9,29 +9,17 @@
 #include <span>
 #include <string>
 
+#include "platform/forwarding_device.h"
 #include "platform/headless_device.h"
 #include "platform/platform.h"
 
 namespace tromml::fuzz {
 
 // The headless device with the game's messages and sounds dropped.
-class QuietDevice final : public platform::Device {
+class QuietDevice final : public platform::ForwardingDevice {
  public:
-  bool initVideo() override { return inner_.initVideo(); }
-  bool initKeyboard() override { return inner_.initKeyboard(); }
-  bool initMouse() override { return inner_.initMouse(); }
-  bool initSound() override { return inner_.initSound(); }
-  std::string lastError() const override { return inner_.lastError(); }
-  bool openScreen(int width, int height, const std::string& title) override {
-    return inner_.openScreen(width, height, title);
-  }
-  platform::FrameBuffer backBuffer() override { return inner_.backBuffer(); }
-  void present() override { inner_.present(); }
-  bool readKeyboard(bool (&down)[256]) override { return inner_.readKeyboard(down); }
-  bool takeMouseEvent(platform::MouseEvent& event) override { return inner_.takeMouseEvent(event); }
-  bool mouseActive() override { return inner_.mouseActive(); }
-  std::uint32_t ticks() override { return inner_.ticks(); }
-  void sleep(std::uint32_t ms) override { inner_.advance(ms); }
+  explicit QuietDevice(platform::HeadlessDevice& headless) : ForwardingDevice(headless), headless_(headless) {}
+  void sleep(std::uint32_t ms) override { headless_.advance(ms); }
   bool createSound(platform::SoundHandle, std::span<const std::uint8_t>) override { return true; }
   void playSound(platform::SoundHandle) override {}
   void freeSound(platform::SoundHandle) override {}
@@ -39,11 +27,12 @@ class QuietDevice final : public platform::Device {
   void shutdown() override {}
 
  private:
-  platform::HeadlessDevice inner_;
+  platform::HeadlessDevice& headless_;
 };
 
 inline platform::Platform& fuzzPlatform() {
-  static QuietDevice device;
+  static platform::HeadlessDevice headless;
+  static QuietDevice device(headless);
   static platform::Platform& instance = []() -> platform::Platform& {
     static platform::Platform made(device);
     made.initBaseServices();

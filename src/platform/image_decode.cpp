@@ -22,6 +22,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "platform/little_endian.h"
+
 namespace tromml::platform {
 namespace {
 
@@ -29,14 +31,6 @@ using Bytes = std::span<const std::uint8_t>;
 
 Pixel rgbPixel(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
   return (red << 16) | (green << 8) | blue;
-}
-
-std::uint32_t readLe16(Bytes bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8);
-}
-
-std::uint32_t readLe32(Bytes bytes, std::size_t at) {
-  return readLe16(bytes, at) | (readLe16(bytes, at + 2) << 16);
 }
 
 // ---- BMP ----------------------------------------------------------------------------------

@@ -5,12 +5,12 @@
 namespace tromml::platform {
 
 RecordingDevice::RecordingDevice(Device& inner, const std::string& path)
-    : inner_(inner), out_(path, std::ios::binary | std::ios::trunc), writer_(out_) {}
+    : ForwardingDevice(inner), out_(path, std::ios::binary | std::ios::trunc), writer_(out_) {}
 
 std::uint32_t RecordingDevice::ticks() {
   InputRecord record;
   record.kind = InputRecord::Kind::Ticks;
-  record.ticks = inner_.ticks();
+  record.ticks = inner().ticks();
   writer_.write(record);
   return record.ticks;
 }
@@ -18,7 +18,7 @@ std::uint32_t RecordingDevice::ticks() {
 bool RecordingDevice::readKeyboard(bool (&down)[256]) {
   InputRecord record;
   record.kind = InputRecord::Kind::Keyboard;
-  record.answer = inner_.readKeyboard(down);
+  record.answer = inner().readKeyboard(down);
   if (record.answer) std::copy(std::begin(down), std::end(down), record.keys.begin());
   writer_.write(record);
   return record.answer;
@@ -27,7 +27,7 @@ bool RecordingDevice::readKeyboard(bool (&down)[256]) {
 bool RecordingDevice::takeMouseEvent(MouseEvent& event) {
   InputRecord record;
   record.kind = InputRecord::Kind::MouseEvent;
-  record.answer = inner_.takeMouseEvent(event);
+  record.answer = inner().takeMouseEvent(event);
   if (record.answer) record.event = event;
   writer_.write(record);
   return record.answer;
@@ -36,14 +36,14 @@ bool RecordingDevice::takeMouseEvent(MouseEvent& event) {
 bool RecordingDevice::mouseActive() {
   InputRecord record;
   record.kind = InputRecord::Kind::MouseActive;
-  record.answer = inner_.mouseActive();
+  record.answer = inner().mouseActive();
   writer_.write(record);
   return record.answer;
 }
 
 void RecordingDevice::shutdown() {
   out_.flush();
-  inner_.shutdown();
+  inner().shutdown();
 }
 
 }  // namespace tromml::platform

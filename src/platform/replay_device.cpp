@@ -5,7 +5,7 @@
 namespace tromml::platform {
 
 ReplayDevice::ReplayDevice(Device& inner, std::vector<std::uint8_t> recording)
-    : inner_(inner), reader_(std::move(recording)) {
+    : ForwardingDevice(inner), reader_(std::move(recording)) {
   if (!reader_.headerValid()) {
     finished_ = true;
     problem_ = reader_.error();

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <optional>
 
+#include "platform/little_endian.h"
+
 namespace tromml::platform {
 namespace {
 
@@ -30,14 +32,6 @@ constexpr std::uint32_t kMaxSampleRate = 384000;
 // The fixed tail of the sub-format GUID in an extensible format chunk.
 constexpr std::array<std::uint8_t, 14> kSubFormatTail = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                                          0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
-
-std::uint32_t readLe16(Bytes bytes, std::size_t at) {
-  return static_cast<std::uint32_t>(bytes[at]) | (static_cast<std::uint32_t>(bytes[at + 1]) << 8);
-}
-
-std::uint32_t readLe32(Bytes bytes, std::size_t at) {
-  return readLe16(bytes, at) | (readLe16(bytes, at + 2) << 16);
-}
 
 bool hasTag(Bytes bytes, std::size_t at, const char* tag) {
   return std::memcmp(bytes.data() + at, tag, 4) == 0;

@@ -16,6 +16,7 @@
 #include <random>
 #include <string>
 
+#include "platform/forwarding_device.h"
 #include "platform/headless_device.h"
 #include "platform/scancodes.h"
 #include "support/headless_game.h"
@@ -32,37 +33,14 @@ constexpr std::uint32_t kFrameMs = 10;
 
 // The headless device without its records of played sounds and message boxes, which
 // would grow with the number of frames and hide the game's own memory use.
-class SoakDevice final : public platform::Device {
+class SoakDevice final : public platform::ForwardingDevice {
  public:
-  explicit SoakDevice(platform::HeadlessDevice& inner) : inner_(inner) {}
-  bool initVideo() override { return inner_.initVideo(); }
-  bool initKeyboard() override { return inner_.initKeyboard(); }
-  bool initMouse() override { return inner_.initMouse(); }
-  bool initSound() override { return inner_.initSound(); }
-  std::string lastError() const override { return inner_.lastError(); }
-  bool openScreen(int width, int height, const std::string& title) override {
-    return inner_.openScreen(width, height, title);
-  }
-  platform::FrameBuffer backBuffer() override { return inner_.backBuffer(); }
-  void present() override { inner_.present(); }
-  bool readKeyboard(bool (&down)[256]) override { return inner_.readKeyboard(down); }
-  bool takeMouseEvent(platform::MouseEvent& event) override { return inner_.takeMouseEvent(event); }
-  bool mouseActive() override { return inner_.mouseActive(); }
-  std::uint32_t ticks() override { return inner_.ticks(); }
-  void sleep(std::uint32_t ms) override { inner_.sleep(ms); }
-  bool createSound(platform::SoundHandle handle, std::span<const std::uint8_t> wave) override {
-    return inner_.createSound(handle, wave);
-  }
+  explicit SoakDevice(platform::HeadlessDevice& inner) : ForwardingDevice(inner) {}
   void playSound(platform::SoundHandle) override { ++soundsPlayed; }
-  void freeSound(platform::SoundHandle handle) override { inner_.freeSound(handle); }
   void messageBox(const std::string&, const std::string&, platform::MessageIcon) override { ++messageBoxes; }
-  void shutdown() override { inner_.shutdown(); }
 
   long soundsPlayed = 0;
   long messageBoxes = 0;
-
- private:
-  platform::HeadlessDevice& inner_;
 };
 
 // Resident memory of this process in kilobytes (/proc/self/statm, second field).
