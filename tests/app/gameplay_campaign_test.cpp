@@ -12,9 +12,9 @@
 
 #include "game/level_flow.h"
 #include "resources/registry.h"
+#include "support/campaign_route.h"
 #include "support/headless_game.h"
-#include "tools/level_check.h"
-#include "tools/level_map.h"
+#include "support/sprite_pixels.h"
 
 namespace tromml {
 namespace {
@@ -68,12 +68,7 @@ struct CampaignGame : HeadlessGame {
   }
 
   std::vector<platform::Colour> pixelsOf(platform::SpriteHandle sprite) {
-    std::vector<platform::Colour> pixels;
-    if (!platform.isSprite(sprite)) return pixels;
-    for (int y = 0; y < platform.spriteHeight(sprite); ++y) {
-      for (int x = 0; x < platform.spriteWidth(sprite); ++x) pixels.push_back(platform.spritePixel(sprite, x, y));
-    }
-    return pixels;
+    return tromml::testing::spritePixels(platform, sprite);
   }
   // The banner the game shows for this text, made aside with the same registry.
   std::vector<platform::Colour> bannerFor(const std::string& text) {
@@ -88,27 +83,8 @@ struct CampaignGame : HeadlessGame {
   std::string currentMap() { return state.levels.current() != nullptr ? state.levels.current()->map : ""; }
 };
 
-std::string routeOf(const std::string& mapName) {
-  std::ifstream in(std::string(TROMML_LEVEL_MAPS_DIR) + "/" + mapName, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  tools::LevelMap map;
-  std::string error;
-  if (!tools::parseMap(text, map, error)) return "";
-  return tools::findRoute(tools::mapObjects(map), map.screens).value_or("");
-}
-
-int keyOfRouteLetter(char letter) {
-  switch (letter) {
-    case 'R':
-      return platform::key::D;
-    case 'L':
-      return platform::key::A;
-    case 'U':
-      return platform::key::W;
-    default:
-      return platform::key::S;
-  }
-}
+using tromml::testing::keyOfRouteLetter;
+using tromml::testing::routeOf;
 
 TEST(Campaign, TheFirstLevelPlayedAlongItsRouteLeadsToTheSecond) {
   CampaignGame game;

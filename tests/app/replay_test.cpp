@@ -15,36 +15,16 @@
 #include "app/game.h"
 #include "platform/headless_device.h"
 #include "platform/recording_device.h"
+#include "support/campaign_route.h"
 #include "support/headless_game.h"
-#include "tools/level_check.h"
-#include "tools/level_map.h"
 
 namespace tromml::app {
 namespace {
 
 constexpr std::uint32_t kFrameMs = 10;
 
-std::string routeOf(const std::string& mapName) {
-  std::ifstream in(std::string(TROMML_LEVEL_MAPS_DIR) + "/" + mapName, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  tools::LevelMap map;
-  std::string error;
-  if (!tools::parseMap(text, map, error)) return "";
-  return tools::findRoute(tools::mapObjects(map), map.screens).value_or("");
-}
-
-int keyOfRouteLetter(char letter) {
-  switch (letter) {
-    case 'R':
-      return platform::key::D;
-    case 'L':
-      return platform::key::A;
-    case 'U':
-      return platform::key::W;
-    default:
-      return platform::key::S;
-  }
-}
+using tromml::testing::keyOfRouteLetter;
+using tromml::testing::routeOf;
 
 // The default campaign in a working directory of its own, played through a recorder.
 struct RecordedGame {

@@ -26,6 +26,7 @@
 #include "resources/registry.h"
 #include "resources/resource_index.h"
 #include "state/game_state.h"
+#include "support/sprite_pixels.h"
 
 namespace tromml::game::testing {
 
@@ -143,12 +144,7 @@ class GameplayFixture {
 
   // The banner picture's pixels, row by row; empty when there is none.
   std::vector<platform::Colour> pixelsOf(platform::SpriteHandle sprite) {
-    std::vector<platform::Colour> pixels;
-    if (!platform.isSprite(sprite)) return pixels;
-    for (int y = 0; y < platform.spriteHeight(sprite); ++y) {
-      for (int x = 0; x < platform.spriteWidth(sprite); ++x) pixels.push_back(platform.spritePixel(sprite, x, y));
-    }
-    return pixels;
+    return tromml::testing::spritePixels(platform, sprite);
   }
 
   platform::testing::ScratchDir scratch;

@@ -1,0 +1,39 @@
+// The level compiler's route through a map of the default campaign, and the key that
+// steers each of its steps: whole-game tests walk the campaign with these.
+// Needs TROMML_LEVEL_MAPS_DIR (the folder of the campaign's text maps).
+#pragma once
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/types.h"
+#include "tools/level_check.h"
+#include "tools/level_map.h"
+
+namespace tromml::testing {
+
+// One letter a cell (R, L, U, D); empty when the map can't be read or has no route.
+inline std::string routeOf(const std::string& mapName) {
+  std::ifstream in(std::string(TROMML_LEVEL_MAPS_DIR) + "/" + mapName, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  tools::LevelMap map;
+  std::string error;
+  if (!tools::parseMap(text, map, error)) return "";
+  return tools::findRoute(tools::mapObjects(map), map.screens).value_or("");
+}
+
+inline int keyOfRouteLetter(char letter) {
+  switch (letter) {
+    case 'R':
+      return platform::key::D;
+    case 'L':
+      return platform::key::A;
+    case 'U':
+      return platform::key::W;
+    default:
+      return platform::key::S;
+  }
+}
+
+}  // namespace tromml::testing
