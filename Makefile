@@ -48,9 +48,9 @@ test-fuzz: fuzz-build
 	./fuzz/run_fuzzers.sh $(FUZZ_DIR) replay
 	./fuzz/run_fuzzers.sh $(FUZZ_DIR) 10 fresh
 
-# Each fuzzer for FUZZ_SECONDS, growing its corpus in $(FUZZ_DIR)/corpus.
+# Each fuzzer (or those in FUZZ_TARGETS) for FUZZ_SECONDS, growing its corpus in $(FUZZ_DIR)/corpus.
 fuzz: deps fuzz-build
-	./fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+	FUZZ_TARGETS="$(FUZZ_TARGETS)" ./fuzz/run_fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # Runs every benchmark of the release build.
 bench: build

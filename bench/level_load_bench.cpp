@@ -1,18 +1,22 @@
 // Loading a level of 1,000,000 objects from its file, against reading the same file's
 // bytes; and reading a level list of 10,000 levels.
 //   LoadLevel        clearLevel + loadLevel of the file, through "./data/levels/"
-//   ReadWholeFile    the file's bytes read into memory in one go
+//   ReadWholeFile    the file's bytes read into memory through the game's readWholeFile
+//   ReadFileInOneGo  the same with a single read() into a buffer of the file's size
 //   ReadEveryByte    the file's bytes read one by one through the game's file reads
 //   LoadLevelList    loadLevelList of a list naming 10,000 levels
 // Run: build/<dir>/bench/level_load_bench (Release). Each benchmark works in its own
 // temporary folder holding data/levels.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -118,6 +122,29 @@ void ReadWholeFile(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(ReadWholeFile)->Unit(benchmark::kMillisecond);
+
+void ReadFileInOneGo(benchmark::State& state) {
+  const std::string bytes = millionObjectLevel();
+  const Folder folder("million.lvl", bytes);
+  for (auto _ : state) {
+    const int fd = ::open("./data/levels/million.lvl", O_RDONLY);
+    struct stat info {};
+    ::fstat(fd, &info);
+    const auto size = static_cast<std::size_t>(info.st_size);
+    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[size]);
+    std::size_t got = 0;
+    while (got < size) {
+      const ssize_t n = ::read(fd, buffer.get() + got, size - got);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got != bytes.size()) state.SkipWithError("the file was not read whole");
+    benchmark::DoNotOptimize(buffer.get());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(ReadFileInOneGo)->Unit(benchmark::kMillisecond);
 
 void ReadEveryByte(benchmark::State& state) {
   const std::string bytes = millionObjectLevel();

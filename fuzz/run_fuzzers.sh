@@ -8,13 +8,14 @@
 # in the tree: inputs of fixed findings). Findings go to <build dir>/findings/.
 # Each target runs in an empty folder of its own: the resource list opens the paths it names.
 # Logs: <build dir>/findings/<target>.<mode>.log.
+# FUZZ_TARGETS="level_list wave" runs only those.
 set -eu
 
 build=$(cd "$1" && pwd)
 mode=$2
 fresh=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
-targets="level_file level_list style_sheet resource_list bmp png jpeg tiff wave"
+targets=${FUZZ_TARGETS:-"level_file level_list style_sheet resource_list bmp png jpeg tiff wave"}
 limits="-malloc_limit_mb=512 -rss_limit_mb=2048 -timeout=10"
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -16,7 +16,7 @@ constexpr std::size_t kRecordWindow = 256;
 constexpr std::size_t kNumberSize = 4;
 constexpr std::size_t kFieldsAfterText = 17;  // x, y, kind, the byte and the screen
 
-bool isTextEnd(std::uint8_t byte) {
+constexpr bool isTextEnd(std::uint8_t byte) {
   return byte == 0 || byte == '\n' || byte == '\r';
 }
 
@@ -39,21 +39,23 @@ struct RecordLayout {
 // in them.
 std::optional<RecordLayout> locateRecord(std::span<const std::uint8_t> bytes) {
   if (bytes.size() < kNumberSize + 1 + kFieldsAfterText) return std::nullopt;
-  const auto textEnd = std::find_if(bytes.begin() + kNumberSize, bytes.end(), isTextEnd);
-  if (textEnd == bytes.end()) return std::nullopt;
+  std::size_t textEnd = kNumberSize;
+  while (textEnd < bytes.size() && !isTextEnd(bytes[textEnd])) ++textEnd;
+  if (textEnd == bytes.size()) return std::nullopt;
   RecordLayout layout;
-  layout.textEnd = static_cast<std::size_t>(textEnd - bytes.begin());
-  layout.fields = layout.textEnd + 1;
+  layout.textEnd = textEnd;
+  layout.fields = textEnd + 1;
   // CR LF is one text end; a lone CR leaves the next byte to x. Either way that byte is
   // in view whenever the fields are.
-  if (*textEnd == '\r' && layout.fields < bytes.size() && bytes[layout.fields] == '\n') ++layout.fields;
+  if (bytes[textEnd] == '\r' && layout.fields < bytes.size() && bytes[layout.fields] == '\n') ++layout.fields;
   if (bytes.size() < layout.size()) return std::nullopt;
   return layout;
 }
 
 void fillFromRecord(std::span<const std::uint8_t> bytes, const RecordLayout& layout, LevelObject& object) {
   object.objectNumber = int32At(bytes, 0);
-  object.objectText.assign(reinterpret_cast<const char*>(bytes.data() + kNumberSize), layout.textEnd - kNumberSize);
+  object.objectText.assign(
+      std::string_view(reinterpret_cast<const char*>(bytes.data() + kNumberSize), layout.textEnd - kNumberSize));
   object.x = int32At(bytes, layout.fields);
   object.y = int32At(bytes, layout.fields + 4);
   object.kind = int32At(bytes, layout.fields + 8);

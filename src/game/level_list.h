@@ -16,7 +16,12 @@ inline constexpr const char* kLevelListPath = "./data/levels/levellist.txt";
 
 // More levels than this are not read: a list claiming billions of levels must not
 // allocate or loop without bound. Far above any real campaign.
+// (The fuzz build lowers it, as it lowers the picture size cap, to keep each run quick.)
+#ifdef TROMML_MAX_LEVELS
+inline constexpr std::int32_t kMaxLevels = TROMML_MAX_LEVELS;
+#else
 inline constexpr std::int32_t kMaxLevels = 100000;
+#endif
 
 // Empties `levels`, appends one entry per level number 1..n (empty texts where the file
 // lacks the group or key) and rewinds the cursor so the next level start takes the first.

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "game/object_text.h"
+
 namespace tromml::game {
 
 struct LevelEntry {
@@ -30,14 +32,17 @@ inline constexpr std::int32_t kCoin = 12;
 inline constexpr std::int32_t kGrass = 13;
 inline constexpr std::int32_t kGrassRight = 14;
 
+// One object record. The fields are laid out for size rather than in file order (number,
+// text, x, y, kind, byte, screen): 32 bytes, so a level of a million objects loads fast.
 struct LevelObject {
   std::int32_t objectNumber = 0;
-  std::string objectText;
   std::int32_t x = 0;
   std::int32_t y = 0;
   std::int32_t kind = 0;
-  std::uint8_t objectByte = 0;
   std::int32_t screen = 0;
+  ObjectText objectText;
+  std::uint8_t objectByte = 0;
 };
+static_assert(sizeof(LevelObject) == 32);
 
 }  // namespace tromml::game

@@ -53,12 +53,21 @@ void loadStyleSheet(GameState& state, platform::Platform& platform, const std::s
 
 void loadStyleSheetFromFile(GameState& state, platform::Platform& platform, platform::FileHandle file,
                             const std::string& path) {
-  // Line 1 is read even from an empty file (it then reads as ""), and a wrong one is
-  // reported without stopping: the colour lines after it still count.
-  if (platform::upperCase(platform.readLine(file)) != kIdentifyingLine) {
+  // A wrong line 1 is reported without stopping: the colour lines after it still count.
+  // The label is made before they are read, so it is drawn in the colours from before.
+  if (!readStyleIdentifyingLine(platform, file)) {
     showStyleError(state, platform, "INVALID STYLE FILE GIVEN : " + path);
   }
-  while (!platform.endOfFile(file)) applyColourLine(state.styleColours, platform.readLine(file));
+  readStyleColourLines(platform, file, state.styleColours);
+}
+
+bool readStyleIdentifyingLine(platform::Platform& platform, platform::FileHandle file) {
+  // Line 1 is read even from an empty file (it then reads as "").
+  return platform::upperCase(platform.readLine(file)) == kIdentifyingLine;
+}
+
+void readStyleColourLines(platform::Platform& platform, platform::FileHandle file, StyleColours& colours) {
+  while (!platform.endOfFile(file)) applyColourLine(colours, platform.readLine(file));
 }
 
 }  // namespace tromml::gui

@@ -10,8 +10,13 @@ namespace tromml::gui {
 
 void loadStyleSheet(GameState& state, platform::Platform& platform, const std::string& path);
 // The same from a file already open (which stays open); `path` only names it in messages.
-// loadStyleSheet reads through this; fuzzers feed it memory files.
+// loadStyleSheet reads through this.
 void loadStyleSheetFromFile(GameState& state, platform::Platform& platform, platform::FileHandle file,
                             const std::string& path);
+
+// The two steps of reading an open file, without the error label (whose text holds only
+// the file's name): line 1 checked, then every further line tried as a colour line.
+bool readStyleIdentifyingLine(platform::Platform& platform, platform::FileHandle file);
+void readStyleColourLines(platform::Platform& platform, platform::FileHandle file, StyleColours& colours);
 
 }  // namespace tromml::gui

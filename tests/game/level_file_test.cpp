@@ -20,7 +20,7 @@ using testing::LevelFolder;
 using ObjectFields = std::tuple<std::int32_t, std::string, std::int32_t, std::int32_t, std::int32_t, int, std::int32_t>;
 
 ObjectFields fields(const LevelObject& o) {
-  return {o.objectNumber, o.objectText, o.x, o.y, o.kind, o.objectByte, o.screen};
+  return {o.objectNumber, o.objectText.str(), o.x, o.y, o.kind, o.objectByte, o.screen};
 }
 
 std::vector<ObjectFields> objectsOf(const GameState& state) {
