@@ -63,6 +63,15 @@ void fillFromRecord(std::span<const std::uint8_t> bytes, const RecordLayout& lay
   object.screen = int32At(bytes, layout.fields + 13);
 }
 
+// Loading a big level is bound by writing the objects out. Asking for the memory of an
+// object some way ahead, while this one is parsed, keeps those writes from stalling the
+// parse. The address may lie past the list's end; a prefetch never touches memory.
+constexpr std::uintptr_t kPrefetchAhead = 32 * sizeof(LevelObject);
+
+void prefetchForWriting(const LevelObject* object) {
+  __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(object) + kPrefetchAhead), 1);
+}
+
 void readRecordByFields(platform::Platform& platform, platform::FileHandle file, LevelObject& object) {
   object.objectNumber = platform.readInt32(file);
   object.objectText = platform.readLine(file);
@@ -125,6 +134,7 @@ void loadLevelFromFile(GameState& state, platform::Platform& platform, platform:
       const std::optional<RecordLayout> layout = locateRecord(record);
       if (!layout) break;
       LevelObject& object = state.levelObjects.add();
+      prefetchForWriting(&object);
       fillFromRecord(record, *layout, object);
       if (object.kind == kCoin) ++coins;
       ++loaded;
