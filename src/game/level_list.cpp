@@ -6,10 +6,14 @@
 namespace tromml::game {
 
 void loadLevelList(GameState& state, platform::Platform& platform) {
+  readLevelList(state, platform, platform.openPreferences(kLevelListPath));
+}
+
+void readLevelList(GameState& state, platform::Platform& platform, bool opened) {
   state.levels.clear();
 
   std::int32_t levelCount = 0;
-  if (platform.openPreferences(kLevelListPath)) {
+  if (opened) {
     platform.selectPreferenceGroup("general");
     levelCount = platform.readPreferenceInteger("levels", 0);
   }

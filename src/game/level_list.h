@@ -27,4 +27,9 @@ inline constexpr std::int32_t kMaxLevels = 100000;
 // lacks the group or key) and rewinds the cursor so the next level start takes the first.
 void loadLevelList(GameState& state, platform::Platform& platform);
 
+// The reading part of loadLevelList, from the preference file open in the platform
+// (`opened` false when the open failed: then every level count reads as 0). Closes the
+// preferences. Fuzzers open preference bytes and call this.
+void readLevelList(GameState& state, platform::Platform& platform, bool opened);
+
 }  // namespace tromml::game

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -120,6 +121,8 @@ class Platform {
 
   // --- preference files -------------------------------------------------------------
   bool openPreferences(const std::string& path) { return preferences_.openPreferences(path); }
+  // The same from bytes already in memory (what openPreferences reads the file into).
+  bool openPreferenceBytes(std::span<const std::uint8_t> bytes) { return preferences_.openPreferenceBytes(bytes); }
   bool selectPreferenceGroup(const std::string& group) { return preferences_.selectPreferenceGroup(group); }
   std::int32_t readPreferenceInteger(const std::string& key, std::int32_t defaultValue) {
     return preferences_.readPreferenceInteger(key, defaultValue);
