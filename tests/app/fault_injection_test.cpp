@@ -5,7 +5,6 @@
 // Escape; and the only files it may leave behind are an empty "gui.style" in the working
 // folder and empty level files in the levels folder.
 #include <gtest/gtest.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "support/act_as_nobody.h"
 #include "support/headless_game.h"
 #include "tools/level_binary.h"
 #include "tools/level_map.h"
@@ -159,24 +159,6 @@ std::vector<FileFault> everyFileFault() {
   return faults;
 }
 
-// While it lives, the process acts as the user "nobody" (for root, who reads every file).
-class ActAsNobody {
- public:
-  ActAsNobody() {
-    if (::geteuid() != 0) return;
-    const passwd* nobody = ::getpwnam("nobody");
-    if (nobody != nullptr && ::setegid(nobody->pw_gid) == 0 && ::seteuid(nobody->pw_uid) == 0) switched_ = true;
-  }
-  ~ActAsNobody() {
-    if (switched_ && ::seteuid(0) == 0) static_cast<void>(::setegid(0));
-  }
-  ActAsNobody(const ActAsNobody&) = delete;
-  ActAsNobody& operator=(const ActAsNobody&) = delete;
-
- private:
-  bool switched_ = false;
-};
-
 class BrokenDataFile : public ::testing::TestWithParam<FileFault> {};
 
 TEST_P(BrokenDataFile, GameStartsPlaysAndQuits) {
@@ -205,7 +187,7 @@ TEST_P(BrokenDataFile, GameStartsPlaysAndQuits) {
   }
   const auto before = snapshot(game.dir.path());
   {
-    ActAsNobody nobody;
+    testing::ActAsNobody nobody;
     if (fault.fault == Fault::Unreadable && std::ifstream(target).is_open()) {
       GTEST_SKIP() << "this user reads files without read permission";
     }

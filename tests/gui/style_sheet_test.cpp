@@ -14,6 +14,7 @@
 #include <string>
 
 #include "gui_fixture.h"
+#include "support/act_as_nobody.h"
 #include "platform/scratch_dir.h"
 
 namespace tromml::gui {
@@ -145,11 +146,15 @@ TEST_F(StyleSheet, AFileThatCannotBeOpenedForWritingIsReportedAndNotRead) {
 }
 
 TEST_F(StyleSheet, AWriteProtectedFileIsReportedAlthoughItCouldBeRead) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into write-protected files";
   ASSERT_TRUE(dir.ok());
   const std::string path = dir.write("gui.style", std::string(kHead) + "border 5\n");
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
-  loadStyleSheet(state, pf, path);
+  ASSERT_EQ(::chmod(dir.file("").c_str(), 0755), 0);
+  {
+    tromml::testing::ActAsNobody nobody;
+    if (!nobody.ok()) GTEST_SKIP() << "cannot act as another user, and root writes into write-protected files";
+    loadStyleSheet(state, pf, path);
+  }
   EXPECT_EQ(errorText(), kCannotOpen + path);
   EXPECT_EQ(state.styleColours.border, 0);
 }

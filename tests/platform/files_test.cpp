@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/scratch_dir.h"
+#include "support/act_as_nobody.h"
 
 namespace tromml::platform {
 namespace {
@@ -133,9 +134,11 @@ TEST_F(FileTableOnDisk, OpenForUpdateFailsWithoutCreatingAnything) {
 }
 
 TEST_F(FileTableOnDisk, OpenForUpdateFailsOnAWriteProtectedFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write to any file";
   const std::string path = dir.write("gui.style", "DUSKWIRE_VISUAL_GUI_STYLESHEET V1\n");
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  ASSERT_EQ(::chmod(dir.file("").c_str(), 0755), 0);
+  tromml::testing::ActAsNobody nobody;
+  if (!nobody.ok()) GTEST_SKIP() << "cannot act as another user, and root may write to any file";
   EXPECT_EQ(files.openFileForUpdate(path), 0);
   EXPECT_NE(files.openFileForReading(path), 0);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "hostile_pictures.h"
+#include "support/act_as_nobody.h"
 #include "registry_fixture.h"
 
 namespace tromml::resources::testing {
@@ -348,15 +349,12 @@ TEST_F(LoaderTest, AListFileThatCannotBeOpenedIsReportedAsUnreadable) {
   std::filesystem::permissions(kListName, std::filesystem::perms::none);
   using std::filesystem::perms;
   std::filesystem::permissions(dir_.file(""), perms::owner_all | perms::group_exec | perms::others_exec);
-  const bool wasRoot = ::geteuid() == 0;
-  if (wasRoot && ::seteuid(65534) != 0) {
-    GTEST_SKIP() << "cannot act as another user to make a file unreadable";
-  }
-
   Session session;
-  const int result = loadResourceList(session.state, session.pf, kListName);
-  if (wasRoot) {
-    ASSERT_EQ(::seteuid(0), 0);
+  int result = 0;
+  {
+    tromml::testing::ActAsNobody nobody;
+    if (!nobody.ok()) GTEST_SKIP() << "cannot act as another user to make a file unreadable";
+    result = loadResourceList(session.state, session.pf, kListName);
   }
 
   EXPECT_EQ(result, 0);
