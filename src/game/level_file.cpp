@@ -54,7 +54,9 @@ std::optional<RecordLayout> locateRecord(std::span<const std::uint8_t> bytes) {
 
 void fillFromRecord(std::span<const std::uint8_t> bytes, const RecordLayout& layout, LevelObject& object) {
   object.objectNumber = int32At(bytes, 0);
-  object.objectText.assign(
+  // The text is followed by its end and the 17 bytes of the fields, all in view.
+  static_assert(1 + kFieldsAfterText >= ObjectText::kInlineCapacity);
+  object.objectText.assignFollowedByMore(
       std::string_view(reinterpret_cast<const char*>(bytes.data() + kNumberSize), layout.textEnd - kNumberSize));
   object.x = int32At(bytes, layout.fields);
   object.y = int32At(bytes, layout.fields + 4);

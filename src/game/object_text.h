@@ -44,6 +44,18 @@ class ObjectText {
       bytes_[kTag] = kOnHeap;
     }
   }
+  // The same for a text whose bytes are followed by at least kInlineCapacity more
+  // readable bytes (the level loader's read buffer): a short text is then copied as one
+  // fixed-size block, and the bytes after it are ignored.
+  void assignFollowedByMore(std::string_view text) {
+    if (text.size() > kInlineCapacity) {
+      assign(text);
+      return;
+    }
+    release();
+    std::memcpy(bytes_, text.data(), kInlineCapacity);
+    bytes_[kTag] = static_cast<std::uint8_t>(text.size());
+  }
   ObjectText& operator=(std::string_view text) {
     assign(text);
     return *this;
