@@ -178,12 +178,22 @@ bool pixelCollision(const Sprite& a, int ax, int ay, const Sprite& b, int bx, in
   if (maskA.wordsPerRow == 1 && maskB.wordsPerRow == 1) {
     // Sprites up to 64 pixels wide (every tile and character): one word a row, and the
     // rows folded together without a branch so the loop runs in vector registers.
+    // The word that starts further right is shifted onto the other, so each row takes one
+    // shift; the overlap then starts at bit `first` of what is shared.
     const std::uint64_t keep = columns == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << columns) - 1;
-    const std::uint64_t* wordsA = maskA.bits.data() + rowA;
-    const std::uint64_t* wordsB = maskB.bits.data() + rowB;
-    std::uint64_t shared = 0;
-    for (int r = 0; r < rows; ++r) shared |= (wordsA[r] >> firstA) & (wordsB[r] >> firstB);
-    return (shared & keep) != 0;
+    const bool aFurther = firstA >= firstB;
+    const std::uint64_t* further = aFurther ? maskA.bits.data() + rowA : maskB.bits.data() + rowB;
+    const std::uint64_t* other = aFurther ? maskB.bits.data() + rowB : maskA.bits.data() + rowA;
+    const int shift = aFurther ? firstA - firstB : firstB - firstA;
+    const int first = aFurther ? firstB : firstA;
+    // Four rows at a time into four words, which the processor works on side by side.
+    std::uint64_t shared[4] = {};
+    int r = 0;
+    for (; r + 4 <= rows; r += 4) {
+      for (int lane = 0; lane < 4; ++lane) shared[lane] |= (further[r + lane] >> shift) & other[r + lane];
+    }
+    for (; r < rows; ++r) shared[0] |= (further[r] >> shift) & other[r];
+    return (((shared[0] | shared[1] | shared[2] | shared[3]) >> first) & keep) != 0;
   }
 
   for (int r = 0; r < rows; ++r) {

@@ -168,35 +168,44 @@ TEST(PixelCollision, Table) {
 }
 
 // Every offset of two random sparse sprites, both wider than a word, against a pixel walk.
+// Wide pictures take several mask words a row; narrow ones one word, four rows at a time.
 TEST(PixelCollision, AgreesWithAPixelWalkAtEveryOffset) {
   std::mt19937 random(7);
-  auto sparse = [&](int width, int height) {
+  auto sparse = [&](int width, int height, int dots) {
     std::vector<std::pair<int, int>> opaque;
-    for (int i = 0; i < 6; ++i) opaque.emplace_back(random() % width, random() % height);
+    for (int i = 0; i < dots; ++i) opaque.emplace_back(random() % width, random() % height);
     return keyedSprite(width, height, opaque);
   };
-  const Sprite a = sparse(150, 5);
-  const Sprite b = sparse(70, 4);
-  auto walk = [&](int dx, int dy) {
-    for (int y = 0; y < a.height(); ++y) {
-      for (int x = 0; x < a.width(); ++x) {
-        const int bx = x - dx;
-        const int by = y - dy;
-        if (bx < 0 || by < 0 || bx >= b.width() || by >= b.height()) continue;
-        if (a.image().at(x, y) != kKey && b.image().at(bx, by) != kKey) return true;
+  struct Pair {
+    Sprite a;
+    Sprite b;
+  };
+  const Pair pairs[] = {{sparse(150, 5, 6), sparse(70, 4, 6)}, {sparse(40, 11, 9), sparse(33, 9, 7)}};
+  for (const Pair& pair : pairs) {
+    const Sprite& a = pair.a;
+    const Sprite& b = pair.b;
+    auto walk = [&](int dx, int dy) {
+      for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+          const int bx = x - dx;
+          const int by = y - dy;
+          if (bx < 0 || by < 0 || bx >= b.width() || by >= b.height()) continue;
+          if (a.image().at(x, y) != kKey && b.image().at(bx, by) != kKey) return true;
+        }
+      }
+      return false;
+    };
+    int hits = 0;
+    for (int dy = -b.height() - 1; dy <= a.height() + 1; ++dy) {
+      for (int dx = -b.width() - 2; dx <= a.width() + 2; ++dx) {
+        const bool expected = walk(dx, dy);
+        hits += expected;
+        ASSERT_EQ(pixelCollision(a, -20, 3, b, dx - 20, dy + 3), expected) << a.width() << ": " << dx << "," << dy;
+        ASSERT_EQ(pixelCollision(b, dx - 20, dy + 3, a, -20, 3), expected) << a.width() << ": " << dx << "," << dy;
       }
     }
-    return false;
-  };
-  int hits = 0;
-  for (int dy = -5; dy <= 6; ++dy) {
-    for (int dx = -72; dx <= 152; ++dx) {
-      const bool expected = walk(dx, dy);
-      hits += expected;
-      ASSERT_EQ(pixelCollision(a, -20, 3, b, dx - 20, dy + 3), expected) << dx << "," << dy;
-    }
+    EXPECT_GT(hits, 0);
   }
-  EXPECT_GT(hits, 0);
 }
 
 }  // namespace
