@@ -19,6 +19,7 @@
 
 #include "support/act_as_nobody.h"
 #include "support/headless_game.h"
+#include "support/menu_play.h"
 #include "tools/level_binary.h"
 #include "tools/level_map.h"
 
@@ -58,11 +59,7 @@ struct FaultGame : HeadlessGame {
   void playAndQuit() {
     ASSERT_TRUE(driver.start());
     for (int i = 0; i < 20; ++i) tick();
-    device.pushMouseMotion(450 - platform.mouseX(), 215 - platform.mouseY());
-    tick();
-    device.pushMouseButton(1, true);
-    tick();
-    device.pushMouseButton(1, false);
+    testing::clickNewGame(*this);
     tick();
     // With no level to play the click does nothing; otherwise the game is on.
     EXPECT_TRUE(state.levels.empty() || state.screenState == kGameScreen) << "the click did not start a game";

@@ -14,13 +14,16 @@
 #include "resources/registry.h"
 #include "support/campaign_route.h"
 #include "support/headless_game.h"
+#include "support/menu_play.h"
 #include "support/sprite_pixels.h"
 
 namespace tromml {
 namespace {
 
 using app::FrameOutcome;
+using testing::clickNewGame;
 using testing::HeadlessGame;
+using testing::stepWith;
 
 constexpr std::uint32_t kFrameMs = 10;  // what a frame costs on the virtual clock
 
@@ -35,29 +38,10 @@ struct CampaignGame : HeadlessGame {
     return frames(1);
   }
 
-  // Moves the pointer (which moves by relative motion only) onto "F1 NEW GAME" (x 400..540,
-  // y 200..230) and holds the left button for one frame.
-  void clickNewGame() {
-    device.pushMouseMotion(450 - platform.mouseX(), 215 - platform.mouseY());
-    tick();
-    device.pushMouseButton(1, true);
-    tick();
-    device.pushMouseButton(1, false);
-  }
-
   void waitForTheStartPause() {
     for (int i = 0; i < 100 && ticksSince(platform.tickCount(), state.levelStartTick) <= state.startPauseMs; ++i) {
       tick();
     }
-  }
-
-  // Holds the key for one frame, then runs frames until the player has taken a step.
-  void stepWith(int key) {
-    device.setKey(key, true);
-    tick();
-    device.setKey(key, false);
-    const std::int32_t before = state.lastMoveTick;
-    for (int i = 0; i < 100 && state.lastMoveTick == before; ++i) tick();
   }
 
   std::size_t timesPlayed(const std::string& sound) {
@@ -90,7 +74,7 @@ TEST(Campaign, TheFirstLevelPlayedAlongItsRouteLeadsToTheSecond) {
   CampaignGame game;
   ASSERT_TRUE(game.driver.start());
   game.tick();
-  game.clickNewGame();
+  clickNewGame(game);
   ASSERT_EQ(game.state.screenState, kGameScreen);
   EXPECT_EQ(game.currentMap(), "01_wiese.lvl");
   EXPECT_EQ(game.pixelsOf(game.state.bannerSprite), game.bannerFor("Die Wiese"));
@@ -101,7 +85,7 @@ TEST(Campaign, TheFirstLevelPlayedAlongItsRouteLeadsToTheSecond) {
   ASSERT_FALSE(route.empty());
   game.waitForTheStartPause();
   for (std::size_t i = 0; i < route.size() && game.currentMap() == "01_wiese.lvl"; ++i) {
-    game.stepWith(keyOfRouteLetter(route[i]));
+    stepWith(game, keyOfRouteLetter(route[i]));
     ASSERT_EQ(game.state.lives, 3) << "died at step " << i << " of " << route;
   }
   EXPECT_EQ(game.timesPlayed("eat"), static_cast<std::size_t>(coins));
@@ -126,7 +110,7 @@ TEST(Campaign, ThreeLivesLostThenGameOverUntilEscapeAndBackToTheMenu) {
   CampaignGame game;
   ASSERT_TRUE(game.driver.start());
   game.tick();
-  game.clickNewGame();
+  clickNewGame(game);
   game.waitForTheStartPause();
 
   for (const int livesLeft : {2, 1, 0}) {
@@ -171,7 +155,7 @@ TEST(Campaign, ThreeLivesLostThenGameOverUntilEscapeAndBackToTheMenu) {
   }
 
   game.tick();
-  game.clickNewGame();
+  clickNewGame(game);
   EXPECT_EQ(game.state.screenState, kGameScreen);
   EXPECT_EQ(game.currentMap(), "01_wiese.lvl");
   EXPECT_EQ(game.state.lives, 3);
@@ -182,7 +166,7 @@ TEST(Campaign, TheLastLevelIsPlayedAgainAfterItsCompletion) {
   CampaignGame game;
   ASSERT_TRUE(game.driver.start());
   game.tick();
-  game.clickNewGame();
+  clickNewGame(game);
   for (int level = 1; level < 6; ++level) {
     game.state.player.coins = game.state.level.totalCoins;
     game.tick();

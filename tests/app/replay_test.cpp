@@ -17,6 +17,7 @@
 #include "platform/recording_device.h"
 #include "support/campaign_route.h"
 #include "support/headless_game.h"
+#include "support/menu_play.h"
 
 namespace tromml::app {
 namespace {
@@ -37,22 +38,6 @@ struct RecordedGame {
     device.advance(kFrameMs);
     if (driver.running()) driver.frame();
     ++frames;
-  }
-  void clickNewGame() {
-    device.pushMouseMotion(450 - platform.mouseX(), 215 - platform.mouseY());
-    tick();
-    device.pushMouseButton(1, true);
-    tick();
-    device.pushMouseButton(1, false);
-    tick();
-  }
-  // Holds the key for one frame, then runs frames until the player has taken a step.
-  void stepWith(int key) {
-    device.setKey(key, true);
-    tick();
-    device.setKey(key, false);
-    const std::int32_t before = state.lastMoveTick;
-    for (int i = 0; i < 100 && state.lastMoveTick == before; ++i) tick();
   }
   std::string currentMap() const { return state.levels.current() != nullptr ? state.levels.current()->map : ""; }
 
@@ -77,7 +62,8 @@ TEST(Replay, TheFirstLevelPlayedAlongItsRouteReplaysToTheSameEnd) {
     ASSERT_TRUE(game.recorder.ok());
     ASSERT_TRUE(game.driver.start());
     game.tick();
-    game.clickNewGame();
+    testing::clickNewGame(game);
+    game.tick();
     ASSERT_EQ(game.state.screenState, kGameScreen);
     // Keys pressed in the start pause are not taken; steps begin after it. The clock is read
     // from the device itself: a read through the recorder would go into the recording.
@@ -87,7 +73,7 @@ TEST(Replay, TheFirstLevelPlayedAlongItsRouteReplaysToTheSameEnd) {
       game.tick();
     }
     for (std::size_t i = 0; i < route.size() && game.currentMap() == "01_wiese.lvl"; ++i) {
-      game.stepWith(keyOfRouteLetter(route[i]));
+      testing::stepWith(game, keyOfRouteLetter(route[i]));
     }
     ASSERT_EQ(game.currentMap(), "02_bach.lvl") << "the route finishes level 1";
     for (int i = 0; i < 20; ++i) game.tick();  // a few frames into level 2
