@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 class CorpusTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const fs::path script = fs::path(__FILE__).parent_path() / "fetch_corpus.sh";
+    const fs::path script = fs::path(TROMML_SOURCE_DIR) / "tests/resources/fetch_corpus.sh";
     const fs::path programDir = fs::read_symlink("/proc/self/exe").parent_path();
     cache_ = programDir / "third-party-corpus";
     const fs::path log = programDir / "third-party-corpus.log";

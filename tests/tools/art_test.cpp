@@ -110,7 +110,7 @@ TEST(ArtFiles, AFolderThatCannotBeWrittenFailsTheRun) {
 // Every line of the committed resource list names a file that artgen writes, all
 // twelve names the game asks for are bound, and every file artgen writes is used.
 TEST(ArtFiles, TheResourceListBindsEveryNameToAFileArtgenWrites) {
-  const auto list = std::filesystem::path(__FILE__).parent_path() / "../../content/ressources.txt";
+  const auto list = std::filesystem::path(TROMML_SOURCE_DIR) / "content/ressources.txt";
   std::ifstream in(list);
   ASSERT_TRUE(in.good()) << list;
   const std::vector<std::string> written = gameFileNames();
