@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "tools/level_binary.h"
 #include "tools/level_check.h"
 #include "tools/level_map.h"
@@ -107,8 +108,16 @@ int decompile(const std::string& levelPath, const std::optional<std::string>& ma
   return 0;
 }
 
+// True when the game's code page holds every character of the UTF-8 text, so the game
+// reads it back as written.
+bool fitsCodePage(const std::string& text) {
+  return tromml::platform::codePageToUtf8(tromml::platform::asCodePageText(text)) == text;
+}
+
 // The level list as a preference file in UTF-8 with a byte-order mark, so that the
-// descriptions' umlauts reach the game.
+// descriptions' umlauts reach the game. Each level is named after its map; a map whose
+// name the game cannot hold (a character outside its code page) is refused, since the
+// game would look for another file.
 int writeLevelList(const std::string& listPath, const std::vector<std::string>& mapPaths) {
   std::string text = "\xEF\xBB\xBF; The levels of the game, in playing order. Written by levelc.\n";
   text += "[general]\nlevels = " + std::to_string(mapPaths.size()) + "\n";
@@ -116,8 +125,13 @@ int writeLevelList(const std::string& listPath, const std::vector<std::string>& 
   for (const std::string& path : mapPaths) {
     const std::optional<LevelMap> map = loadMap(path);
     if (!map) return 1;
+    const std::string levelName = std::filesystem::path(path).stem().string() + ".lvl";
+    if (!fitsCodePage(levelName)) {
+      std::cerr << path << ": the name has a character the game cannot hold; rename the map\n";
+      return 1;
+    }
     text += "\n[" + std::to_string(++number) + "]\n";
-    text += "map = " + std::filesystem::path(path).stem().string() + ".lvl\n";
+    text += "map = " + levelName + "\n";
     text += "desc = " + map->desc + "\n";
   }
   if (!writeFile(listPath, text)) {

@@ -1,4 +1,4 @@
-// UTF-8 <-> 8-bit code page conversion for the preference reader; see code_page.h.
+// UTF-8 <-> 8-bit code page conversion; see code_page.h.
 #include "platform/code_page.h"
 
 #include <array>
@@ -39,6 +39,50 @@ bool isContinuation(std::uint8_t byte) {
   return (byte & 0xC0) == 0x80;
 }
 
+struct DecodedCharacter {
+  char32_t character = 0;
+  std::size_t length = 1;  // bytes taken; at least 1
+  bool valid = false;
+};
+
+// The character whose UTF-8 form starts at pos. A broken sequence is invalid and takes the
+// bytes that looked right, so the byte that broke it starts the next character.
+DecodedCharacter decodeAt(std::string_view utf8, std::size_t pos) {
+  const auto lead = static_cast<std::uint8_t>(utf8[pos]);
+  if (lead < 0x80) return {lead, 1, true};
+  // Length, first bits and the allowed range of the second byte (which rules out
+  // overlong forms, surrogates and code points past U+10FFFF).
+  std::size_t length = 0;
+  char32_t character = 0;
+  std::uint8_t secondLow = 0x80;
+  std::uint8_t secondHigh = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    character = lead & 0x1Fu;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    character = lead & 0x0Fu;
+    if (lead == 0xE0) secondLow = 0xA0;
+    if (lead == 0xED) secondHigh = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    character = lead & 0x07u;
+    if (lead == 0xF0) secondLow = 0x90;
+    if (lead == 0xF4) secondHigh = 0x8F;
+  } else {
+    return {0, 1, false};  // a stray continuation byte or a lead byte that is never valid
+  }
+  std::size_t taken = 1;
+  for (; taken < length; ++taken) {
+    if (pos + taken >= utf8.size()) return {0, taken, false};
+    const auto byte = static_cast<std::uint8_t>(utf8[pos + taken]);
+    const bool inRange = taken == 1 ? (byte >= secondLow && byte <= secondHigh) : isContinuation(byte);
+    if (!inRange) return {0, taken, false};
+    character = (character << 6) | (byte & 0x3Fu);
+  }
+  return {character, length, true};
+}
+
 void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
     out += static_cast<char>(c);
@@ -58,57 +102,24 @@ void appendUtf8(std::string& out, char32_t c) {
 std::string utf8ToCodePage(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    const auto lead = static_cast<std::uint8_t>(utf8[pos]);
-    if (lead < 0x80) {
-      out += static_cast<char>(lead);
-      ++pos;
-      continue;
-    }
-    // Length, first bits and the allowed range of the second byte (which rules out
-    // overlong forms, surrogates and code points past U+10FFFF).
-    std::size_t length = 0;
-    char32_t character = 0;
-    std::uint8_t secondLow = 0x80;
-    std::uint8_t secondHigh = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-      character = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      character = lead & 0x0Fu;
-      if (lead == 0xE0) secondLow = 0xA0;
-      if (lead == 0xED) secondHigh = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      character = lead & 0x07u;
-      if (lead == 0xF0) secondLow = 0x90;
-      if (lead == 0xF4) secondHigh = 0x8F;
-    } else {
-      out += kUnknown;  // a stray continuation byte or a lead byte that is never valid
-      ++pos;
-      continue;
-    }
-    std::size_t taken = 1;
-    bool valid = true;
-    for (; taken < length; ++taken) {
-      if (pos + taken >= utf8.size()) {
-        valid = false;
-        break;
-      }
-      const auto byte = static_cast<std::uint8_t>(utf8[pos + taken]);
-      const bool inRange = taken == 1 ? (byte >= secondLow && byte <= secondHigh) : isContinuation(byte);
-      if (!inRange) {
-        valid = false;
-        break;
-      }
-      character = (character << 6) | (byte & 0x3Fu);
-    }
-    // A broken sequence gives one "?" for the bytes that looked right; the byte that broke
-    // it is read again as the start of the next character.
-    out += valid ? byteOfCharacter(character) : kUnknown;
-    pos += taken;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const DecodedCharacter decoded = decodeAt(utf8, pos);
+    out += decoded.valid ? byteOfCharacter(decoded.character) : kUnknown;
+    pos += decoded.length;
+  }
+  return out;
+}
+
+std::string asCodePageText(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    const DecodedCharacter decoded = decodeAt(bytes, pos);
+    if (!decoded.valid) return std::string(bytes);
+    const char byte = byteOfCharacter(decoded.character);
+    if (byte == kUnknown && decoded.character != static_cast<char32_t>(kUnknown)) return std::string(bytes);
+    out += byte;
+    pos += decoded.length;
   }
   return out;
 }

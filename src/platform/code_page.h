@@ -1,6 +1,8 @@
 // Conversion between UTF-8 and the game's 8-bit code page (Latin-1 with the Windows
 // characters in 0x80-0x9F: the euro sign, typographic quotes, dashes and so on).
-// Used by the preference reader for files that begin with a UTF-8 byte-order mark.
+// The game keeps its text in the code page; the conversions happen where text meets the
+// outside: reading data files (preference reader, resource list), drawing text (fonts)
+// and naming files (file_names).
 #pragma once
 
 #include <string>
@@ -11,6 +13,11 @@ namespace tromml::platform {
 // Each character becomes its code-page byte; "?" for a character the code page lacks and
 // for each malformed piece of UTF-8.
 std::string utf8ToCodePage(std::string_view utf8);
+// Bytes read from a data file as the game's text: UTF-8 whose every character the code
+// page holds becomes its code-page text; anything else (text already in the code page,
+// broken UTF-8, or characters the code page lacks) stays the bytes it is. Plain ASCII is
+// the same either way.
+std::string asCodePageText(std::string_view bytes);
 // Each byte becomes the UTF-8 encoding of its character.
 std::string codePageToUtf8(std::string_view text);
 

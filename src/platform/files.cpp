@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <limits>
 
+#include "platform/file_names.h"
+
 namespace tromml::platform {
 
 namespace {
@@ -41,7 +43,7 @@ ssize_t readSome(int fd, std::uint8_t* into, std::size_t count) {
 // or a device never reaches a reader (O_NONBLOCK keeps the open of a pipe from hanging).
 int openRegularFile(const std::string& path, int flags) {
   if (!isUsablePath(path)) return -1;
-  const int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
+  const int fd = ::open(fileSystemName(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd < 0) return -1;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -136,7 +138,7 @@ FileHandle FileTable::add(std::unique_ptr<OpenFile> file) {
 std::int64_t FileTable::fileSize(const std::string& path) const {
   if (!isUsablePath(path)) return -1;
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) return -1;
+  if (::stat(fileSystemName(path).c_str(), &info) != 0) return -1;
   if (S_ISDIR(info.st_mode)) return -2;
   return static_cast<std::int64_t>(info.st_size);
 }

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/code_page.h"
 #include "platform/image.h"
 
 namespace tromml::platform {
@@ -97,15 +98,18 @@ struct FontStore::State {
 
 namespace {
 
+// The game's text is in its code page; the font is asked for the characters in UTF-8, so
+// the euro sign, the dashes and the quotes of 0x80-0x9F get their glyphs.
 std::shared_ptr<const TextImage> renderText(TTF_Font* font, const std::string& text) {
   auto image = std::make_shared<TextImage>();
+  const std::string utf8 = codePageToUtf8(text);
   int width = 0;
   int height = 0;
-  if (font == nullptr || text.empty() || TTF_SizeText(font, text.c_str(), &width, &height) != 0 ||
+  if (font == nullptr || utf8.empty() || TTF_SizeUTF8(font, utf8.c_str(), &width, &height) != 0 ||
       !imageSizeAllowed(width, height)) {
     return image;
   }
-  SDL_Surface* rendered = TTF_RenderText_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
   if (rendered == nullptr) return image;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(rendered);

@@ -34,7 +34,7 @@ class FontStore {
   FontHandle loadFont(const std::string& face, int points);
   void freeFont(FontHandle font);
   void clear();
-  // The text (bytes, read as Latin-1) in the font, or in the default font for handle 0
+  // The text (in the game's code page) in the font, or in the default font for handle 0
   // or a freed handle. Empty texts give an empty image.
   std::shared_ptr<const TextImage> render(FontHandle font, const std::string& text);
 

@@ -3,6 +3,8 @@
 // read in time proportional to its size. Rules of the syntax:
 //   - an optional UTF-8 byte-order mark; with it, values are handed out in the 8-bit code
 //     page and the names asked for are turned into UTF-8 before they are compared;
+//     without it, a file in UTF-8 that the code page can hold is read as its code-page
+//     text, and any other file as the bytes it holds;
 //   - lines end at LF or CR, blank lines are ignored, leading spaces and tabs are skipped;
 //   - ";" first: a comment; "[" first: a group header named up to the first "]";
 //   - otherwise "key = value"; a line without "=" is not a key line and is ignored;
@@ -78,9 +80,14 @@ class PreferenceFile {
 
   explicit PreferenceFile(std::span<const std::uint8_t> bytes) {
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::string codePageText;
     if (text.starts_with(kByteOrderMark)) {
       utf8_ = true;
       text.remove_prefix(kByteOrderMark.size());
+    } else {
+      // UTF-8 without the mark, as editors on Linux save it, is read as the code page's text.
+      codePageText = asCodePageText(text);
+      text = codePageText;
     }
     groups_.emplace_back();  // the key lines before the first header
     std::size_t pos = 0;

@@ -3,12 +3,15 @@
 // two-frame animation of animated pictures, and frees the pictures when Escape quits.
 #include "resources/registry.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "platform/code_page.h"
 #include "resources/resource_index.h"
 
 namespace tromml::resources {
@@ -87,6 +90,15 @@ bool loadResourceLine(GameState& state, platform::Platform& platform, const std:
   return false;
 }
 
+// A list saved in UTF-8 with a byte-order mark: the mark is no part of the first line.
+void skipByteOrderMark(platform::Platform& platform, platform::FileHandle file) {
+  constexpr std::array<std::uint8_t, 3> kMark = {0xEF, 0xBB, 0xBF};
+  const std::span<const std::uint8_t> start = platform.peekBytes(file, kMark.size());
+  if (start.size() >= kMark.size() && std::equal(kMark.begin(), kMark.end(), start.begin())) {
+    platform.skipBytes(file, kMark.size());
+  }
+}
+
 }  // namespace
 
 int loadResourceList(GameState& state, platform::Platform& platform, const std::string& fileName) {
@@ -111,9 +123,12 @@ void loadResourceListFromFile(GameState& state, platform::Platform& platform, pl
   while (state.resources.next() != nullptr) {
   }
 
+  skipByteOrderMark(platform, file);
   std::int32_t failures = 0;
   while (!platform.endOfFile(file)) {
-    const std::string line = platform::trim(platform.readLine(file));
+    // A line in UTF-8 becomes the game's code-page text, so its paths are lower-cased
+    // letter by letter (and cross into the file system as UTF-8 again).
+    const std::string line = platform::trim(platform::asCodePageText(platform.readLine(file)));
     if (platform::left(line, 2) == "//") continue;
     if (!isResourceLine(line)) continue;
     if (loadResourceLine(state, platform, line) && failures < std::numeric_limits<std::int32_t>::max()) {

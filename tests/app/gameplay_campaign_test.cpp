@@ -3,6 +3,7 @@
 // the game's working directory, the mouse clicks "F1 NEW GAME", and the keys steer.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -97,6 +98,51 @@ TEST(Campaign, TheFirstLevelPlayedAlongItsRouteLeadsToTheSecond) {
   EXPECT_EQ(game.state.screenIndex, 0);
   EXPECT_GT(game.state.level.totalCoins, 0);
   EXPECT_EQ(game.pixelsOf(game.state.bannerSprite), game.bannerFor("Der Bach"));
+}
+
+// Runs the level compiler with the arguments (each quoted); true when it succeeds.
+bool levelc(const std::vector<std::string>& arguments) {
+  std::string command = "'" TROMML_LEVELC "'";
+  for (const std::string& argument : arguments) command += " '" + argument + "'";
+  return std::system((command + " 2>/dev/null").c_str()) == 0;
+}
+
+// A level author on Linux names a map with an umlaut: the level compiler makes its level
+// file and the level list from it, and the game plays it with its coins, titled in full.
+TEST(Campaign, AMapNamedWithAnUmlautCompilesIsListedAndPlaysWithItsCoins) {
+  CampaignGame game;
+  const std::string map = (game.dir.path() / "gr\xC3\xBCn.map").string();  // grün.map
+  std::ifstream in(std::string(TROMML_LEVEL_MAPS_DIR) + "/01_wiese.map", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string desc = "desc = Die Wiese\\nSammle alle M\xC3\xBCnzen";
+  ASSERT_NE(text.find(desc), std::string::npos);
+  text.replace(text.find(desc), desc.size(), "desc = Gr\xC3\xBCne Wiese \xE2\x80\x93 leicht");  // Grüne Wiese – leicht
+  game.dir.write("gr\xC3\xBCn.map", text);
+  ASSERT_TRUE(levelc({"compile", map, "data/levels/gr\xC3\xBCn.lvl"}));
+  ASSERT_TRUE(levelc({"list", "data/levels/levellist.txt", map}));
+  // A name the game's code page cannot hold would lose the level: the list is refused.
+  const std::string japanese = (game.dir.path() / "\xE6\x97\xA5.map").string();
+  std::filesystem::copy_file(map, japanese);
+  EXPECT_FALSE(levelc({"list", "data/levels/other.txt", japanese}));
+
+  ASSERT_TRUE(game.driver.start());
+  game.tick();
+  clickNewGame(game);
+  ASSERT_EQ(game.state.screenState, kGameScreen);
+  EXPECT_EQ(game.currentMap(), "gr\xFCn.lvl");
+  EXPECT_EQ(game.pixelsOf(game.state.bannerSprite), game.bannerFor("Gr\xFCne Wiese \x96 leicht"));
+  const std::int32_t coins = game.state.level.totalCoins;
+  ASSERT_GT(coins, 0);
+  EXPECT_EQ(game.timesPlayed("finish"), 0u);
+
+  const std::string route = routeOf("01_wiese.map");
+  game.waitForTheStartPause();
+  for (std::size_t i = 0; i < route.size() && game.timesPlayed("finish") == 0; ++i) {
+    stepWith(game, keyOfRouteLetter(route[i]));
+    ASSERT_EQ(game.state.lives, 3) << "died at step " << i << " of " << route;
+  }
+  EXPECT_EQ(game.timesPlayed("eat"), static_cast<std::size_t>(coins));
+  EXPECT_EQ(game.timesPlayed("finish"), 1u);
 }
 
 std::size_t widgetsWithId(GameState& state, const std::string& id) {

@@ -41,7 +41,7 @@ TEST_F(Fonts, DefaultFontFitsSixteenPixelRows) {
   ASSERT_GT(inkedPixels(*text), 0);
   EXPECT_LE(text->height, 16);
   EXPECT_GE(text->height, 12);
-  // Bytes are read as Latin-1: the umlaut draws a glyph of its own.
+  // Bytes are the game's code page: the umlaut draws a glyph of its own.
   EXPECT_GT(fonts.render(0, "\xDC")->width, 0);
 }
 

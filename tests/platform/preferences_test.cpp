@@ -262,6 +262,30 @@ TEST(PreferenceByteOrderMark, WithoutTheMarkBytesStandAsTheyAre) {
   EXPECT_FALSE(prefs.selectPreferenceGroup("general"));
 }
 
+// Without the mark, a file in UTF-8 (as Linux editors save it) is read as the code page's
+// text when the code page holds all of it; any other file keeps its bytes.
+TEST(PreferenceByteOrderMark, WithoutTheMarkUtf8IsReadInTheCodePageWhenNothingIsLost) {
+  const struct {
+    const char* what;
+    std::string file;
+    std::string group;  // asked for, in the code page
+    std::string value;
+  } cases[] = {
+      {"UTF-8", "[Gr\xC3\xB6\xC3\x9F" "e]\nvalue = Wiese \xE2\x80\x93 5 \xE2\x82\xAC\n", "gr\xF6\xDF" "e",
+       "Wiese \x96 5 \x80"},
+      {"code page", "[Gr\xF6\xDF" "e]\nvalue = Wiese \x96 5 \x80\n", "gr\xF6\xDF" "e", "Wiese \x96 5 \x80"},
+      {"UTF-8 with one code-page byte", "[g]\nvalue = M\xC3\xBCnchen \xFC\n", "g", "M\xC3\xBCnchen \xFC"},
+      {"UTF-8 the code page cannot hold", "[g]\nvalue = \xCF\x80 \xC3\xBC\n", "g", "\xCF\x80 \xC3\xBC"},
+      {"a question mark of its own", "[g]\nvalue = ? \xC3\xBC\n", "g", "? \xFC"},
+  };
+  for (const auto& c : cases) {
+    Preferences prefs;
+    ASSERT_TRUE(prefs.openPreferenceBytes(bytesOf(c.file)));
+    EXPECT_TRUE(prefs.selectPreferenceGroup(c.group)) << c.what;
+    EXPECT_EQ(prefs.readPreferenceString("value", kDefault), c.value) << c.what;
+  }
+}
+
 TEST(PreferenceFiles, OpensFromDiskAndNeverCreatesAFile) {
   ScratchDir dir;
   ASSERT_TRUE(dir.ok());

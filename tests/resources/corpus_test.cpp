@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -196,6 +199,90 @@ TEST_F(CorpusTest, WaveSoundsOfOtherProgramsLoadAndOtherSoundFormatsAreRefused) 
     ++others;
   }
   EXPECT_GE(others, 8);
+}
+
+// What another reader (ImageMagick's identify, a Debian package of its own) makes of a
+// picture: whether it reads it, its format and its size.
+struct ReferenceReading {
+  bool read = false;
+  std::string format;
+  int width = 0;
+  int height = 0;
+};
+
+ReferenceReading readWithReference(const fs::path& file) {
+  const std::string command = "timeout 30 identify -limit time 20 -format '%m %w %h' '" + file.string() + "[0]' 2>/dev/null";
+  ReferenceReading reading;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return reading;
+  std::string output;
+  char chunk[256];
+  while (std::fgets(chunk, sizeof chunk, pipe) != nullptr) output += chunk;
+  const int status = ::pclose(pipe);
+  std::istringstream fields(output);
+  reading.read = status == 0 && (fields >> reading.format >> reading.width >> reading.height) && reading.width > 0 &&
+                 reading.height > 0;
+  return reading;
+}
+
+bool referenceAvailable() {
+  return std::system("identify -version >/dev/null 2>&1") == 0;
+}
+
+// The game's four picture formats, as the reference names them.
+bool isOurFormat(const std::string& format) {
+  return format.starts_with("BMP") || format.starts_with("PNG") || format.starts_with("TIFF") || format == "JPEG";
+}
+
+// Every picture of the corpus read by the game's decoders and by the reference. A valid
+// picture the reference reads must load in the game with the same size, unless a limit the
+// game documents refuses it: a format that is not one of its four, or the picture memory
+// limit. Pictures only the game reads are listed, not failed: the game's readers accept
+// what libpng, libjpeg and libtiff recover from (a truncated JPEG, say). The whole table
+// goes to decoder-comparison.txt beside the test program.
+TEST_F(CorpusTest, PictureReadersAgreeWithAReferenceReader) {
+  if (!referenceAvailable()) GTEST_SKIP() << "identify (imagemagick) is not installed";
+  std::vector<fs::path> pictures;
+  for (const std::string folder : {"pngsuite", "sdl", "sdlimage", "hostile", "modified"}) {
+    for (const fs::path& file : files(folder)) {
+      if (file.extension() != ".wav") pictures.push_back(file);
+    }
+  }
+  std::ofstream table(fs::read_symlink("/proc/self/exe").parent_path() / "decoder-comparison.txt");
+  table << "file | reference | game | verdict\n";
+  for (const fs::path& file : pictures) {
+    const std::string name = file.parent_path().filename().string() + "/" + file.filename().string();
+    const ReferenceReading reference = readWithReference(file);
+    const platform::SpriteHandle sprite = pf_.loadSprite(file.string());
+    const int width = pf_.spriteWidth(sprite);
+    const int height = pf_.spriteHeight(sprite);
+    pf_.freeSprite(sprite);
+
+    std::string verdict;
+    if (reference.read && sprite != 0) {
+      verdict = width == reference.width && height == reference.height ? "agree" : "SIZE DIFFERS";
+    } else if (!reference.read && sprite == 0) {
+      verdict = "agree (both refuse)";
+    } else if (sprite == 0) {
+      if (!isOurFormat(reference.format)) {
+        verdict = "limit: not BMP, JPEG, PNG or TIFF";
+      } else if (!platform::imageSizeAllowed(reference.width, reference.height)) {
+        verdict = "limit: picture memory";
+      } else {
+        verdict = "GAME REFUSES A VALID PICTURE";
+      }
+    } else {
+      verdict = "only the game reads it";
+    }
+    table << name << " | "
+          << (reference.read ? reference.format + " " + std::to_string(reference.width) + "x" +
+                                   std::to_string(reference.height)
+                             : "refused")
+          << " | " << (sprite != 0 ? std::to_string(width) + "x" + std::to_string(height) : "refused") << " | "
+          << verdict << "\n";
+    EXPECT_NE(verdict, "SIZE DIFFERS") << name;
+    EXPECT_NE(verdict, "GAME REFUSES A VALID PICTURE") << name << " (" << reference.format << ")";
+  }
 }
 
 }  // namespace

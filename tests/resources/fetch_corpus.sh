@@ -17,6 +17,7 @@ set -eu
 cache=${1:?usage: fetch_corpus.sh <cache folder>}
 [ -f "$cache/complete.2" ] && exit 0
 mkdir -p "$cache"
+cache=$(cd "$cache" && pwd)  # the download runs in a folder of its own
 
 # Test programs may run side by side: one fetches, the others wait for it.
 exec 9>"$cache/lock"
