@@ -185,6 +185,8 @@ void textSeeds() {
   putText("level_list", "bom_and_case.txt",
           "\xEF\xBB\xBF[GENERAL]\nLEVELS=+2\n[1]\nMap = k\xC3\xA4se.lvl\n[1]\nmap = twice\n[2\ndesc\n");
   putText("level_list", "huge_count.txt", "[general]\nlevels=99999999999\n[7]\nmap=x\n");
+  putText("level_list", "utf8_without_mark.txt",
+          "[general]\nlevels=2\n[1]\nmap=gr\xC3\xBCn.lvl\ndesc=Wiese \xE2\x80\x93 leicht\n[2]\nmap=gr\xFCn.lvl\n");
   putText("style_sheet", "menu.style",
           "DUSKWIRE_VISUAL_GUI_STYLESHEET V1\n; comment\nbackground $264A2E\nforeground $C8E6F2\n"
           "border $3CA8D4\nbackground_over $307A54\nforeground_over 123456\n");
@@ -193,6 +195,9 @@ void textSeeds() {
           "// pictures\nsprite:back ./data/back.jpg\ntranssprite:cursor ./data/cursor.png\n"
           "transspriteanim:coin ./data/coin1.png ./data/coin2.bmp 200\nspriteanim:x a.bmp b.bmp -1\n"
           "sound:jump ./data/jump.wav\nother:music ./data/tune.mp3\ntranssprite:ground ./data/g.tiff\n");
+  putText("resource_list", "utf8_with_mark.txt",
+          "\xEF\xBB\xBFsprite:coinu ./data/M\xC3\x9CNZE.BMP\nsprite:old ./data/M\xDCNZE.BMP\n"
+          "sprite:far ./data/\xE6\x97\xA5.png\n");
 }
 
 }  // namespace
