@@ -70,8 +70,13 @@ bool SdlDevice::initVideo() {
   return true;
 }
 
-// SDL's keyboard and mouse come with its video; there is nothing more to take.
-bool SdlDevice::initKeyboard() { return videoUp_ || fail("no keyboard without video"); }
+// SDL's keyboard and mouse come with its video. Gamepads add to the keyboard when the
+// machine offers them; without them the game plays on.
+bool SdlDevice::initKeyboard() {
+  if (!videoUp_) return fail("no keyboard without video");
+  gamepads_.open();
+  return true;
+}
 
 bool SdlDevice::initMouse() { return videoUp_ || fail("no mouse without video"); }
 
@@ -246,6 +251,7 @@ void SdlDevice::pumpEvents() {
 }
 
 void SdlDevice::handleEvent(const SDL_Event& event) {
+  gamepads_.handleEvent(event, hasFocus_, mouseEvents_);
   switch (event.type) {
     case SDL_MOUSEMOTION:
       if (hasFocus_ && event.motion.which != SDL_TOUCH_MOUSEID) {
@@ -316,6 +322,7 @@ void SdlDevice::loseFocus() {
   SDL_SetRelativeMouseMode(SDL_FALSE);
   mouseEvents_.clear();
   pressedSinceSnapshot_.fill(false);
+  gamepads_.forgetPresses();
 }
 
 bool SdlDevice::readKeyboard(bool (&down)[256]) {
@@ -339,12 +346,16 @@ bool SdlDevice::readKeyboard(bool (&down)[256]) {
       }
     }
   }
+  gamepads_.addKeys(down);
   return true;
 }
 
 bool SdlDevice::takeMouseEvent(MouseEvent& event) {
   if (mouseEvents_.size() == 0) {
     pumpEvents();
+  }
+  if (mouseEvents_.size() == 0 && hasFocus_) {
+    gamepads_.addPointerMotion(ticks(), mouseEvents_);
   }
   return mouseEvents_.take(event);
 }
@@ -490,6 +501,7 @@ void SdlDevice::shutdown() {
     window_ = nullptr;
   }
   mouseEvents_.clear();
+  gamepads_.close();
   if (videoUp_) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoUp_ = false;

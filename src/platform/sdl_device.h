@@ -1,7 +1,8 @@
 // The device a player sees and hears: a desktop-wide full-screen window (or, when asked, a
 // window of a whole multiple of the frame's size; Alt+Enter switches between the two) that
 // shows the 1024 x 768 frame sharply scaled with its aspect kept, the keyboard by PC scan code (a key
-// tapped between two snapshots shows as down in the next one), relative mouse motion, the sound mixer (silent when the machine has no sound), the message box and
+// tapped between two snapshots shows as down in the next one), relative mouse motion, gamepads
+// read as those keys and that mouse (sdl_gamepad.h), the sound mixer (silent when the machine has no sound), the message box and
 // the millisecond clock, all through SDL.
 //
 // Made by main() and handed to the Platform, which calls it; nothing else uses it. The header
@@ -15,6 +16,7 @@
 
 #include "platform/device.h"
 #include "platform/mouse_queue.h"
+#include "platform/sdl_gamepad.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -51,6 +53,8 @@ class SdlDevice final : public Device {
   bool readKeyboard(bool (&down)[256]) override;
   bool takeMouseEvent(MouseEvent& event) override;
   bool mouseActive() override;
+  // For checks: the gamepads in use.
+  int gamepadsOpen() const { return gamepads_.padsOpen(); }
 
   std::uint32_t ticks() override;
   void sleep(std::uint32_t ms) override;
@@ -103,6 +107,7 @@ class SdlDevice final : public Device {
   bool hasFocus_ = true;
   std::array<bool, 256> pressedSinceSnapshot_{};  // by PC scan code
   MouseQueue mouseEvents_;
+  SdlGamepads gamepads_;
 
   std::map<SoundHandle, Sound> sounds_;
 };
