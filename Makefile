@@ -11,7 +11,7 @@ SANITIZER_ENV := ASAN_OPTIONS=max_allocation_size_mb=512:detect_leaks=1:abort_on
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
                  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
-.PHONY: all deps build play test test-plain test-asan test-fuzz fuzz fuzz-build bench clean screenshots
+.PHONY: all deps build play package test test-plain test-asan test-fuzz fuzz fuzz-build bench clean screenshots
 
 all: build
 
@@ -25,6 +25,10 @@ build: deps
 # Starts the game from its runtime folder (the folder holding gui.style and data/).
 play: build
 	cd $(RELEASE_DIR)/runtime && ../tromml
+
+# The Debian package, $(RELEASE_DIR)/tromml_<version>_<arch>.deb.
+package: build
+	cd $(RELEASE_DIR) && cpack -G DEB
 
 test: deps test-plain test-asan test-fuzz
 

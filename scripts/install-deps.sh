@@ -5,6 +5,7 @@ set -eu
 
 packages="
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
+  dpkg-dev file lintian
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libfontconfig-dev fontconfig fonts-liberation fonts-dejavu-core
   libpng-dev libjpeg-dev libtiff-dev zlib1g-dev
