@@ -69,7 +69,7 @@ bool SdlGamepads::open() {
 }
 
 void SdlGamepads::close() {
-  for (auto& [instance, pad] : pads_) SDL_GameControllerClose(pad.controller);
+  for (auto& [instance, controller] : pads_) SDL_GameControllerClose(controller);
   pads_.clear();
   pressedSinceSnapshot_.fill(false);
   pointerStarted_ = false;
@@ -83,14 +83,15 @@ void SdlGamepads::plugIn(int deviceIndex) {
   const SDL_JoystickID instance = SDL_JoystickGetDeviceInstanceID(deviceIndex);
   if (instance < 0 || pads_.count(instance) != 0) return;  // SDL may announce a pad twice
   SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
-  if (controller != nullptr) pads_[instance] = Pad{controller, false};
+  if (controller != nullptr) pads_[instance] = controller;
 }
 
-void SdlGamepads::unplug(std::int32_t instance, MouseQueue& mouse) {
+// SDL lets go of every button and centres every stick of a pad before it reports the pad
+// gone, so what it held is released through the usual events.
+void SdlGamepads::unplug(std::int32_t instance) {
   const auto found = pads_.find(instance);
   if (found == pads_.end()) return;
-  if (found->second.aDown) mouse.push(MouseEvent{MouseEvent::Kind::ButtonUp, 0, 0, 1});
-  SDL_GameControllerClose(found->second.controller);
+  SDL_GameControllerClose(found->second);
   pads_.erase(found);
 }
 
@@ -100,18 +101,14 @@ void SdlGamepads::handleEvent(const SDL_Event& event, bool focused, MouseQueue& 
       plugIn(event.cdevice.which);
       break;
     case SDL_CONTROLLERDEVICEREMOVED:
-      unplug(event.cdevice.which, mouse);
+      unplug(event.cdevice.which);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
-      const auto found = pads_.find(event.cbutton.which);
-      if (found == pads_.end() || !focused) break;
+      if (!focused || pads_.count(event.cbutton.which) == 0) break;
       const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
       if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
-        if (down != found->second.aDown) {
-          found->second.aDown = down;
-          mouse.push(MouseEvent{down ? MouseEvent::Kind::ButtonDown : MouseEvent::Kind::ButtonUp, 0, 0, 1});
-        }
+        mouse.push(MouseEvent{down ? MouseEvent::Kind::ButtonDown : MouseEvent::Kind::ButtonUp, 0, 0, 1});
       } else if (const int code = keyOfButton(event.cbutton.button); down && code != 0) {
         pressedSinceSnapshot_[static_cast<std::size_t>(code)] = true;
       }
@@ -137,14 +134,14 @@ void SdlGamepads::addKeys(bool (&down)[256]) {
   const auto hold = [&down](int code) {
     if (code != 0) down[code] = true;
   };
-  for (const auto& [instance, pad] : pads_) {
+  for (const auto& [instance, controller] : pads_) {
     for (int button = 0; button < SDL_CONTROLLER_BUTTON_MAX; ++button) {
-      if (SDL_GameControllerGetButton(pad.controller, static_cast<SDL_GameControllerButton>(button)) != 0) {
+      if (SDL_GameControllerGetButton(controller, static_cast<SDL_GameControllerButton>(button)) != 0) {
         hold(keyOfButton(button));
       }
     }
     for (const SDL_GameControllerAxis axis : {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY}) {
-      hold(keyOfLeftStick(axis, SDL_GameControllerGetAxis(pad.controller, axis)));
+      hold(keyOfLeftStick(axis, SDL_GameControllerGetAxis(controller, axis)));
     }
   }
 }
@@ -157,8 +154,7 @@ void SdlGamepads::addPointerMotion(std::uint32_t nowMs, MouseQueue& mouse) {
   lastPointerMs_ = nowMs;
   double vx = 0.0;
   double vy = 0.0;
-  for (const auto& [instance, pad] : pads_) {
-    SDL_GameController* c = pad.controller;
+  for (const auto& [instance, c] : pads_) {
     addStickVelocity(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX),
                      SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY), vx, vy);
     addStickVelocity(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_RIGHTX),

@@ -57,16 +57,11 @@ class SdlGamepads {
   int padsOpen() const { return static_cast<int>(pads_.size()); }
 
  private:
-  struct Pad {
-    _SDL_GameController* controller = nullptr;
-    bool aDown = false;
-  };
-
   void plugIn(int deviceIndex);
-  void unplug(std::int32_t instance, MouseQueue& mouse);
+  void unplug(std::int32_t instance);
 
   bool up_ = false;
-  std::map<std::int32_t, Pad> pads_;             // by SDL's joystick instance id
+  std::map<std::int32_t, _SDL_GameController*> pads_;  // by SDL's joystick instance id
   std::array<bool, 256> pressedSinceSnapshot_{};  // by PC scan code
   bool pointerStarted_ = false;
   std::uint32_t lastPointerMs_ = 0;

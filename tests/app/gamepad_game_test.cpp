@@ -33,7 +33,7 @@ using tromml::testing::VirtualPad;
 constexpr int kFull = 32767;
 constexpr int kRight = 6;
 constexpr int kLeft = 7;
-constexpr int kStartX = 96;  // the start cell of level 1
+constexpr float kStartX = 96.0f;  // the start cell of level 1
 
 // The SDL device with a clock that moves only when the game sleeps or the test says so.
 class VirtualClock final : public platform::ForwardingDevice {
@@ -212,12 +212,12 @@ TEST(GamepadGame, PullingThePadOutMidWalkStopsNothingAReleasedKeyWouldNot) {
 
   pad->button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
   ASSERT_TRUE(game.nextStep());
-  const int xBefore = game.state.player.x;
+  const float xBefore = game.state.player.x;
   pad.reset();  // pulled out with the d-pad still held
   ASSERT_TRUE(game.nextStep());
   ASSERT_TRUE(game.nextStep());
   EXPECT_EQ(game.state.player.direction, kRight);
-  EXPECT_EQ(game.state.player.x, xBefore + 64) << "walks on, as after letting go of D";
+  EXPECT_EQ(game.state.player.x, xBefore + 64.0f) << "walks on, as after letting go of D";
   EXPECT_EQ(game.sdl.gamepadsOpen(), 0);
 }
 
