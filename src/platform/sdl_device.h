@@ -1,8 +1,7 @@
 // The device a player sees and hears: a desktop-wide full-screen window (or, when asked, a
 // window of a whole multiple of the frame's size; Alt+Enter switches between the two) that
 // shows the 1024 x 768 frame sharply scaled with its aspect kept, the keyboard by PC scan code (a key
-// tapped between two snapshots shows as down in the next one), relative mouse motion, gamepads
-// read as those keys and that mouse (sdl_gamepad.h), the sound mixer (silent when the machine has no sound), the message box and
+// tapped between two snapshots shows as down in the next one), relative mouse motion, the sound mixer (silent when the machine has no sound), the message box and
 // the millisecond clock, all through SDL.
 //
 // Made by main() and handed to the Platform, which calls it; nothing else uses it. The header
@@ -107,7 +106,7 @@ class SdlDevice final : public Device {
   bool hasFocus_ = true;
   std::array<bool, 256> pressedSinceSnapshot_{};  // by PC scan code
   MouseQueue mouseEvents_;
-  SdlGamepads gamepads_;
+  SdlGamepads gamepads_;  // read as the keys and the mouse above
 
   std::map<SoundHandle, Sound> sounds_;
 };
