@@ -10,7 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/alsa_quiet.h"
 #include "platform/scancodes.h"
+#include "platform/sdl_message_box.h"
 
 namespace tromml::platform {
 namespace {
@@ -99,10 +101,13 @@ bool SdlDevice::initSound() {
   if (mixerOpen_) {
     return true;
   }
+  keepAlsaQuiet();
   if (openMixer()) {
     return true;
   }
   // No sound card (or no sound server): play into SDL's silent driver so the game still runs.
+  std::fprintf(stderr, "tromml: sound is off: %s\n", lastError_.c_str());
+  std::fflush(stderr);
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   return openMixer();
 }
@@ -126,9 +131,7 @@ bool SdlDevice::openScreen(int width, int height, const std::string& title) {
     window_ = nullptr;
   }
 
-  const int scale = display_.fullScreen ? 1 : std::clamp(display_.windowScale, 1, kMaxWindowScale);
-  window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
-                             height * scale, display_.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  window_ = createWindow(title, width, height);
   if (window_ == nullptr) {
     return fail(SDL_GetError());
   }
@@ -166,6 +169,24 @@ bool SdlDevice::openScreen(int width, int height, const std::string& title) {
   SDL_SetRelativeMouseMode(SDL_TRUE);  // without it the pointer still moves, only less freely
   mouseEvents_.clear();
   return true;
+}
+
+// Full screen is asked of the window manager, which may say no, answer late, or be missing
+// altogether; SDL then still reports the desktop's size. So a full-screen window is made as
+// large as the desktop from the start: where full screen is not granted, the window really
+// has the size the picture is scaled for, and a later answer arrives as a size change.
+SDL_Window* SdlDevice::createWindow(const std::string& title, int width, int height) const {
+  if (!display_.fullScreen) {
+    const int scale = std::clamp(display_.windowScale, 1, kMaxWindowScale);
+    return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+                            height * scale, 0);
+  }
+  SDL_Rect desktop{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+  if (SDL_GetDisplayBounds(0, &desktop) != 0) {
+    desktop = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+  }
+  return SDL_CreateWindow(title.c_str(), desktop.x, desktop.y, desktop.w, desktop.h,
+                          SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 // Whole multiples keep every game pixel the same size; only a desktop with room for at
@@ -298,6 +319,12 @@ void SdlDevice::handleEvent(const SDL_Event& event) {
 void SdlDevice::toggleFullScreen() {
   if (window_ == nullptr) return;
   const bool toFullScreen = !display_.fullScreen;
+  SDL_Rect desktop{};
+  if (toFullScreen && SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &desktop) == 0) {
+    // As when the window was made: the desktop's size even where full screen is not granted.
+    SDL_SetWindowPosition(window_, desktop.x, desktop.y);
+    SDL_SetWindowSize(window_, desktop.w, desktop.h);
+  }
   if (SDL_SetWindowFullscreen(window_, toFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
   display_.fullScreen = toFullScreen;
   if (!toFullScreen) {
@@ -452,15 +479,36 @@ void SdlDevice::messageBox(const std::string& title, const std::string& text, Me
   }
   const Uint32 flags = icon == MessageIcon::Information ? SDL_MESSAGEBOX_INFORMATION : 0;
   if (SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), window_) != 0) {
+    // No system box here (an X server without core fonts, for one): say it, and show the
+    // game's own box instead.
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     std::fflush(stderr);
+    showOwnMessageBox(title, text, icon, window_, [this] { showLastFrame(); });
   }
   if (window_ != nullptr) {
     SDL_ShowCursor(SDL_DISABLE);
     if (relative) {
       SDL_SetRelativeMouseMode(SDL_TRUE);
     }
+    takeKeyboardBack();
   }
+}
+
+// Without a window manager nobody hands the keyboard back once a box has gone.
+void SdlDevice::takeKeyboardBack() {
+  SDL_RaiseWindow(window_);
+  SDL_SetWindowInputFocus(window_);
+  showLastFrame();
+}
+
+// Shows the last presented frame again where a box uncovered it.
+void SdlDevice::showLastFrame() {
+  if (renderer_ == nullptr || textureLocked_) {
+    return;
+  }
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
 }
 
 std::string SdlDevice::windowTitle() const {

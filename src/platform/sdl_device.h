@@ -85,7 +85,10 @@ class SdlDevice final : public Device {
   void toggleFullScreen();
   void takeFocus();
   void loseFocus();
+  SDL_Window* createWindow(const std::string& title, int width, int height) const;
   void chooseScaling();
+  void takeKeyboardBack();
+  void showLastFrame();
   void unlockTexture();
   bool playingOn(const Sound& sound) const;
 

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# The real program in a real X server: starts its own Xvfb (1024x768x24, so the game's
-# pixels map 1:1 onto the screen), runs the game binary in a copy of a runtime folder,
-# plays it with xdotool and judges it by screenshots at stated pixels, by windows and by
-# exit codes.
+# The real program in real X servers: starts its own Xvfb, runs the game binary in a copy of
+# a runtime folder, plays it with xdotool and judges it by screenshots at stated pixels, by
+# windows, by the keyboard focus and by exit codes. Three servers, one after the other:
+#   - 1024x768 with the core fonts: the game's pixels map 1:1 onto the screen; the menu, the
+#     quit dialog, a level, options, recording and replay, the installed game, and the
+#     system's message box;
+#   - 1024x768 whose font path holds only an empty folder (no core fonts, as on many
+#     desktops): the system's box cannot show, so the game draws its own;
+#   - 1920x1080 with no window manager: the picture is scaled for the window it really got.
 #
 #   run_e2e.sh TROMML_BINARY RUNTIME_DIR [BUILD_DIR]
 #
@@ -10,8 +15,9 @@
 # is started through its launcher by a player who cannot write the prefix (as nobody when
 # run as root).
 #
-# Run by ctest (tests/CMakeLists.txt). Every wait has a timeout; the trap stops the game
-# and the X server by their process ids.
+# Run by ctest (tests/CMakeLists.txt). Every wait has its own limit of a few seconds and
+# fails on its own, naming what it waited for; the trap stops the game and the X server by
+# their process ids.
 set -u
 
 binary=${1:?usage: run_e2e.sh TROMML_BINARY RUNTIME_DIR}
@@ -20,7 +26,7 @@ build_dir=${3:-}
 
 binary=$(realpath "$binary")
 runtime=$(realpath "$runtime")
-for tool in Xvfb xdotool import convert xwininfo; do
+for tool in Xvfb xdotool import convert xwininfo xlsfonts; do
   command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/install-deps.sh"; exit 1; }
 done
 
@@ -31,8 +37,7 @@ failures=0
 
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -40,31 +45,57 @@ trap cleanup EXIT
 pass() { echo "ok   $1"; }
 fail() { echo "FAIL $1"; failures=$((failures + 1)); }
 check() {  # check NAME ACTUAL EXPECTED
-  if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: got '$2', expected '$3'"; fi
+  if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: got '$2', expected '$3'"; return 1; fi
 }
 
-# --- the X server --------------------------------------------------------------------------
-
-start_xvfb() {
-  local n
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    local i
-    for i in $(seq 50); do
-      if ! kill -0 "$xvfb_pid" 2>/dev/null; then break; fi
-      if DISPLAY=":$n" xwininfo -root >/dev/null 2>&1; then
-        export DISPLAY=":$n"
-        return 0
-      fi
-      sleep 0.1
-    done
-    kill "$xvfb_pid" 2>/dev/null
-    xvfb_pid=""
+# wait_for WHAT SECONDS COMMAND...: true once COMMAND succeeds; after SECONDS a failure that
+# names WHAT. Every wait of this script goes through here.
+wait_for() {
+  local what=$1 seconds=$2 i
+  shift 2
+  for i in $(seq $((seconds * 10))); do
+    "$@" && return 0
+    sleep 0.1
   done
+  fail "waited $seconds s for $what"
   return 1
 }
+
+# --- the X servers -------------------------------------------------------------------------
+
+x_server_answers() { xwininfo -root >/dev/null 2>&1; }
+
+# start_xvfb WIDTHxHEIGHT [Xvfb options...]: a private server on the first free display
+start_xvfb() {
+  local size=$1 n
+  shift
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp "$@" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":$n"
+    local i
+    for i in $(seq 50); do
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      x_server_answers && { echo "Xvfb $size on $DISPLAY (pid $xvfb_pid) $*"; return 0; }
+      sleep 0.1
+    done
+    stop_xvfb
+  done
+  echo "cannot start Xvfb on any display from :90 to :140"
+  exit 1
+}
+
+stop_xvfb() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+  fi
+  xvfb_pid=""
+}
+
+# The fonts the system's message box asks the X server for.
+core_fonts() { xlsfonts -fn '-*-*-medium-r-normal--*-120-*-*-*-*-*-*' 2>/dev/null | head -n 1; }
 
 # --- looking at the screen -----------------------------------------------------------------
 
@@ -92,15 +123,13 @@ count_colour() {
   colours "$1" "$2" "$3" "$4" "$5" | awk -v want="$6" '$2 == want { n += $1 } END { print n + 0 }'
 }
 
-# wait_pixel X Y R,G,B SECONDS: true once the screen shows that colour there
-wait_pixel() {
-  local i
-  for i in $(seq $(( $4 * 5 ))); do
-    shot wait
-    [ "$(pixel wait "$1" "$2")" = "$3" ] && return 0
-    sleep 0.2
-  done
-  return 1
+pixel_is() {  # pixel_is X Y R,G,B: the screen shows that colour there now
+  shot wait
+  [ "$(pixel wait "$1" "$2")" = "$3" ]
+}
+
+wait_pixel() {  # wait_pixel WHAT X Y R,G,B SECONDS
+  wait_for "$1 (colour $4 at $2,$3)" "$5" pixel_is "$2" "$3" "$4"
 }
 
 # window_id TITLE -> the id of the top-level window with that title, or nothing
@@ -108,31 +137,41 @@ window_id() {
   xwininfo -root -tree | awk -v title="\"$1\":" 'index($0, title) { print $1; exit }'
 }
 
-wait_window() {  # wait_window TITLE SECONDS: false when it did not show or the game ended
-  local i
-  for i in $(seq $(( $2 * 10 ))); do
-    [ -n "$(window_id "$1")" ] && return 0
-    kill -0 "$game_pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
+window_shown() { [ -n "$(window_id "$1")" ]; }
+window_gone() { [ -z "$(window_id "$1")" ]; }
+
+game_running() { [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; }
+game_ended() { ! game_running; }
+window_or_game_end() { window_shown "$1" || ! game_running; }
+
+# wait_window TITLE SECONDS: false when it did not show in time or the game ended first
+wait_window() {
+  wait_for "the window \"$1\"" "$2" window_or_game_end "$1" || return 1
+  window_shown "$1" && return 0
+  fail "the game ended before the window \"$1\" showed"
   return 1
 }
+
+# window_geometry TITLE -> "WIDTHxHEIGHT+X+Y"
+window_geometry() {
+  xwininfo -id "$(window_id "$1")" |
+    awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+         /Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h "+" x "+" y }'
+}
+
+# focused_title -> the title of the window that has the keyboard focus
+focused_title() { xdotool getwindowfocus getwindowname 2>/dev/null; }
+focus_on() { [ "$(focused_title)" = "$1" ]; }
 
 # wait_exit SECONDS: sets exit_code to the game's exit code, or "running" when it did not
 # end in time (not in a subshell: only this shell can wait for the game)
 exit_code=""
 wait_exit() {
-  local i
   exit_code=running
-  for i in $(seq $(( $1 * 10 ))); do
-    if ! kill -0 "$game_pid" 2>/dev/null; then
-      wait "$game_pid"
-      exit_code=$?
-      game_pid=""
-      return
-    fi
-    sleep 0.1
-  done
+  wait_for "the game to end" "$1" game_ended || return
+  wait "$game_pid"
+  exit_code=$?
+  game_pid=""
 }
 
 # --- playing -------------------------------------------------------------------------------
@@ -160,7 +199,7 @@ press() {  # press KEY: held long enough for a frame to see it
   xdotool keyup "$1"
 }
 
-start_game() {  # start_game FOLDER
+start_game() {  # start_game FOLDER: the game's output goes to $work/game.log
   (cd "$1" && exec "$binary") >"$work/game.log" 2>&1 &
   game_pid=$!
 }
@@ -175,29 +214,63 @@ stop_game() {
 
 # --- the checks ----------------------------------------------------------------------------
 
-start_xvfb || { echo "cannot start Xvfb on any display from :90 to :140"; exit 1; }
-echo "Xvfb on $DISPLAY (pid $xvfb_pid)"
-
 # The default game's colours ($BBGGRR in gui.style, here as r,g,b).
 button_fill="46,74,38"
 button_hover_fill="84,122,48"
 button_border="212,168,60"
 black="0,0,0"
 
+box_title="INTERNAL ERROR: ressource_handling"
+count_title="Internal error : ressource_handling"
+
+# A message box on the screen: closed by KEY, or by clicking OK when KEY is "click". The
+# game must then have the keyboard again without anybody focusing its window, and must
+# still run (a key that closed the box is not the game's).
+close_box() {  # close_box TITLE KEY
+  local title=$1 key=$2 geometry w h x y
+  if [ "$key" = click ]; then
+    geometry=$(window_geometry "$title")
+    IFS='x+' read -r w h x y <<<"$geometry"
+    # the game's own box has its OK button centred 30 pixels above the bottom edge
+    xdotool mousemove $((x + w / 2)) $((y + h - 30)) click 1
+  else
+    xdotool key "$key"
+  fi
+  wait_for "\"$title\" to close ($key)" 5 window_gone "$title" && pass "$key closes \"$title\""
+}
+
+after_box_checks() {  # after_box_checks HOW: the game has the keyboard back and quits with Escape
+  if wait_for "the game window to take the keyboard back after the box ($1)" 5 focus_on "Tromml 1.0"; then
+    pass "after the box the game window has the keyboard ($1)"
+  fi
+  sleep 0.5
+  check "the game still runs after the box ($1)" "$(game_running && echo yes)" "yes"
+  press Escape  # no focusing by hand: the key must reach the game by itself
+  wait_exit 10
+  check "after the box ($1) Escape quits with exit code 0" "$exit_code" "0" || sed 's/^/     game: /' "$work/game.log"
+  stop_game
+}
+
+# --- with the core fonts -------------------------------------------------------------------
+
+start_xvfb 1024x768
+if [ -z "$(core_fonts)" ]; then
+  fail "the X server has no core fonts (package xfonts-base): run scripts/install-deps.sh"
+fi
+
 # Menu, hover, quit dialog, a game, Escape -------------------------------------------------
 cp -R "$runtime" "$work/game"
 start_game "$work/game"
 
-if wait_window "Tromml 1.0" 20; then pass "the window \"Tromml 1.0\" opens"; else
-  fail "no window \"Tromml 1.0\""; cat "$work/game.log"; exit 1
+if wait_window "Tromml 1.0" 10; then pass "the window \"Tromml 1.0\" opens"; else
+  cat "$work/game.log"; exit 1
 fi
 xdotool windowfocus "$(window_id "Tromml 1.0")" 2>/dev/null
-wait_pixel 405 205 "$button_fill" 20 || fail "the menu was not drawn within 20 s"
+wait_pixel "the menu" 405 205 "$button_fill" 10
 sleep 0.3
 shot menu
 
-check "window covers the 1024 x 768 screen" \
-  "$(xwininfo -id "$(window_id "Tromml 1.0")" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')" "1024x768"
+check "window covers the 1024 x 768 screen" "$(window_geometry "Tromml 1.0")" "1024x768+0+0"
 dark=$(dark_pixels menu 10 18 110 32)
 if [ "$dark" -ge 40 ]; then pass "heads-up display text ($dark dark pixels)"; else fail "heads-up display: $dark dark pixels at x 10..120, y 18..50"; fi
 check "F1 NEW GAME: black margin" "$(pixel menu 400 200)" "$black"
@@ -227,15 +300,13 @@ check "the game still runs after the dialog" "$(kill -0 "$game_pid" 2>/dev/null 
 
 point_at 450 215
 click
-menu_gone=no
-for _ in $(seq 25); do
+menu_gone() {
   shot started
   case "$(pixel started 405 205)" in
-    "$button_fill" | "$button_hover_fill") sleep 0.2 ;;
-    *) menu_gone=yes; break ;;
+    "$button_fill" | "$button_hover_fill") return 1 ;;
   esac
-done
-check "F1 NEW GAME removes the menu" "$menu_gone" "yes"
+}
+wait_for "F1 NEW GAME to remove the menu" 5 menu_gone && pass "F1 NEW GAME removes the menu"
 sleep 2.6  # the start pause of a level is 2.5 s
 shot before_walk
 # The player's picture stands on the start cell (96, 224); its most common colour that is
@@ -255,32 +326,22 @@ else
 fi
 
 press Escape
-wait_exit 15
+wait_exit 10
 check "Escape quits with exit code 0" "$exit_code" "0"
 check "the window is gone" "$(window_id "Tromml 1.0")" ""
 stop_game
 
-# A missing resource list ------------------------------------------------------------------
+# A missing resource list: the system's message box -----------------------------------------
 cp -R "$runtime" "$work/nolist"
 rm -f "$work/nolist/data/ressources.txt"
 start_game "$work/nolist"
-box_title="INTERNAL ERROR: ressource_handling"
-if wait_window "$box_title" 20; then
+if wait_window "$box_title" 10; then
   pass "a missing data/ressources.txt shows \"$box_title\""
-  xdotool windowfocus "$(window_id "$box_title")" key Return
-  for _ in $(seq 50); do [ -z "$(window_id "$box_title")" ] && break; sleep 0.1; done
-  check "Return closes the message box" "$(window_id "$box_title")" ""
-else
-  fail "no message box \"$box_title\""
-fi
-if wait_window "Tromml 1.0" 10; then
-  xdotool windowfocus "$(window_id "Tromml 1.0")" 2>/dev/null
-  sleep 0.5
-  press Escape
-  wait_exit 15
-  check "without its pictures the game still quits with Escape, code 0" "$exit_code" "0"
-else
-  fail "the game's window is gone after the message box"
+  check "it is the system's box: the game wrote nothing on stderr" "$(grep -c "^$box_title" "$work/game.log")" "0"
+  # Without a window manager the system's box does not take the keyboard itself.
+  xdotool windowfocus "$(window_id "$box_title")"
+  close_box "$box_title" Return
+  wait_window "Tromml 1.0" 5 && after_box_checks "system box"
 fi
 stop_game
 
@@ -294,7 +355,7 @@ check "a bad option ends with code 2" "$?" "2"
 cp -R "$runtime" "$work/recorded"
 (cd / && exec "$binary" --window --data "$work/recorded" --record "$work/play.rec") >"$work/game.log" 2>&1 &
 game_pid=$!
-if wait_window "Tromml 1.0" 20 && wait_pixel 405 205 "$button_fill" 20; then
+if wait_window "Tromml 1.0" 10 && wait_pixel "the menu of --window --data DIR" 405 205 "$button_fill" 10; then
   pass "--window --data DIR shows the menu from DIR"
   xdotool windowfocus "$(window_id "Tromml 1.0")" 2>/dev/null
   point_at 450 215
@@ -303,7 +364,7 @@ if wait_window "Tromml 1.0" 20 && wait_pixel 405 205 "$button_fill" 20; then
   press d
   sleep 0.6
   press Escape
-  wait_exit 15
+  wait_exit 10
   check "the recorded game quits with code 0" "$exit_code" "0"
   summary=$("$binary" --data "$work/recorded" --replay "$work/play.rec")
   check "the replay plays to the end" "$?" "0"
@@ -312,8 +373,6 @@ if wait_window "Tromml 1.0" 20 && wait_pixel 405 205 "$button_fill" 20; then
   check "the replay ends on level 1" "$(echo "$summary" | awk '/^level:/ { print $2 }')" "01_wiese.lvl"
   walked=$(echo "$summary" | awk -F'[:,]' '/^position:/ { print ($2 > 96) ? "right" : "not" }')
   check "the replay walks the player right" "$walked" "right"
-else
-  fail "--window --data DIR: no menu"
 fi
 stop_game
 
@@ -356,16 +415,16 @@ if [ -n "$build_dir" ]; then
 
   (cd / && exec "${as_player[@]}" "${player_env[@]}" "$prefix/bin/tromml") >"$work/game.log" 2>&1 &
   game_pid=$!
-  if wait_window "Tromml 1.0" 20 && wait_pixel 405 205 "$button_fill" 20; then
+  if wait_window "Tromml 1.0" 10 && wait_pixel "the installed game's menu" 405 205 "$button_fill" 10; then
     pass "the installed game shows the menu in its colours"
     [ -f "$player/data/tromml/gui.style" ] && pass "the first start copied the data to \$XDG_DATA_HOME/tromml" ||
       fail "no copy of the data in $player/data/tromml"
     xdotool windowfocus "$(window_id "Tromml 1.0")" 2>/dev/null
     press Escape
-    wait_exit 15
+    wait_exit 10
     check "the installed game quits with code 0" "$exit_code" "0"
   else
-    fail "the installed game shows no menu"; cat "$work/game.log"
+    cat "$work/game.log"
   fi
   stop_game
 
@@ -376,6 +435,79 @@ if [ -n "$build_dir" ]; then
   check "the launcher passes its arguments on" "$("${as_player[@]}" "${player_env[@]}" "$prefix/bin/tromml" --version)" "Tromml 1.0"
   check "newer installed data refreshes the copy" "$(tail -n 1 "$player/data/tromml/gui.style")" "; installed later"
 fi
+
+stop_xvfb
+
+# --- without core fonts: the game's own message box -----------------------------------------
+
+mkdir -p "$work/no-fonts"
+start_xvfb 1024x768 -fp "$work/no-fonts"
+check "the second X server has no core fonts" "$(core_fonts)" ""
+
+box_face="240,240,240"
+box_title_bar="35,64,95"
+
+start_game "$work/nolist"
+if wait_window "$box_title" 10; then
+  pass "without core fonts a missing data/ressources.txt still shows \"$box_title\""
+  geometry=$(window_geometry "$box_title")
+  IFS='x+' read -r w h x y <<<"$geometry"
+  check "the box is centred on the screen" "$((2 * x + w)),$((2 * y + h))" "1024,768"
+  shot own_box
+  check "the box's title bar" "$(pixel own_box $((x + 4)) $((y + 4)))" "$box_title_bar"
+  check "the box's face" "$(pixel own_box $((x + w - 4)) $((y + h / 2)))" "$box_face"
+  title_pixels=$(count_colour own_box "$x" "$y" "$w" 26 255,255,255)
+  if [ "$title_pixels" -ge 100 ]; then pass "the title is written in the title bar"; else
+    fail "the title bar holds $title_pixels white pixels of text"; fi
+  text_pixels=$(dark_pixels own_box "$x" $((y + 30)) "$w" $((h - 70)))
+  if [ "$text_pixels" -ge 300 ]; then pass "the text is written in the box"; else
+    fail "the box holds $text_pixels dark pixels of text"; fi
+  grep -q "^$box_title: Cannot load ressources from file : ./data/ressources.txt$" "$work/game.log" &&
+    pass "the stderr line stays" || fail "no stderr line for the box"
+  if wait_for "the game's own box to have the keyboard" 5 focus_on "$box_title"; then
+    pass "the game's own box has the keyboard"
+  fi
+  close_box "$box_title" Escape
+  wait_window "Tromml 1.0" 5 && after_box_checks "the game's own box, Escape"
+fi
+stop_game
+
+# One picture of the list that does not load: the count box, without an icon, closed by
+# a click on OK.
+cp -R "$runtime" "$work/onemissing"
+echo "sprite:nothing ./data/no-such-picture.bmp" >>"$work/onemissing/data/ressources.txt"
+start_game "$work/onemissing"
+if wait_window "$count_title" 10; then
+  pass "a picture that does not load shows \"$count_title\""
+  grep -q "^$count_title: 1 RESSOURCEN konnten nicht geladen werden !$" "$work/game.log" &&
+    pass "the count box's line on stderr" || fail "no stderr line for the count box"
+  close_box "$count_title" click
+  wait_window "Tromml 1.0" 5 && after_box_checks "the game's own box, OK clicked"
+fi
+stop_game
+stop_xvfb
+
+# --- a screen larger than the picture, no window manager -------------------------------------
+
+start_xvfb 1920x1080
+start_game "$work/game"
+if wait_window "Tromml 1.0" 10; then
+  check "the full-screen window covers the 1920 x 1080 screen" "$(window_geometry "Tromml 1.0")" "1920x1080+0+0"
+  # 768 rows fill 1080 (a scale of 1.40625), so the picture is 1440 wide from x 240.
+  if wait_pixel "the scaled menu" 817 296 "$button_fill" 10; then
+    pass "the menu's F1 NEW GAME is where the scaled picture puts it"
+  fi
+  shot large
+  check "black bar left of the picture" "$(pixel large 120 540)" "$black"
+  check "black bar right of the picture" "$(pixel large 1800 540)" "$black"
+  check "the picture's bottom-right corner shows (white menu background)" "$(pixel large 1675 1075)" "255,255,255"
+  check "F4 END GAME, scaled" "$(pixel large 993 436)" "$button_fill"
+  press Escape
+  wait_exit 10
+  check "the scaled game quits with Escape, code 0" "$exit_code" "0"
+fi
+stop_game
+stop_xvfb
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed; the game said:"
