@@ -19,8 +19,16 @@ constexpr int kMinWidth = 280;
 constexpr int kMaxTextWidth = 640;
 constexpr int kMaxWidth = 1000;  // fits on the game's own 1024-pixel picture
 constexpr int kMaxLines = 40;
+constexpr std::size_t kMaxTextBytes = 4096;  // more would not fit into the lines anyway
 
 int textWidth(FontStore& fonts, FontHandle font, const std::string& text) { return fonts.render(font, text)->width; }
+
+// The longest start of word (at least one byte) that fits in maxWidth.
+std::size_t fittingBytes(FontStore& fonts, FontHandle font, const std::string& word, int maxWidth) {
+  std::size_t bytes = 1;
+  while (bytes < word.size() && textWidth(fonts, font, word.substr(0, bytes + 1)) <= maxWidth) ++bytes;
+  return bytes;
+}
 
 void wrapLine(FontStore& fonts, FontHandle font, const std::string& line, int maxWidth,
               std::vector<std::string>& lines) {
@@ -28,13 +36,19 @@ void wrapLine(FontStore& fonts, FontHandle font, const std::string& line, int ma
   std::size_t start = 0;
   while (start <= line.size()) {
     const std::size_t space = std::min(line.find(' ', start), line.size());
-    const std::string word = line.substr(start, space - start);
+    std::string word = line.substr(start, space - start);
     const std::string joined = current.empty() ? word : current + ' ' + word;
-    if (!current.empty() && textWidth(fonts, font, joined) > maxWidth) {
-      lines.push_back(current);
-      current = word;
-    } else {
+    if (textWidth(fonts, font, joined) <= maxWidth) {
       current = joined;
+    } else {
+      if (!current.empty()) lines.push_back(current);
+      // A word wider than a whole line (a long path, say) is broken where the line is full.
+      while (textWidth(fonts, font, word) > maxWidth) {
+        const std::size_t bytes = fittingBytes(fonts, font, word, maxWidth);
+        lines.push_back(word.substr(0, bytes));
+        word.erase(0, bytes);
+      }
+      current = word;
     }
     start = space + 1;
   }
@@ -61,7 +75,9 @@ void drawInformationIcon(Image& image, FontStore& fonts, const BoxRect& area) {
 
 }  // namespace
 
-std::vector<std::string> wrapMessageText(FontStore& fonts, FontHandle font, const std::string& text, int maxWidth) {
+std::vector<std::string> wrapMessageText(FontStore& fonts, FontHandle font, const std::string& wholeText,
+                                         int maxWidth) {
+  const std::string text = wholeText.substr(0, kMaxTextBytes);
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start <= text.size() && static_cast<int>(lines.size()) < kMaxLines) {
@@ -82,7 +98,7 @@ MessageBoxPicture drawMessageBoxPicture(FontStore& fonts, const std::string& tit
   const int lineHeight = std::max(fonts.render(font, "Ag")->height, 1) + kLineGap;
   int linesWidth = 0;
   for (const std::string& line : lines) linesWidth = std::max(linesWidth, textWidth(fonts, font, line));
-  const auto titleText = fonts.render(0, title);
+  const auto titleText = fonts.render(0, title.substr(0, kMaxTextBytes));
 
   MessageBoxPicture box;
   const bool withIcon = icon == MessageIcon::Information;

@@ -38,8 +38,8 @@ inline constexpr Pixel kBoxText = 0x000000;
 inline constexpr Pixel kBoxButton = 0xDCDCDC;
 inline constexpr Pixel kBoxIcon = 0x2F6FD0;
 
-// The text's lines: split at line ends, and a line wider than maxWidth broken at spaces
-// (a single word wider than that stays whole).
+// The text's lines: split at line ends, a line wider than maxWidth broken at spaces, and a
+// word wider than maxWidth broken where the line is full.
 std::vector<std::string> wrapMessageText(FontStore& fonts, FontHandle font, const std::string& text, int maxWidth);
 
 MessageBoxPicture drawMessageBoxPicture(FontStore& fonts, const std::string& title, const std::string& text,
