@@ -63,8 +63,9 @@ bench: build
 clean:
 	rm -rf $(BUILD_DIR)
 
-# Pictures for the README, from the real game and the art tool (kept out of git).
+# The README's pictures, from the real game and the art tool; committed in docs/screenshots.
 screenshots: build
 	mkdir -p docs/screenshots
 	./scripts/screenshots.sh docs/screenshots $(RELEASE_DIR)
 	$(RELEASE_DIR)/tools/artgen --sheet docs/screenshots/art-sheet.png
+	convert docs/screenshots/art-sheet.png +dither -colors 256 PNG8:docs/screenshots/art-sheet.png

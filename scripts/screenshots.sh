@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real game in a private Xvfb: the main menu, a
-# level, the level's title banner and the game-over banner, as PNG files.
+# level's title banner, the level with the player on its start cell, and the game-over
+# banner, as PNG files. Every picture is checked for what its caption promises before it is
+# written (the menu's buttons; the level's title in the banner; the player's picture on the
+# start cell and no banner; "! Game Over !"), each within a time limit of its own, so a slow
+# machine gives an error and never a wrong picture.
 #
 #   scripts/screenshots.sh OUT_DIR [BUILD_DIR]     (BUILD_DIR defaults to build/release)
 #
@@ -13,7 +17,7 @@ binary=$(realpath "$build/tromml")
 mkdir -p "$out"
 out=$(realpath "$out")
 work=$(mktemp -d "${TMPDIR:-/tmp}/tromml-shots-XXXXXX")
-cp -R "$build/runtime/." "$work/"
+cp -R "$build/runtime/." "$work/game/"
 
 xvfb_pid=""
 game_pid=""
@@ -23,6 +27,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+die() { echo "screenshots: $*" >&2; exit 1; }
 
 for n in $(seq 90 140); do
   { [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; } && continue
@@ -36,38 +42,130 @@ for n in $(seq 90 140); do
   kill "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=""
 done
-[ -n "$xvfb_pid" ] || { echo "cannot start Xvfb"; exit 1; }
+[ -n "$xvfb_pid" ] || die "cannot start Xvfb"
+
+# --- looking at the screen -----------------------------------------------------------------
+
+shot="$work/shot.png"
+take_shot() { import -window root "$shot"; }
+
+# pixel X Y -> "r,g,b" of the last shot
+pixel() {
+  convert "$shot" -crop "1x1+$1+$2" +repage -depth 8 txt:- | awk 'NR == 2 { c = $2; gsub(/[()]/, "", c); print c }'
+}
+
+# The banner (the frame picture at 292, 234, 540 x 100) writes its text in pure red.
+banner_text_width() {
+  convert "$shot" -crop 540x100+292+234 +repage -depth 8 txt:- |
+    awk 'NR > 1 && $3 == "#FF0000" { split($1, xy, ","); x = xy[1] + 0; if (n++ == 0 || x < lo) lo = x; if (x > hi) hi = x }
+         END { print n ? hi - lo + 1 : 0 }'
+}
+
+# The width of TEXT in the banner's font (Arial, 30 points at 96 dpi), as the shot shows it.
+banner_font=$(fc-match -f '%{file}' Arial)
+text_width() { convert -font "$banner_font" -pointsize 30 -density 96 "label:$1" -trim -format %w info:; }
+
+shows_banner() {  # shows_banner WIDTH: the banner's letters are WIDTH pixels wide, give or take 4
+  local measured
+  measured=$(banner_text_width)
+  [ "$measured" -gt 0 ] && [ $((measured - $1)) -le 4 ] && [ $(($1 - measured)) -le 4 ]
+}
+
+shows_no_banner() { [ "$(banner_text_width)" -eq 0 ]; }
+
+# The share (in percent) of the picture's unkeyed pixels that the shot shows at X, Y.
+sprite_match() {  # sprite_match X Y PICTURE
+  local size
+  size=$(identify -format '%wx%h' "$3")
+  paste <(convert "$shot" -crop "$size+$1+$2" +repage -depth 8 txt:- | awk 'NR > 1 { print $3 }') \
+        <(convert "$3" -depth 8 txt:- | awk 'NR > 1 { print $3 }') |
+    awk '$2 != "#FF00FF" { n++; if ($1 == $2) m++ } END { print n ? int(100 * m / n) : 0 }'
+}
+
+shows_player_on_start() {  # Tromml from the front or facing either way, on the start cell (96, 224)
+  local picture
+  for picture in stromml rtromml ltromml; do
+    [ "$(sprite_match 96 224 "$work/game/data/$picture.bmp")" -ge 90 ] && return 0
+  done
+  return 1
+}
+
+shows_level() { shows_no_banner && shows_player_on_start; }
+
+shows_menu() {  # the four buttons in the default style's fill colour
+  local y
+  for y in 205 240 275 310; do [ "$(pixel 405 "$y")" = "46,74,38" ] || return 1; done
+}
+
+# wait_until SECONDS CHECK...: shoots until CHECK holds for the shot; false after SECONDS.
+# $between_shots, when set, runs between two shots.
+wait_until() {
+  local seconds=$1 start=$SECONDS
+  shift
+  while [ $((SECONDS - start)) -lt "$seconds" ]; do
+    take_shot
+    "$@" && return 0
+    ${between_shots:-true}
+    sleep 0.2
+  done
+  return 1
+}
+
+# write_shot NAME: the last shot as NAME.png, in 256 colours to keep the file small
+write_shot() { convert "$shot" +dither -colors 256 "PNG8:$out/$1.png"; }
+
+# not_shown NAME WHAT SECONDS: the failure, with the last shot kept for a look
+not_shown() {
+  cp "$shot" "$work.$1.png"
+  die "$1.png: the game did not show $2 within $3 s (its last shot: $work.$1.png)"
+}
+
+# keep NAME SECONDS CHECK...: the first shot for which CHECK holds, written as NAME.png
+keep() {
+  local name=$1 seconds=$2
+  shift 2
+  wait_until "$seconds" "$@" || not_shown "$name" "'$*'" "$seconds"
+  write_shot "$name"
+  echo "$name.png: $*"
+}
 
 press() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; }
 
-(cd "$work" && SDL_AUDIODRIVER=dummy exec "$binary") >/dev/null 2>&1 &
+# --- the pictures --------------------------------------------------------------------------
+
+level_title=$(awk -F' = ' '/^\[1\]/ { first = 1 } first && /^desc/ { split($2, t, "\\\\n"); print t[1]; exit }' \
+  "$work/game/data/levels/levellist.txt")
+[ -n "$level_title" ] || die "no title for the first level in data/levels/levellist.txt"
+
+(cd "$work/game" && SDL_AUDIODRIVER=dummy exec "$binary") >"$work/game.log" 2>&1 &
 game_pid=$!
-sleep 2
-xdotool mousemove_relative -- -2000 -2000
-sleep 0.2
+wait_until 15 shows_menu || die "the menu did not show within 15 s"
+# No window manager gives the game the keyboard: focus it by hand.
+xdotool windowfocus "$(xwininfo -root -tree | awk '/"Tromml 1.0":/ { print $1; exit }')"
+xdotool mousemove_relative -- -2000 -2000  # the game's pointer and the X pointer meet at (0, 0)
+sleep 0.3
 xdotool mousemove_relative -- 600 250  # the pointer rests beside the buttons
-sleep 0.5
-import -window root "$out/menu.png"
+sleep 0.3
+keep menu 5 shows_menu
 
 xdotool mousemove_relative -- -150 -35  # onto "F1 NEW GAME"
-sleep 0.3
-xdotool mousedown 1; sleep 0.2; xdotool mouseup 1
-sleep 1
-import -window root "$out/banner.png"   # the level's title during the start pause
-sleep 2
-press d
-sleep 1.2
-import -window root "$out/level.png"
-
-# Walking up runs into the ground along the top: four times and the game is over.
-for _ in 1 2 3 4; do
-  sleep 2.8
-  press w
-  sleep 1.5
+sleep 0.4
+title_width=$(text_width "$level_title")
+banner=no
+for _ in 1 2 3; do  # a click the game missed is given again
+  xdotool mousedown 1; sleep 0.2; xdotool mouseup 1
+  if wait_until 2 shows_banner "$title_width"; then banner=yes; break; fi
 done
-sleep 1
-import -window root "$out/gameover.png"
-press Escape
+[ "$banner" = yes ] || not_shown banner "the title \"$level_title\" in the banner" 6
+write_shot banner  # the level's title during the start pause
+echo "banner.png: shows_banner $title_width"
+keep level 6 shows_level  # then the player on the start cell
+
+# Walking up runs into the ground along the top; W is tapped until no life is left.
+between_shots="press w" keep gameover 40 shows_banner "$(text_width "! Game Over !")"
+
+press Escape  # back to the main menu
 sleep 0.5
-press Escape
+press Escape  # and out
+for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 echo "screenshots in $out: menu.png banner.png level.png gameover.png"
