@@ -30,17 +30,16 @@ trap cleanup EXIT
 
 die() { echo "screenshots: $*" >&2; exit 1; }
 
-for n in $(seq 90 140); do
-  { [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; } && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do
-    DISPLAY=":$n" xwininfo -root >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  if DISPLAY=":$n" xwininfo -root >/dev/null 2>&1; then export DISPLAY=":$n"; break; fi
-  kill "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=""
+# The server picks a free display itself and names it, so no other server is ever used.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  if grep -q . "$work/display" 2>/dev/null; then
+    export DISPLAY=":$(head -n 1 "$work/display")"
+    xwininfo -root >/dev/null 2>&1 && break
+  fi
+  kill -0 "$xvfb_pid" 2>/dev/null || { xvfb_pid=""; break; }
+  sleep 0.1
 done
 [ -n "$xvfb_pid" ] || die "cannot start Xvfb"
 

@@ -1,8 +1,9 @@
 // The device a player sees and hears: a desktop-wide full-screen window (or, when asked, a
 // window of a whole multiple of the frame's size; Alt+Enter switches between the two) that
 // shows the 1024 x 768 frame sharply scaled with its aspect kept, the keyboard by PC scan code (a key
-// tapped between two snapshots shows as down in the next one), relative mouse motion, the sound mixer (silent when the machine has no sound), the message box and
-// the millisecond clock, all through SDL.
+// tapped between two snapshots shows as down in the next one), relative mouse motion, the sound mixer (silent when the machine has no sound), the message box (the
+// system's, or the game's own where the system cannot show one) and the millisecond clock,
+// all through SDL.
 //
 // Made by main() and handed to the Platform, which calls it; nothing else uses it. The header
 // names SDL's types only by declaration, so code above the platform can include it.

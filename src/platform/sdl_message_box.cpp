@@ -11,7 +11,9 @@
 namespace tromml::platform {
 namespace {
 
-constexpr Uint32 kEventWaitMs = 250;
+// Polled, not waited for: SDL's event wait on X11 wakes itself through a message to the
+// focused window, which may be the box that is just being destroyed.
+constexpr Uint32 kEventPollMs = 10;
 
 // Drivers that draw nowhere a player could see: a box there would wait for ever.
 bool driverShowsNothing() {
@@ -83,7 +85,10 @@ bool showOwnMessageBox(const std::string& title, const std::string& text, Messag
   bool buttonHeld = false;
   for (;;) {
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, kEventWaitMs) == 0) continue;
+    if (SDL_PollEvent(&event) == 0) {
+      SDL_Delay(kEventPollMs);
+      continue;
+    }
     switch (event.type) {
       case SDL_KEYDOWN:
         if (event.key.repeat == 0 && closesBox(event.key.keysym.scancode)) keyHeld = event.key.keysym.scancode;

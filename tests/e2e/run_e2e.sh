@@ -65,24 +65,25 @@ wait_for() {
 
 x_server_answers() { xwininfo -root >/dev/null 2>&1; }
 
-# start_xvfb WIDTHxHEIGHT [Xvfb options...]: a private server on the first free display
+# start_xvfb WIDTHxHEIGHT [Xvfb options...]: a private server. The server picks a free
+# display itself and names it (-displayfd), so two scripts starting servers at the same
+# moment can never end up talking to the same one.
 start_xvfb() {
-  local size=$1 n
+  local size=$1 i
   shift
-  for n in $(seq 90 140); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 "${size}x24" -nolisten tcp "$@" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    export DISPLAY=":$n"
-    local i
-    for i in $(seq 50); do
-      kill -0 "$xvfb_pid" 2>/dev/null || break
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$work/display" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for i in $(seq 100); do
+    if grep -q . "$work/display" 2>/dev/null; then
+      export DISPLAY=":$(head -n 1 "$work/display")"
       x_server_answers && { echo "Xvfb $size on $DISPLAY (pid $xvfb_pid) $*"; return 0; }
-      sleep 0.1
-    done
-    stop_xvfb
+    fi
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
   done
-  echo "cannot start Xvfb on any display from :90 to :140"
+  stop_xvfb
+  echo "cannot start Xvfb $size $*"
   exit 1
 }
 
@@ -148,7 +149,10 @@ window_or_game_end() { window_shown "$1" || ! game_running; }
 wait_window() {
   wait_for "the window \"$1\"" "$2" window_or_game_end "$1" || return 1
   window_shown "$1" && return 0
-  fail "the game ended before the window \"$1\" showed"
+  wait "$game_pid"
+  fail "the game ended with code $? before the window \"$1\" showed; it said:"
+  sed 's/^/     game: /' "$work/game.log"
+  game_pid=""
   return 1
 }
 
@@ -492,11 +496,11 @@ stop_xvfb
 start_xvfb 1920x1080
 start_game "$work/game"
 if wait_window "Tromml 1.0" 10; then
-  check "the full-screen window covers the 1920 x 1080 screen" "$(window_geometry "Tromml 1.0")" "1920x1080+0+0"
   # 768 rows fill 1080 (a scale of 1.40625), so the picture is 1440 wide from x 240.
   if wait_pixel "the scaled menu" 817 296 "$button_fill" 10; then
     pass "the menu's F1 NEW GAME is where the scaled picture puts it"
   fi
+  check "the full-screen window covers the 1920 x 1080 screen" "$(window_geometry "Tromml 1.0")" "1920x1080+0+0"
   shot large
   check "black bar left of the picture" "$(pixel large 120 540)" "$black"
   check "black bar right of the picture" "$(pixel large 1800 540)" "$black"
