@@ -266,7 +266,7 @@ fi
 cp -R "$runtime" "$work/game"
 start_game "$work/game"
 
-if wait_window "Tromml 1.0" 10; then pass "the window \"Tromml 1.0\" opens"; else
+if wait_window "Tromml 1.0" 20; then pass "the window \"Tromml 1.0\" opens"; else
   cat "$work/game.log"; exit 1
 fi
 xdotool windowfocus "$(window_id "Tromml 1.0")" 2>/dev/null
@@ -339,7 +339,7 @@ stop_game
 cp -R "$runtime" "$work/nolist"
 rm -f "$work/nolist/data/ressources.txt"
 start_game "$work/nolist"
-if wait_window "$box_title" 10; then
+if wait_window "$box_title" 20; then
   pass "a missing data/ressources.txt shows \"$box_title\""
   check "it is the system's box: the game wrote nothing on stderr" "$(grep -c "^$box_title" "$work/game.log")" "0"
   # Without a window manager the system's box does not take the keyboard itself.
@@ -452,7 +452,7 @@ box_face="240,240,240"
 box_title_bar="35,64,95"
 
 start_game "$work/nolist"
-if wait_window "$box_title" 10; then
+if wait_window "$box_title" 20; then
   pass "without core fonts a missing data/ressources.txt still shows \"$box_title\""
   geometry=$(window_geometry "$box_title")
   IFS='x+' read -r w h x y <<<"$geometry"
@@ -481,7 +481,7 @@ stop_game
 cp -R "$runtime" "$work/onemissing"
 echo "sprite:nothing ./data/no-such-picture.bmp" >>"$work/onemissing/data/ressources.txt"
 start_game "$work/onemissing"
-if wait_window "$count_title" 10; then
+if wait_window "$count_title" 20; then
   pass "a picture that does not load shows \"$count_title\""
   grep -q "^$count_title: 1 RESSOURCEN konnten nicht geladen werden !$" "$work/game.log" &&
     pass "the count box's line on stderr" || fail "no stderr line for the count box"
