@@ -1,10 +1,14 @@
 // A typical frame: the screen cleared and covered with 768 colour-keyed 32 x 32 sprites,
 // composed into a 1024 x 768 back buffer, against writing the same 3 MiB with memset.
+//   Frame/<kernel>  with each colour-keyed kernel this processor has; the game uses the one
+//                   Frame/chosen names (also run as Frame/chosen:<kernel>)
+//   SameFrame       recording the typical frame and finding it equal to the one on show
 // Run: build/<dir>/bench/frame_bench (Release); compare Frame with Memset.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/compositor.h"
@@ -66,24 +70,50 @@ std::vector<Sprite> sprites() {
   return made;
 }
 
-void Frame(benchmark::State& state) {
+void recordTypicalFrame(Compositor& compositor, const std::vector<Sprite>& shapes) {
+  compositor.clear(0x000000);
+  for (int row = 0; row < kHeight / 32; ++row) {
+    for (int column = 0; column < kWidth / 32; ++column) {
+      compositor.blitKeyed(shapes[static_cast<std::size_t>(row + column) % shapes.size()], column * 32, row * 32);
+    }
+  }
+}
+
+void Frame(benchmark::State& state, Compositor::Kernel kernel) {
   const std::vector<Sprite> shapes = sprites();
   Screen screen;
   const FrameBuffer target{screen.data(), kWidth, kWidth, kHeight};
-  Compositor compositor(kWidth, kHeight);
+  Compositor compositor(kWidth, kHeight, kernel);
   for (auto _ : state) {
-    compositor.clear(0x000000);
-    for (int row = 0; row < kHeight / 32; ++row) {
-      for (int column = 0; column < kWidth / 32; ++column) {
-        compositor.blitKeyed(shapes[static_cast<std::size_t>(row + column) % shapes.size()], column * 32, row * 32);
-      }
-    }
+    recordTypicalFrame(compositor, shapes);
     compositor.compose(target);
     benchmark::DoNotOptimize(screen.data());
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(Frame);
+
+void SameFrame(benchmark::State& state) {
+  const std::vector<Sprite> shapes = sprites();
+  Screen screen;
+  Compositor compositor(kWidth, kHeight);
+  recordTypicalFrame(compositor, shapes);
+  compositor.compose(FrameBuffer{screen.data(), kWidth, kWidth, kHeight});
+  for (auto _ : state) {
+    recordTypicalFrame(compositor, shapes);
+    if (!compositor.sameAsComposed()) state.SkipWithError("the same frame was not found equal");
+    compositor.dropFrame();
+  }
+}
+BENCHMARK(SameFrame);
+
+const bool registered = [] {
+  for (const Compositor::Kernel kernel : Compositor::availableKernels()) {
+    benchmark::RegisterBenchmark((std::string("Frame/") + Compositor::kernelName(kernel)).c_str(), Frame, kernel);
+  }
+  benchmark::RegisterBenchmark((std::string("Frame/chosen:") + Compositor::kernelName(Compositor::bestKernel())).c_str(),
+                               Frame, Compositor::bestKernel());
+  return true;
+}();
 
 void Memset(benchmark::State& state) {
   Screen screen;

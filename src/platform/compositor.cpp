@@ -16,7 +16,7 @@
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
-#define TROMML_WIDE_VECTORS 1
+#define TROMML_X86_KERNELS 1
 #endif
 
 #include "platform/canvas.h"
@@ -47,8 +47,8 @@ struct Command {
   Pixel colour = 0;
   // What it shows; the list keeps these alive until the frame is composed.
   const Image* image = nullptr;
-  const OpaqueRuns* runs = nullptr;     // colour-keyed display, portable
-  const CollisionMask* mask = nullptr;  // colour-keyed display, wide vectors
+  const OpaqueRuns* runs = nullptr;     // colour-keyed display, portable kernel
+  const CollisionMask* mask = nullptr;  // colour-keyed display, vector kernels
   const TextImage* text = nullptr;
 };
 
@@ -140,14 +140,9 @@ void blitKeyedRows(const Command& c, const Band& target, int first, int end, Pix
   }
 }
 
-#ifdef TROMML_WIDE_VECTORS
-// Where the processor has 512-bit vectors, a keyed row is laid down 16 pixels at a time
-// with the sprite's opaque-pixel bits as the lane mask: no branches on the picture.
-bool wideVectors() {
-  static const bool available = __builtin_cpu_supports("avx512f");
-  return available;
-}
-
+#ifdef TROMML_X86_KERNELS
+// With 512-bit vectors a keyed row is laid down 16 pixels at a time with the sprite's
+// opaque-pixel bits as the lane mask: no branches on the picture.
 template <bool kOverClear>
 [[gnu::target("avx512f")]] void blitKeyedRowsWide(const Command& c, const Band& target, int first, int end,
                                                   Pixel clear) {
@@ -196,10 +191,80 @@ template <bool kOverClear>
     }
   }
 }
-#else
-bool wideVectors() { return false; }
+
+// The 8 opaque-pixel bits of a mask row from column on (columns past the row read as 0).
+inline std::uint32_t eightBitsAt(const std::uint64_t* bits, int wordsPerRow, int column) {
+  const int word = column >> 6;
+  const int shift = column & 63;
+  std::uint64_t opaque = bits[word] >> shift;
+  if (shift > 56 && word + 1 < wordsPerRow) opaque |= bits[word + 1] << (64 - shift);
+  return static_cast<std::uint32_t>(opaque & 0xFFu);
+}
+
+// Lays down 8 pixels whose opaque bits are the low 8 of `opaque`, over `background` or
+// over what `out` holds.
 template <bool kOverClear>
-void blitKeyedRowsWide(const Command&, const Band&, int, int, Pixel) {}
+[[gnu::target("avx2"), gnu::always_inline]] inline void layEight(Pixel* out, const Pixel* pixels, std::uint64_t opaque,
+                                                                 __m256i background, __m256i laneBits) {
+  const __m256i lanes =
+      _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(static_cast<int>(opaque & 0xFFu)), laneBits), laneBits);
+  auto* vector = reinterpret_cast<__m256i*>(out);
+  const __m256i under = kOverClear ? background : _mm256_loadu_si256(vector);
+  _mm256_storeu_si256(vector,
+                      _mm256_blendv_epi8(under, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pixels)), lanes));
+}
+
+// With 256-bit vectors, 8 pixels at a time: the opaque bits become a lane mask that picks
+// between the sprite's pixels and what lies under them (the clear colour, or the pixels
+// already there), and whole vectors are stored. No masked stores, which some processors
+// run slowly; a piece of fewer than 8 shown pixels at a clipped edge goes pixel by pixel.
+template <bool kOverClear>
+[[gnu::target("avx2")]] void blitKeyedRowsAvx2(const Command& c, const Band& target, int first, int end,
+                                               Pixel clear) {
+  const Image& image = *c.image;
+  const CollisionMask& mask = *c.mask;
+  const __m256i background = _mm256_set1_epi32(static_cast<int>(clear));
+  const __m256i laneBits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+  const int from = static_cast<int>(c.left - c.x);
+  const int to = static_cast<int>(c.right - c.x);
+  if (from == 0 && to == image.width && to % 8 == 0 && to <= 64) {
+    // The usual sprite, a tile of up to 64 pixels shown whole: one mask word a row.
+    for (int y = first; y < end; ++y) {
+      const auto row = static_cast<std::size_t>(y - c.y);
+      const Pixel* source = image.pixels.data() + row * image.width;
+      std::uint64_t opaque = mask.bits[row];
+      Pixel* line = rowOf(target, y) + c.left;
+      for (int column = 0; column < to; column += 8, opaque >>= 8) {
+        layEight<kOverClear>(line + column, source + column, opaque, background, laneBits);
+      }
+    }
+    return;
+  }
+  for (int y = first; y < end; ++y) {
+    const auto row = static_cast<std::size_t>(y - c.y);
+    const Pixel* source = image.pixels.data() + row * image.width;
+    const std::uint64_t* bits = mask.bits.data() + row * mask.wordsPerRow;
+    Pixel* line = rowOf(target, y) + c.left;
+    source += from;
+    int column = 0;
+    const int count = to - from;
+    const std::uint64_t* opaqueBits = bits;
+    for (; column + 8 <= count; column += 8) {
+      layEight<kOverClear>(line + column, source + column, eightBitsAt(opaqueBits, mask.wordsPerRow, from + column),
+                           background, laneBits);
+    }
+    if (column < count) {
+      std::uint32_t opaque = eightBitsAt(opaqueBits, mask.wordsPerRow, from + column);
+      for (; column < count; ++column, opaque >>= 1) {
+        if ((opaque & 1u) != 0) {
+          line[column] = source[column];
+        } else if (kOverClear) {
+          line[column] = clear;
+        }
+      }
+    }
+  }
+}
 #endif
 
 void textRows(const Command& c, const Band& target, int first, int end) {
@@ -214,9 +279,25 @@ void textRows(const Command& c, const Band& target, int first, int end) {
   }
 }
 
+// The colour-keyed rows of a kernel, drawn over a fresh clear or over what is there.
+struct KeyedRows {
+  void (*overClear)(const Command&, const Band&, int, int, Pixel);
+  void (*overPixels)(const Command&, const Band&, int, int, Pixel);
+};
+
+KeyedRows keyedRowsOf(Compositor::Kernel kernel) {
+#ifdef TROMML_X86_KERNELS
+  if (kernel == Compositor::Kernel::Avx512) return {blitKeyedRowsWide<true>, blitKeyedRowsWide<false>};
+  if (kernel == Compositor::Kernel::Avx2) return {blitKeyedRowsAvx2<true>, blitKeyedRowsAvx2<false>};
+#endif
+  (void)kernel;
+  return {blitKeyedRows<true>, blitKeyedRows<false>};
+}
+
 // Draws rows [first, end) of the command, already clipped to the screen. With overClear
 // the rows hold nothing yet in the command's columns: they are cleared as it draws.
-void drawRows(const Command& c, const Band& target, int first, int end, bool overClear, Pixel clear) {
+void drawRows(const Command& c, const KeyedRows& keyed, const Band& target, int first, int end, bool overClear,
+              Pixel clear) {
   switch (c.kind) {
     case Kind::Fill:
       fillRows(c, target, first, end);
@@ -225,13 +306,7 @@ void drawRows(const Command& c, const Band& target, int first, int end, bool ove
       blitRows(c, target, first, end);
       return;
     case Kind::BlitKeyed:
-      if (c.mask) {
-        overClear ? blitKeyedRowsWide<true>(c, target, first, end, clear)
-                  : blitKeyedRowsWide<false>(c, target, first, end, clear);
-      } else {
-        overClear ? blitKeyedRows<true>(c, target, first, end, clear)
-                  : blitKeyedRows<false>(c, target, first, end, clear);
-      }
+      (overClear ? keyed.overClear : keyed.overPixels)(c, target, first, end, clear);
       return;
     case Kind::Outline:
     case Kind::Text:
@@ -243,12 +318,14 @@ void drawRows(const Command& c, const Band& target, int first, int end, bool ove
   }
 }
 
-}  // namespace
+bool sameCommand(const Command& a, const Command& b) {
+  return a.kind == b.kind && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h && a.left == b.left &&
+         a.right == b.right && a.top == b.top && a.bottom == b.bottom && a.colour == b.colour &&
+         a.image == b.image && a.runs == b.runs && a.mask == b.mask && a.text == b.text;
+}
 
-struct Compositor::Commands {
-  int width = 0;
-  int height = 0;
-  bool wide = false;  // colour-keyed display with 512-bit vectors
+// One frame's recorded drawing.
+struct FrameList {
   std::vector<Command> list;
   std::vector<std::vector<std::uint32_t>> bands;  // indices into list, by band of rows
   bool cleared = false;
@@ -265,14 +342,29 @@ struct Compositor::Commands {
     kept.clear();
     recentlyKept.fill(nullptr);
   }
+};
+
+}  // namespace
+
+struct Compositor::Commands {
+  int width = 0;
+  int height = 0;
+  Kernel kernel = Kernel::Portable;
+  KeyedRows keyed{};
+  FrameList recording;
+  // The last frame composed into a target. It keeps what it showed alive, so a sprite's
+  // pixels cannot change under the same address while it is held: a sprite drawn into
+  // meanwhile gets pixels of its own (copy on write). Equal addresses mean equal pixels.
+  FrameList composed;
+  bool composedValid = false;
 
   // Keeps what `data` points to alive until the frame is composed; share() gives the
   // owning pointer and is called only when it is not kept yet.
   template <typename T, typename Share>
   const T* keep(const T* data, Share share) {
-    const void*& slot = recentlyKept[(reinterpret_cast<std::uintptr_t>(data) >> 6) % recentlyKept.size()];
+    const void*& slot = recording.recentlyKept[(reinterpret_cast<std::uintptr_t>(data) >> 6) % 64];
     if (slot != data) {
-      kept.push_back(share());
+      recording.kept.push_back(share());
       slot = data;
     }
     return data;
@@ -280,44 +372,77 @@ struct Compositor::Commands {
 
   // Called before a command is made, so that flattening cannot drop what it keeps.
   void makeRoom() {
-    if (list.size() >= kMaxCommands) flatten();
+    if (recording.list.size() >= kMaxCommands) flatten();
   }
 
   void record(Command&& command) {
-    const auto index = static_cast<std::uint32_t>(list.size());
+    const auto index = static_cast<std::uint32_t>(recording.list.size());
     for (int band = command.top / kBandRows; band <= (command.bottom - 1) / kBandRows; ++band) {
-      bands[static_cast<std::size_t>(band)].push_back(index);
+      recording.bands[static_cast<std::size_t>(band)].push_back(index);
     }
-    list.push_back(std::move(command));
+    recording.list.push_back(std::move(command));
   }
 
-  void render(const FrameBuffer& target) {
+  bool sameAsComposed() const {
+    const FrameList& now = recording;
+    const FrameList& then = composed;
+    if (!composedValid || !now.cleared || !then.cleared || now.clearColour != then.clearColour ||
+        now.list.size() != then.list.size()) {
+      return false;
+    }
+    for (std::size_t i = 0; i < now.list.size(); ++i) {
+      if (!sameCommand(now.list[i], then.list[i])) return false;
+    }
+    return true;
+  }
+
+  void render(FrameList& frameList, const FrameBuffer& target) {
     const int rows = std::min(height, target.height);
     const int columns = std::min(width, target.width);
     if (target.pixels == nullptr || rows <= 0 || columns <= 0 || target.pitch < columns) return;
+    std::vector<Command>& list = frameList.list;
     if (columns < width) {
       for (Command& c : list) {
         c.left = std::min(c.left, columns);
         c.right = std::min(c.right, columns);
       }
     }
+    const bool cleared = frameList.cleared;
+    const Pixel clearColour = frameList.clearColour;
     const Band frame{target.pixels, target.pitch, 0};
     for (int bandTop = 0; bandTop < rows; bandTop += kBandRows) {
-      const auto& inBand = bands[static_cast<std::size_t>(bandTop / kBandRows)];
+      const auto& inBand = frameList.bands[static_cast<std::size_t>(bandTop / kBandRows)];
       if (inBand.empty() && !cleared) continue;
       const int bandEnd = std::min(bandTop + kBandRows, rows);
       if (!cleared) {
         for (const std::uint32_t index : inBand) drawClipped(list[index], frame, bandTop, bandEnd);
         continue;
       }
-      // The clear is folded in: in each row, columns [0, done[row]) are cleared or drawn;
-      // a command that starts at or right of that mark in all its rows clears as it draws.
+      // The clear is folded in: in each row, columns [0, mark) are cleared or drawn; a
+      // command that starts at or right of that mark in all its rows clears as it draws.
+      // While every row of the band has the same mark (tiles laid side by side, each as
+      // high as the band or higher), `even` holds it and done[] is not kept.
       int done[kBandRows] = {};
+      int even = 0;
       for (const std::uint32_t index : inBand) {
         const Command& c = list[index];
         const int first = std::max(c.top, bandTop);
         const int end = std::min(c.bottom, bandEnd);
         if (first >= end || c.left >= c.right) continue;
+        if (even >= 0 && first == bandTop && end == bandEnd) {
+          const bool fresh = even <= c.left;
+          const int clearTo = fresh ? c.left : c.right;
+          if (even < clearTo) {
+            for (int y = first; y < end; ++y) fillPixels(rowOf(frame, y) + even, clearTo - even, clearColour);
+          }
+          even = std::max(even, c.right);
+          drawRows(c, keyed, frame, first, end, fresh, clearColour);
+          continue;
+        }
+        if (even >= 0) {
+          std::fill(std::begin(done), std::end(done), even);
+          even = -1;
+        }
         int* marks = done + (first - bandTop);
         const int count = end - first;
         int lowest = marks[0];
@@ -336,29 +461,31 @@ struct Compositor::Commands {
           }
         }
         for (int i = 0; i < count; ++i) marks[i] = std::max(marks[i], c.right);
-        drawRows(c, frame, first, end, fresh, clearColour);
+        drawRows(c, keyed, frame, first, end, fresh, clearColour);
       }
       for (int y = bandTop; y < bandEnd; ++y) {
-        const int mark = done[y - bandTop];
+        const int mark = even >= 0 ? even : done[y - bandTop];
         if (mark < columns) fillPixels(rowOf(frame, y) + mark, columns - mark, clearColour);
       }
     }
   }
 
-  static void drawClipped(const Command& c, const Band& frame, int bandTop, int bandEnd) {
+  void drawClipped(const Command& c, const Band& frame, int bandTop, int bandEnd) const {
     const int first = std::max(c.top, bandTop);
     const int end = std::min(c.bottom, bandEnd);
-    if (first < end && c.left < c.right) drawRows(c, frame, first, end, false, 0);
+    if (first < end && c.left < c.right) drawRows(c, keyed, frame, first, end, false, 0);
   }
 
   // Replaces a long list that starts with a clear by one picture of its result.
   // Without a clear the result depends on what the target already holds: keep the list.
   void flatten() {
-    if (!cleared) return;
+    if (!recording.cleared) return;
+    const Pixel clearColour = recording.clearColour;
     Image frame(width, height);
-    render(FrameBuffer{frame.pixels.data(), width, width, height});
-    forget();
-    cleared = true;
+    render(recording, FrameBuffer{frame.pixels.data(), width, width, height});
+    recording.forget();
+    recording.cleared = true;
+    recording.clearColour = clearColour;
     Command c;
     c.kind = Kind::Blit;
     c.w = width;
@@ -367,28 +494,71 @@ struct Compositor::Commands {
     c.bottom = height;
     auto picture = std::make_shared<const Image>(std::move(frame));
     c.image = picture.get();
-    kept.push_back(std::move(picture));
+    recording.kept.push_back(std::move(picture));
     record(std::move(c));
   }
 };
 
-Compositor::Compositor(int width, int height, bool wideVectorsAllowed)
+std::vector<Compositor::Kernel> Compositor::availableKernels() {
+  std::vector<Kernel> kernels{Kernel::Portable};
+#ifdef TROMML_X86_KERNELS
+  if (__builtin_cpu_supports("avx2")) kernels.push_back(Kernel::Avx2);
+  if (__builtin_cpu_supports("avx512f")) kernels.push_back(Kernel::Avx512);
+#endif
+  return kernels;
+}
+
+// The widest vectors the processor has (bench/frame_bench runs every kernel, to check
+// this choice on a processor).
+Compositor::Kernel Compositor::bestKernel() {
+#ifdef TROMML_X86_KERNELS
+  static const Kernel best = [] {
+    if (__builtin_cpu_supports("avx512f")) return Kernel::Avx512;
+    if (__builtin_cpu_supports("avx2")) return Kernel::Avx2;
+    return Kernel::Portable;
+  }();
+  return best;
+#else
+  return Kernel::Portable;
+#endif
+}
+
+const char* Compositor::kernelName(Kernel kernel) {
+  switch (kernel) {
+    case Kernel::Avx2:
+      return "avx2";
+    case Kernel::Avx512:
+      return "avx512";
+    case Kernel::Portable:
+      break;
+  }
+  return "portable";
+}
+
+Compositor::Compositor(int width, int height, Kernel kernel)
     : commands_(std::make_unique<Commands>()), width_(std::max(width, 0)), height_(std::max(height, 0)) {
-  commands_->wide = wideVectorsAllowed && wideVectors();
+  const std::vector<Kernel> available = availableKernels();
+  commands_->kernel = std::find(available.begin(), available.end(), kernel) != available.end() ? kernel
+                                                                                              : Kernel::Portable;
+  commands_->keyed = keyedRowsOf(commands_->kernel);
   commands_->width = width_;
   commands_->height = height_;
-  commands_->bands.resize(static_cast<std::size_t>((height_ + kBandRows - 1) / kBandRows));
+  const auto bands = static_cast<std::size_t>((height_ + kBandRows - 1) / kBandRows);
+  commands_->recording.bands.resize(bands);
+  commands_->composed.bands.resize(bands);
 }
 
 Compositor::~Compositor() = default;
 
-bool Compositor::empty() const { return commands_->list.empty() && !commands_->cleared; }
+Compositor::Kernel Compositor::kernel() const { return commands_->kernel; }
+
+bool Compositor::empty() const { return commands_->recording.list.empty() && !commands_->recording.cleared; }
 
 void Compositor::clear(Pixel colour) {
   // Everything recorded so far lies under the clear: forget it.
-  commands_->forget();
-  commands_->cleared = true;
-  commands_->clearColour = colour;
+  commands_->recording.forget();
+  commands_->recording.cleared = true;
+  commands_->recording.clearColour = colour;
 }
 
 namespace {
@@ -440,7 +610,7 @@ void Compositor::blitKeyed(const Sprite& sprite, int x, int y) {
   c.kind = Kind::BlitKeyed;
   if (!place(c, x, y, sprite.width(), sprite.height(), width_, height_)) return;
   c.image = commands_->keep(&sprite.image(), [&] { return sprite.sharedImage(); });
-  if (commands_->wide) {
+  if (commands_->kernel != Kernel::Portable) {
     c.mask = commands_->keep(&sprite.collisionMask(), [&] { return sprite.sharedCollisionMask(); });
   } else {
     auto runs = sprite.opaqueRuns();
@@ -463,8 +633,21 @@ void Compositor::blendText(std::shared_ptr<const TextImage> text, int x, int y, 
 }
 
 void Compositor::compose(const FrameBuffer& target) {
-  commands_->render(target);
-  commands_->forget();
+  Commands& commands = *commands_;
+  commands.render(commands.recording, target);
+  // What was drawn into a target becomes the frame the next one is compared with.
+  commands.composedValid = target.pixels != nullptr;
+  std::swap(commands.recording, commands.composed);
+  commands.recording.forget();
+}
+
+bool Compositor::sameAsComposed() const { return commands_->sameAsComposed(); }
+
+void Compositor::dropFrame() { commands_->recording.forget(); }
+
+void Compositor::forgetComposed() {
+  commands_->composed.forget();
+  commands_->composedValid = false;
 }
 
 }  // namespace tromml::platform

@@ -15,10 +15,20 @@ namespace tromml::platform {
 
 class Compositor {
  public:
-  // Colour-keyed sprites are drawn with 512-bit vectors where the processor has them;
-  // wideVectorsAllowed false keeps to the portable way (the tests check both).
-  Compositor(int width, int height, bool wideVectorsAllowed = true);
+  // How colour-keyed sprites are laid down: sprite by sprite through their opaque runs, or
+  // with 256- or 512-bit vectors. Every kernel gives the same pixels (the tests compare each
+  // one this processor has with the portable one).
+  enum class Kernel { Portable, Avx2, Avx512 };
+  // The kernels this processor can run, the portable one first.
+  static std::vector<Kernel> availableKernels();
+  // The kernel measured fastest on this kind of processor.
+  static Kernel bestKernel();
+  static const char* kernelName(Kernel kernel);
+
+  // A kernel the processor cannot run gives the portable one.
+  Compositor(int width, int height, Kernel kernel = bestKernel());
   ~Compositor();
+  Kernel kernel() const;
 
   void clear(Pixel colour);
   void fillRect(int x, int y, int w, int h, Pixel colour);
@@ -27,9 +37,19 @@ class Compositor {
   void blitKeyed(const Sprite& sprite, int x, int y);
   void blendText(std::shared_ptr<const TextImage> text, int x, int y, Pixel colour);
 
-  // Renders the recorded commands into target in their order and forgets them.
+  // Renders the recorded commands into target in their order and forgets them; they are
+  // remembered as the composed frame that sameAsComposed() compares with.
   void compose(const FrameBuffer& target);
   bool empty() const;
+
+  // True when the recorded frame starts with a clear and draws exactly what the last
+  // composed one drew: the same commands in the same order over the same clear colour,
+  // showing the same pixels. Composing it again would write the same frame.
+  bool sameAsComposed() const;
+  // Forgets the recorded commands without composing them (their frame is already on show).
+  void dropFrame();
+  // Forgets the composed frame, so that the next frame is never taken as the same.
+  void forgetComposed();
 
  private:
   struct Commands;

@@ -182,7 +182,7 @@ class RandomFrames : public ::testing::Test {
 
 TEST_F(RandomFrames, ComposingEqualsDrawingInOrder) {
   // 70 rows end partway through a band; the second size is exactly two bands.
-  for (const bool wide : {true, false}) {
+  for (const Compositor::Kernel kernel : Compositor::availableKernels()) {
     for (const auto& [w, h] : {std::pair{101, 70}, std::pair{64, 16}}) {
       for (int frame = 0; frame < 150; ++frame) {
         const std::vector<Sprite> shapes = sprites();
@@ -191,13 +191,13 @@ TEST_F(RandomFrames, ComposingEqualsDrawingInOrder) {
 
         Image expected = noise(w, h);
         Screen screen(w, h, expected);
-        Compositor compositor(w, h, wide);
+        Compositor compositor(w, h, kernel);
         for (const DrawCommand& c : commands) {
           paint(expected, c);
           record(compositor, c);
         }
         compositor.compose(screen.frame());
-        ASSERT_EQ(screen.picture().pixels, expected.pixels) << w << "x" << h << " frame " << frame << " wide " << wide;
+        ASSERT_EQ(screen.picture().pixels, expected.pixels) << w << "x" << h << " frame " << frame << " kernel " << Compositor::kernelName(kernel);
         ASSERT_TRUE(screen.guardsIntact());
         EXPECT_TRUE(compositor.empty());
       }
@@ -209,10 +209,10 @@ TEST_F(RandomFrames, ComposingEqualsDrawingInOrder) {
 // still-empty columns, the case in which the clear goes into the sprite's own pixels.
 TEST_F(RandomFrames, TilesSideBySideOverAClear) {
   const std::vector<Sprite> shapes = sprites();
-  for (const bool wide : {true, false}) {
+  for (const Compositor::Kernel kernel : Compositor::availableKernels()) {
     Image expected = noise(200, 90);
     Screen screen(200, 90, expected);
-    Compositor compositor(200, 90, wide);
+    Compositor compositor(200, 90, kernel);
     std::vector<DrawCommand> commands{Clear{0x123456}};
     for (int y = -20; y < 100; y += 30) {
       for (int x = -10; x < 210; x += 33)
@@ -224,7 +224,7 @@ TEST_F(RandomFrames, TilesSideBySideOverAClear) {
       record(compositor, c);
     }
     compositor.compose(screen.frame());
-    EXPECT_EQ(screen.picture().pixels, expected.pixels) << "wide " << wide;
+    EXPECT_EQ(screen.picture().pixels, expected.pixels) << Compositor::kernelName(kernel);
   }
 }
 
@@ -265,13 +265,13 @@ TEST_F(RandomFrames, SmallerTargetGetsTheTopLeftOfTheFrame) {
 }
 
 TEST(Compositor, FrameKeepsSpritesAsTheyWereWhenDisplayed) {
-  for (const bool wide : {true, false}) {
+  for (const Compositor::Kernel kernel : Compositor::availableKernels()) {
     auto changed = std::make_unique<Sprite>(Image(2, 1, 0x111111));
     auto freed = std::make_unique<Sprite>(Image(2, 1, 0x222222));
     freed->mutableImage().at(1, 0) = 0xFF00FF;
     freed->setKey(0xFF00FF);
 
-    Compositor compositor(4, 1, wide);
+    Compositor compositor(4, 1, kernel);
     compositor.clear(0x000001);
     compositor.blit(*changed, 0, 0);
     compositor.blitKeyed(*freed, 2, 0);
@@ -282,7 +282,7 @@ TEST(Compositor, FrameKeepsSpritesAsTheyWereWhenDisplayed) {
     Image start(4, 1);
     Screen screen(4, 1, start);
     compositor.compose(screen.frame());
-    EXPECT_EQ(screen.picture().pixels, (std::vector<Pixel>{0x111111, 0x111111, 0x222222, 0x000001})) << wide;
+    EXPECT_EQ(screen.picture().pixels, (std::vector<Pixel>{0x111111, 0x111111, 0x222222, 0x000001})) << Compositor::kernelName(kernel);
   }
 }
 
