@@ -39,6 +39,15 @@ void drawHudLine(GameState& state, platform::Platform& platform, const std::stri
   platform.stopDrawing();
 }
 
+// A frame that did not sleep and showed the same picture again did nothing a player can see:
+// until input comes or the next timer fires (a step, an animation switch) the frames after
+// it would do the same, so the loop waits for either instead of spinning through them. The
+// next frame then begins on the tick the timer fires, as it would have while spinning.
+void waitWhileNothingChanges(const GameState& state, platform::Platform& platform, std::uint64_t sleepsBefore) {
+  if (!platform.lastFlipShowedAgain() || platform.sleepCount() != sleepsBefore || !state.nextDue.known) return;
+  platform.waitForInput(state.nextDue.tick);
+}
+
 }  // namespace
 
 void drawHud(GameState& state, platform::Platform& platform) {
@@ -50,6 +59,8 @@ void drawHud(GameState& state, platform::Platform& platform) {
 
 FrameOutcome runFrame(GameState& state, platform::Platform& platform) {
   state.frameTick = platform.tickCount();
+  state.nextDue = NextDue{};
+  const std::uint64_t sleepsBefore = platform.sleepCount();
   platform.examineKeyboard();
   if (state.screenState == kMainScreen) platform.examineMouse();
 
@@ -73,7 +84,11 @@ FrameOutcome runFrame(GameState& state, platform::Platform& platform) {
   state.clickedWidgetId.clear();
   state.hudY = 0;
 
-  if (state.player.direction == kIdle) platform.sleepMs(kIdleSleepMs);
+  if (state.player.direction == kIdle) {
+    platform.sleepMs(kIdleSleepMs);
+  } else {
+    waitWhileNothingChanges(state, platform, sleepsBefore);
+  }
 
   if (platform.keyReleased(platform::key::Escape)) {
     if (state.playerDead == 1) return FrameOutcome::ReturnToMenu;

@@ -25,7 +25,7 @@ const char* pictureOfDirection(std::int32_t direction) {
 
 void playerStep(GameState& state, platform::Platform& platform) {
   PlayerState& player = state.player;
-  if (tickReached(state.frameTick, state.lastMoveTick, state.moveIntervalMs)) {
+  if (timerFires(state, state.lastMoveTick, state.moveIntervalMs)) {
     switch (player.direction) {
       case kDown:
         player.y += kStepLength;
@@ -42,7 +42,6 @@ void playerStep(GameState& state, platform::Platform& platform) {
       default:
         break;
     }
-    state.lastMoveTick = state.frameTick;
   }
   platform.displayTransparentSprite(resources::lookupResource(state, pictureOfDirection(player.direction)),
                                     roundToPixel(player.x), roundToPixel(player.y));

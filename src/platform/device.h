@@ -47,6 +47,11 @@ class Device {
   // Handles pending window messages, then shows the composed frame without waiting.
   // Presents nothing while the screen is lost (the player switched away).
   virtual void present() = 0;
+  // For a frame equal to the last one presented: handles pending window messages like
+  // present() and answers true when the screen still shows that frame, so it need be
+  // neither composed nor presented again. False when it must be: nothing presented yet,
+  // the screen lost, or the window exposed, resized or switched to or from full screen.
+  virtual bool showAgain() = 0;
 
   // Copies the state of the 256 keys (by PC scan code) into down.
   // False while the keyboard is lost; down is then left alone.
@@ -59,6 +64,10 @@ class Device {
   // Milliseconds since the system started, wrapping at 2^32.
   virtual std::uint32_t ticks() = 0;
   virtual void sleep(std::uint32_t ms) = 0;
+  // Waits until ticks() reaches untilTick or input arrives (a key, the mouse, a window
+  // message), whichever comes first; returns at once when untilTick is reached or input has
+  // arrived since the last readKeyboard().
+  virtual void waitForInput(std::uint32_t untilTick) = 0;
 
   // Sounds, by the platform's sound handle. createSound gets a checked RIFF WAVE file.
   virtual bool createSound(SoundHandle handle, std::span<const std::uint8_t> wave) = 0;

@@ -23,6 +23,7 @@ class ForwardingDevice : public Device {
   }
   FrameBuffer backBuffer() override { return inner_.backBuffer(); }
   void present() override { inner_.present(); }
+  bool showAgain() override { return inner_.showAgain(); }
 
   bool readKeyboard(bool (&down)[256]) override { return inner_.readKeyboard(down); }
   bool takeMouseEvent(MouseEvent& event) override { return inner_.takeMouseEvent(event); }
@@ -30,6 +31,7 @@ class ForwardingDevice : public Device {
 
   std::uint32_t ticks() override { return inner_.ticks(); }
   void sleep(std::uint32_t ms) override { inner_.sleep(ms); }
+  void waitForInput(std::uint32_t untilTick) override { inner_.waitForInput(untilTick); }
 
   bool createSound(SoundHandle handle, std::span<const std::uint8_t> wave) override {
     return inner_.createSound(handle, wave);

@@ -85,6 +85,15 @@ void HeadlessDevice::present() {
   presentedUntouched_ = true;
 }
 
+bool HeadlessDevice::showAgain() {
+  // The screen still holds the last presented frame unless it was lost or drawn into since.
+  if (screenLost_ || screen_.empty() || !presentedUntouched_) return false;
+  ++presentCalls_;
+  ++framesPresented_;
+  ++framesShownAgain_;
+  return true;
+}
+
 const Pixel* HeadlessDevice::readableFrame() const {
   if (framesPresented_ == 0) {
     return nullptr;
@@ -145,6 +154,14 @@ void HeadlessDevice::sleep(std::uint32_t ms) {
   now_ += ms;
   ++sleepCalls_;
   totalSleptMs_ += ms;
+}
+
+void HeadlessDevice::waitForInput(std::uint32_t untilTick) {
+  ++waitCalls_;
+  lastWaitFrom_ = now_;
+  lastWaitUntil_ = untilTick;
+  const auto ahead = static_cast<std::int32_t>(untilTick - now_);
+  if (waitsPassTime_ && ahead > 0) now_ = untilTick;
 }
 
 // --- sounds and message boxes ------------------------------------------------------------

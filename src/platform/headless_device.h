@@ -51,6 +51,7 @@ class HeadlessDevice final : public Device {
   bool openScreen(int width, int height, const std::string& title) override;
   FrameBuffer backBuffer() override;
   void present() override;
+  bool showAgain() override;
 
   bool readKeyboard(bool (&down)[256]) override;
   bool takeMouseEvent(MouseEvent& event) override;
@@ -58,6 +59,9 @@ class HeadlessDevice final : public Device {
 
   std::uint32_t ticks() override { return now_; }
   void sleep(std::uint32_t ms) override;
+  // Input is scripted between frames, so none arrives while the game waits: the wait is
+  // recorded, and the clock moves on to untilTick when waitsPassTime is on.
+  void waitForInput(std::uint32_t untilTick) override;
 
   bool createSound(SoundHandle handle, std::span<const std::uint8_t> wave) override;
   void playSound(SoundHandle handle) override;
@@ -82,6 +86,9 @@ class HeadlessDevice final : public Device {
   void setMouseActive(bool active) { mouseActive_ = active; }
   // While lost, present() shows nothing (and records no frame).
   void setScreenLost(bool lost) { screenLost_ = lost; }
+  // When on, waitForInput() moves the clock on to the tick waited for, as the real clock
+  // would have moved; when off (the start), it returns at once and the clock stays.
+  void setWaitsPassTime(bool pass) { waitsPassTime_ = pass; }
   // When on, a presented frame stays readable while the next one is being composed (one
   // copy per frame). When off, it is readable until the game asks for the back buffer again.
   void keepPresentedFrames(bool keep) { keepFrames_ = keep; }
@@ -93,8 +100,12 @@ class HeadlessDevice final : public Device {
   const std::string& screenTitle() const { return screenTitle_; }
   int screenWidth() const { return width_; }
   int screenHeight() const { return height_; }
+  // Flips: present() and showAgain() calls that answered true.
   int presentCalls() const { return presentCalls_; }
+  // Frames on show after a flip, the ones shown again included.
   int framesPresented() const { return framesPresented_; }
+  // Flips whose frame was the one on show already (showAgain() answered true).
+  int framesShownAgain() const { return framesShownAgain_; }
   // The last presented frame's pixel at (x, y), 0x00RRGGBB; kNoPixel outside the screen,
   // before the first frame, or when the frame is no longer readable (see keepPresentedFrames).
   Pixel pixelAt(int x, int y) const;
@@ -102,6 +113,10 @@ class HeadlessDevice final : public Device {
   std::vector<Pixel> presentedFrame() const;
   int sleepCalls() const { return sleepCalls_; }
   std::uint64_t totalSleptMs() const { return totalSleptMs_; }
+  int waitCalls() const { return waitCalls_; }
+  // The tick the last wait was for, and the clock when it was asked for.
+  std::uint32_t lastWaitUntil() const { return lastWaitUntil_; }
+  std::uint32_t lastWaitFrom() const { return lastWaitFrom_; }
   const std::vector<CreatedSound>& soundsCreated() const { return soundsCreated_; }
   const std::vector<PlayedSound>& soundsPlayed() const { return soundsPlayed_; }
   const std::vector<SoundHandle>& soundsFreed() const { return soundsFreed_; }
@@ -129,6 +144,7 @@ class HeadlessDevice final : public Device {
   bool keptValid_ = false;
   int presentCalls_ = 0;
   int framesPresented_ = 0;
+  int framesShownAgain_ = 0;
 
   bool keys_[256] = {};
   bool keyboardLost_ = false;
@@ -137,6 +153,10 @@ class HeadlessDevice final : public Device {
 
   int sleepCalls_ = 0;
   std::uint64_t totalSleptMs_ = 0;
+  bool waitsPassTime_ = false;
+  int waitCalls_ = 0;
+  std::uint32_t lastWaitUntil_ = 0;
+  std::uint32_t lastWaitFrom_ = 0;
   std::vector<SoundHandle> liveSounds_;
   std::vector<CreatedSound> soundsCreated_;
   std::vector<PlayedSound> soundsPlayed_;

@@ -41,6 +41,7 @@ void Platform::shutdownPlatform() {
   sprites_.clear();
   drawing_ = DrawingState{};
   screenOpen_ = false;
+  compositor_.forgetComposed();
   std::fill(std::begin(keys_), std::end(keys_), false);
   std::fill(std::begin(keyMarks_), std::end(keyMarks_), false);
   device_.shutdown();
@@ -49,6 +50,7 @@ void Platform::shutdownPlatform() {
 // --- screen -------------------------------------------------------------------------
 
 bool Platform::openScreen(int width, int height, int /*depth*/, const std::string& title) {
+  compositor_.forgetComposed();
   screenOpen_ = device_.openScreen(width, height, title);
   return screenOpen_;
 }
@@ -56,8 +58,14 @@ bool Platform::openScreen(int width, int height, int /*depth*/, const std::strin
 void Platform::clearScreen(Colour colour) { compositor_.clear(pixelFromColour(colour)); }
 
 void Platform::flipBuffers(int /*mode*/) {
+  shownAgain_ = false;
   if (!screenOpen_) {
     compositor_.compose(FrameBuffer{});  // nothing to show: forget the frame's drawing
+    return;
+  }
+  if (compositor_.sameAsComposed() && device_.showAgain()) {
+    compositor_.dropFrame();
+    shownAgain_ = true;
     return;
   }
   compositor_.compose(device_.backBuffer());
@@ -270,7 +278,10 @@ void Platform::messageBox(const std::string& title, const std::string& text, Mes
 std::int32_t Platform::tickCount() { return static_cast<std::int32_t>(device_.ticks()); }
 
 void Platform::sleepMs(std::int32_t ms) {
+  ++sleepCount_;
   if (ms > 0) device_.sleep(static_cast<std::uint32_t>(ms));
 }
+
+void Platform::waitForInput(std::int32_t untilTick) { device_.waitForInput(static_cast<std::uint32_t>(untilTick)); }
 
 }  // namespace tromml::platform

@@ -53,8 +53,11 @@ class Platform {
   void setFrameRate(int framesPerSecond) { frameRate_ = framesPerSecond; }
   int frameRate() const { return frameRate_; }
   void clearScreen(Colour colour);
-  // Presents the back buffer. Every mode presents at once; the game uses 1.
+  // Presents the back buffer. Every mode presents at once; the game uses 1. A frame that
+  // draws exactly what the screen shows already is neither composed nor presented again.
   void flipBuffers(int mode);
+  // True when the last flip found the frame on show already.
+  bool lastFlipShowedAgain() const { return shownAgain_; }
 
   // --- sprites --------------------------------------------------------------------
   SpriteHandle createSprite(int width, int height);
@@ -137,6 +140,10 @@ class Platform {
   // Milliseconds since the system started, as a signed 32-bit number (wraps).
   std::int32_t tickCount();
   void sleepMs(std::int32_t ms);
+  // Sleeps so far, for the frame loop to see whether a frame slept.
+  std::uint64_t sleepCount() const { return sleepCount_; }
+  // Until the tick count reaches untilTick or input arrives (Device::waitForInput).
+  void waitForInput(std::int32_t untilTick);
 
  private:
   struct DrawingState {
@@ -157,6 +164,8 @@ class Platform {
   DrawingState drawing_;
   int frameRate_ = 0;
   bool screenOpen_ = false;
+  bool shownAgain_ = false;
+  std::uint64_t sleepCount_ = 0;
 
   bool keys_[256] = {};
   bool keyMarks_[256] = {};

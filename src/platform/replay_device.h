@@ -31,6 +31,8 @@ class ReplayDevice final : public ForwardingDevice {
   bool takeMouseEvent(MouseEvent& event) override;
   bool mouseActive() override;
   std::uint32_t ticks() override;
+  // The recording's ticks are not the inner device's clock: there is nothing to wait for.
+  void waitForInput(std::uint32_t /*untilTick*/) override {}
 
  private:
   // The next record if it is of the kind asked for; false (and the replay over) otherwise.

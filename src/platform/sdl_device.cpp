@@ -43,6 +43,37 @@ int gameButton(Uint8 sdlButton) {
   }
 }
 
+// Window events after which the window must be drawn again.
+bool spoilsWhatIsShown(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Waits `nanoseconds` at most, returning early for a signal.
+void pause(long nanoseconds) {
+  timespec span{0, nanoseconds};
+  nanosleep(&span, nullptr);
+}
+
+// The monotonic clock in nanoseconds (ticks() is its milliseconds).
+std::uint64_t monotonicNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<std::uint64_t>(now.tv_sec) * 1000000000u + static_cast<std::uint64_t>(now.tv_nsec);
+}
+
 }  // namespace
 
 SdlDevice::~SdlDevice() { shutdown(); }
@@ -229,6 +260,7 @@ void SdlDevice::unlockTexture() {
 
 void SdlDevice::present() {
   pumpEvents();
+  onShow_ = false;
   if (renderer_ == nullptr) {
     return;
   }
@@ -250,6 +282,14 @@ void SdlDevice::present() {
   }
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
+  onShow_ = true;
+}
+
+// Window messages that can spoil what the window shows (exposed, resized, restored, a
+// switch to or from full screen, a lost render target) clear onShow_.
+bool SdlDevice::showAgain() {
+  pumpEvents();
+  return onShow_ && renderer_ != nullptr;
 }
 
 // --- events and input --------------------------------------------------------------------
@@ -272,6 +312,7 @@ void SdlDevice::pumpEvents() {
 }
 
 void SdlDevice::handleEvent(const SDL_Event& event) {
+  inputSinceSnapshot_ = true;
   gamepads_.handleEvent(event, hasFocus_, mouseEvents_);
   switch (event.type) {
     case SDL_MOUSEMOTION:
@@ -308,6 +349,11 @@ void SdlDevice::handleEvent(const SDL_Event& event) {
       } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_ != nullptr) {
         chooseScaling();
       }
+      if (spoilsWhatIsShown(event.window.event)) onShow_ = false;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      onShow_ = false;
       break;
     default:
       break;
@@ -318,6 +364,7 @@ void SdlDevice::handleEvent(const SDL_Event& event) {
 // the renderer scales it to whatever the window now is.
 void SdlDevice::toggleFullScreen() {
   if (window_ == nullptr) return;
+  onShow_ = false;
   const bool toFullScreen = !display_.fullScreen;
   SDL_Rect desktop{};
   if (toFullScreen && SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &desktop) == 0) {
@@ -354,6 +401,7 @@ void SdlDevice::loseFocus() {
 
 bool SdlDevice::readKeyboard(bool (&down)[256]) {
   pumpEvents();
+  inputSinceSnapshot_ = false;
   if (!videoUp_ || !hasFocus_) {
     return false;
   }
@@ -394,14 +442,25 @@ bool SdlDevice::mouseActive() {
 
 // --- time --------------------------------------------------------------------------------
 
-std::uint32_t SdlDevice::ticks() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  const auto ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
-  return static_cast<std::uint32_t>(ms);
-}
+std::uint32_t SdlDevice::ticks() { return static_cast<std::uint32_t>(monotonicNanoseconds() / 1000000u); }
 
 void SdlDevice::sleep(std::uint32_t ms) { SDL_Delay(ms); }
+
+// Looks for input every half millisecond and sleeps in between, the last nap ending on the
+// nanosecond the tick count reaches untilTick: the game wakes within a fraction of a
+// millisecond of a key, and on time for its timer, without keeping a core busy.
+void SdlDevice::waitForInput(std::uint32_t untilTick) {
+  constexpr std::uint64_t kLookEveryNs = 500000;
+  for (;;) {
+    pumpEvents();
+    if (inputSinceSnapshot_ || !videoUp_) return;
+    const std::uint64_t now = monotonicNanoseconds();
+    const auto msLeft = static_cast<std::int32_t>(untilTick - static_cast<std::uint32_t>(now / 1000000u));
+    if (msLeft <= 0) return;
+    const std::uint64_t due = (now / 1000000u + static_cast<std::uint64_t>(msLeft)) * 1000000u;
+    pause(static_cast<long>(std::min(due - now, kLookEveryNs)));
+  }
+}
 
 // --- sounds ------------------------------------------------------------------------------
 

@@ -49,6 +49,7 @@ class SdlDevice final : public Device {
   bool openScreen(int width, int height, const std::string& title) override;
   FrameBuffer backBuffer() override;
   void present() override;
+  bool showAgain() override;
 
   bool readKeyboard(bool (&down)[256]) override;
   bool takeMouseEvent(MouseEvent& event) override;
@@ -58,6 +59,7 @@ class SdlDevice final : public Device {
 
   std::uint32_t ticks() override;
   void sleep(std::uint32_t ms) override;
+  void waitForInput(std::uint32_t untilTick) override;
 
   bool createSound(SoundHandle handle, std::span<const std::uint8_t> wave) override;
   void playSound(SoundHandle handle) override;
@@ -106,6 +108,9 @@ class SdlDevice final : public Device {
   int height_ = 0;
   FrameBuffer locked_;  // pixels of the texture while it is locked
   bool textureLocked_ = false;
+
+  bool onShow_ = false;  // the window shows the last presented frame
+  bool inputSinceSnapshot_ = false;  // events handled since the last readKeyboard()
 
   bool hasFocus_ = true;
   std::array<bool, 256> pressedSinceSnapshot_{};  // by PC scan code

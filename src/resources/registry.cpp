@@ -149,9 +149,8 @@ std::int32_t lookupResource(GameState& state, const std::string& name) {
   if (entry->secondFrame == 0) return entry->handle;
 
   // Animated: phase 1 shows the first frame, phase 0 the second.
-  if (tickReached(state.frameTick, entry->lastSwitchTick, entry->switchInterval)) {
+  if (timerFires(state, entry->lastSwitchTick, entry->switchInterval)) {
     entry->frameIndex = entry->frameIndex >= 1 ? 0 : entry->frameIndex + 1;
-    entry->lastSwitchTick = state.frameTick;
   }
   return entry->frameIndex != 0 ? entry->handle : entry->secondFrame;
 }

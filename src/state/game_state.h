@@ -33,6 +33,12 @@ struct PlayerState {
   std::int32_t coins = 0;
 };
 
+// The earliest tick at which a timer checked during the frame fires next (see timerFires).
+struct NextDue {
+  bool known = false;
+  std::int32_t tick = 0;
+};
+
 struct GameState {
   std::int32_t startPauseMs = 0;
   std::string screenState;
@@ -60,6 +66,7 @@ struct GameState {
   CursorList<std::int32_t> levelValues;
   CursorList<game::LevelObject> levelObjects;
   game::ScreenIndex objectsByScreen;  // `levelObjects` by screen, for the game step
+  NextDue nextDue;  // reset at the start of each frame
 };
 
 // Wrap-safe tick arithmetic. Ticks are 32-bit millisecond counts that wrap, so times are
@@ -74,6 +81,22 @@ constexpr std::int32_t ticksSince(std::int32_t now, std::int32_t since) {
 constexpr bool tickReached(std::int32_t now, std::int32_t since, std::int32_t interval) {
   const std::int32_t elapsed = ticksSince(now, since);
   return elapsed < 0 || elapsed >= interval;
+}
+
+// A timer that fires every `interval` ms of the frame's tick: true when tickReached says
+// so, and then `since` becomes the frame's tick. Either way it notes in state.nextDue the
+// tick it fires on next, so that a frame in which nothing happens may wait until then.
+inline bool timerFires(GameState& state, std::int32_t& since, std::int32_t interval) {
+  const bool fires = tickReached(state.frameTick, since, interval);
+  if (fires) since = state.frameTick;
+  const auto due =
+      static_cast<std::int32_t>(static_cast<std::uint32_t>(since) + static_cast<std::uint32_t>(interval));
+  NextDue& next = state.nextDue;
+  if (!next.known || ticksSince(due, state.frameTick) < ticksSince(next.tick, state.frameTick)) {
+    next.known = true;
+    next.tick = due;
+  }
+  return fires;
 }
 
 }  // namespace tromml
