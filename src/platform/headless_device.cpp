@@ -158,7 +158,6 @@ void HeadlessDevice::sleep(std::uint32_t ms) {
 
 void HeadlessDevice::waitForInput(std::uint32_t untilTick) {
   ++waitCalls_;
-  lastWaitFrom_ = now_;
   lastWaitUntil_ = untilTick;
   const auto ahead = static_cast<std::int32_t>(untilTick - now_);
   if (waitsPassTime_ && ahead > 0) now_ = untilTick;

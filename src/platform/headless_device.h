@@ -114,9 +114,8 @@ class HeadlessDevice final : public Device {
   int sleepCalls() const { return sleepCalls_; }
   std::uint64_t totalSleptMs() const { return totalSleptMs_; }
   int waitCalls() const { return waitCalls_; }
-  // The tick the last wait was for, and the clock when it was asked for.
+  // The tick the last wait was for.
   std::uint32_t lastWaitUntil() const { return lastWaitUntil_; }
-  std::uint32_t lastWaitFrom() const { return lastWaitFrom_; }
   const std::vector<CreatedSound>& soundsCreated() const { return soundsCreated_; }
   const std::vector<PlayedSound>& soundsPlayed() const { return soundsPlayed_; }
   const std::vector<SoundHandle>& soundsFreed() const { return soundsFreed_; }
@@ -156,7 +155,6 @@ class HeadlessDevice final : public Device {
   bool waitsPassTime_ = false;
   int waitCalls_ = 0;
   std::uint32_t lastWaitUntil_ = 0;
-  std::uint32_t lastWaitFrom_ = 0;
   std::vector<SoundHandle> liveSounds_;
   std::vector<CreatedSound> soundsCreated_;
   std::vector<PlayedSound> soundsPlayed_;

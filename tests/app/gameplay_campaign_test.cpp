@@ -237,5 +237,65 @@ TEST(Campaign, TheLastLevelIsPlayedAgainAfterItsCompletion) {
   EXPECT_EQ(game.pixelsOf(game.state.bannerSprite), game.bannerFor(title));
 }
 
+// What a player sees and hears while walking: each new picture with the tick it was
+// presented at and where the player stood, and each sound with its tick. A frame that
+// shows the picture on show again adds nothing.
+struct Walk {
+  struct Picture {
+    std::int32_t tick;
+    float x;
+    float y;
+    std::vector<platform::Pixel> pixels;
+    bool operator==(const Picture&) const = default;
+  };
+  std::vector<Picture> pictures;
+  std::vector<std::pair<platform::SoundHandle, std::uint32_t>> sounds;
+  int frames = 0;
+};
+
+// Walks right from the start of level 1 for 3 s of the clock, a frame costing 1 ms, so a
+// loop that spins runs a frame on every millisecond. With waitsPassTime, a frame that waits
+// moves the clock on to the tick it waits for, and the next frame begins on that tick.
+Walk walkRight(bool waitsPassTime) {
+  CampaignGame game;
+  EXPECT_TRUE(game.driver.start());
+  game.tick();
+  clickNewGame(game);
+  game.waitForTheStartPause();
+  game.device.setWaitsPassTime(waitsPassTime);
+  game.device.setKey(platform::key::D, true);
+  Walk walk;
+  const std::uint32_t end = game.device.ticks() + 3000;
+  bool clockMoved = false;
+  while (static_cast<std::int32_t>(end - game.device.ticks()) > 0) {
+    if (!clockMoved) game.device.advance(1);
+    const std::uint32_t before = game.device.ticks();
+    const int shownAgain = game.device.framesShownAgain();
+    game.frames(1);
+    game.device.setKey(platform::key::D, false);
+    ++walk.frames;
+    clockMoved = game.device.ticks() != before;
+    if (game.device.framesShownAgain() == shownAgain) {
+      walk.pictures.push_back({game.state.frameTick, game.state.player.x, game.state.player.y,
+                               game.device.presentedFrame()});
+    }
+  }
+  for (const auto& played : game.device.soundsPlayed()) walk.sounds.emplace_back(played.handle, played.tick);
+  return walk;
+}
+
+// A walking frame that shows nothing new waits for its next timer instead of spinning,
+// and the player sees and hears the same on the same ticks as with a spinning loop.
+TEST(Campaign, WaitingBetweenStepsMovesNoTimingAPlayerCanSee) {
+  const Walk spinning = walkRight(false);
+  const Walk waiting = walkRight(true);
+  ASSERT_FALSE(spinning.pictures.empty());
+  EXPECT_GT(spinning.pictures.back().x, spinning.pictures.front().x) << "the player walked";
+  EXPECT_FALSE(spinning.sounds.empty());
+  EXPECT_TRUE(spinning.pictures == waiting.pictures);
+  EXPECT_EQ(spinning.sounds, waiting.sounds);
+  EXPECT_LT(waiting.frames * 10, spinning.frames) << "waiting frames: " << waiting.frames;
+}
+
 }  // namespace
 }  // namespace tromml

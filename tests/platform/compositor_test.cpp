@@ -305,3 +305,77 @@ TEST(Compositor, WithoutAClearTheTargetKeepsWhatIsNotDrawnOver) {
 
 }  // namespace
 }  // namespace tromml::platform
+
+namespace tromml::platform {
+namespace {
+
+// A frame is taken as the one composed last only when it would write the same pixels: each
+// change below, made between two recordings of the same little frame, must be noticed.
+TEST(Compositor, AFrameIsTheComposedOneOnlyWhenItDrawsTheSame) {
+  struct Scene {
+    Sprite tile{Image(4, 2, 0x102030)};
+    Sprite keyed{Image(3, 3, 0x405060)};
+    std::shared_ptr<const TextImage> text = std::make_shared<TextImage>(TextImage{2, 1, {255, 7}});
+    Pixel clearColour = 0x000001;
+    int tileX = 1;
+    Pixel boxColour = 0x00FF00;
+    bool cleared = true;
+  };
+  const auto recordScene = [](Compositor& compositor, const Scene& s) {
+    if (s.cleared) compositor.clear(s.clearColour);
+    compositor.blit(s.tile, s.tileX, 0);
+    compositor.blitKeyed(s.keyed, 5, 1);
+    compositor.fillRect(0, 4, 3, 2, s.boxColour);
+    compositor.blendText(s.text, 2, 2, 0xFFFFFF);
+  };
+  const struct Case {
+    const char* change;
+    void (*make)(Scene&);
+    bool same;
+  } cases[] = {
+      {"nothing", [](Scene&) {}, true},
+      {"a sprite moved", [](Scene& s) { s.tileX = 2; }, false},
+      {"a box of another colour", [](Scene& s) { s.boxColour = 0x00FF01; }, false},
+      {"another clear colour", [](Scene& s) { s.clearColour = 0x000002; }, false},
+      {"no clear", [](Scene& s) { s.cleared = false; }, false},
+      {"a sprite drawn into", [](Scene& s) { s.tile.mutableImage().at(0, 0) = 0x102031; }, false},
+      {"a sprite drawn into with the same colour", [](Scene& s) { s.tile.mutableImage().at(0, 0) = 0x102030; },
+       false},
+      {"a new colour key", [](Scene& s) { s.keyed.setKey(0x405060); }, false},
+      {"another text picture", [](Scene& s) { s.text = std::make_shared<TextImage>(*s.text); }, false},
+  };
+  for (const Compositor::Kernel kernel : Compositor::availableKernels()) {
+    for (const Case& c : cases) {
+      Scene scene;
+      Compositor compositor(8, 8, kernel);
+      std::vector<Pixel> memory(64, 0);
+      recordScene(compositor, scene);
+      EXPECT_FALSE(compositor.sameAsComposed()) << "nothing composed yet";
+      compositor.compose(FrameBuffer{memory.data(), 8, 8, 8});
+      c.make(scene);
+      recordScene(compositor, scene);
+      EXPECT_EQ(compositor.sameAsComposed(), c.same) << c.change << ", " << Compositor::kernelName(kernel);
+      // Dropped, the frame leaves the composed one to compare with; forgotten, nothing is left.
+      compositor.dropFrame();
+      EXPECT_TRUE(compositor.empty());
+      recordScene(compositor, scene);
+      EXPECT_EQ(compositor.sameAsComposed(), c.same) << c.change;
+      compositor.forgetComposed();
+      EXPECT_FALSE(compositor.sameAsComposed()) << c.change;
+    }
+  }
+}
+
+TEST(Compositor, AFrameComposedIntoNoTargetIsNotOnShow) {
+  const Sprite tile(Image(2, 2, 0x111111));
+  Compositor compositor(4, 4);
+  for (int frame = 0; frame < 2; ++frame) {
+    compositor.clear(0);
+    compositor.blit(tile, 0, 0);
+    EXPECT_FALSE(compositor.sameAsComposed()) << frame;
+    compositor.compose(FrameBuffer{});
+  }
+}
+
+}  // namespace
+}  // namespace tromml::platform

@@ -244,3 +244,47 @@ TEST(HeadlessRecords, MessageBoxesAndShutdown) {
 
 }  // namespace
 }  // namespace tromml::platform
+
+namespace tromml::platform {
+namespace {
+
+TEST(HeadlessShowAgain, OnlyAnUntouchedPresentedFrameIsShownAgain) {
+  HeadlessDevice device;
+  ASSERT_TRUE(device.openScreen(4, 2, "t"));
+  EXPECT_FALSE(device.showAgain()) << "nothing presented yet";
+  device.backBuffer().pixels[3] = 0x00ABCDEFu;
+  device.present();
+  EXPECT_TRUE(device.showAgain());
+  EXPECT_EQ(device.pixelAt(3, 0), 0x00ABCDEFu);
+  EXPECT_EQ(device.framesShownAgain(), 1);
+  EXPECT_EQ(device.framesPresented(), 2);
+  device.setScreenLost(true);
+  EXPECT_FALSE(device.showAgain()) << "lost";
+  device.setScreenLost(false);
+  device.backBuffer();
+  EXPECT_FALSE(device.showAgain()) << "drawn into since";
+  EXPECT_EQ(device.presentCalls(), 2);
+}
+
+TEST(HeadlessWaitForInput, TheClockMovesToTheTickWaitedForOnlyWhenAsked) {
+  const struct Case {
+    bool passTime;
+    std::uint32_t until;
+    std::uint32_t clockAfter;
+  } cases[] = {
+      {false, 1150, 1000}, {true, 1150, 1150}, {true, 1000, 1000}, {true, 990, 1000},
+      // Across the wrap of the clock: 0xFFFFFFF0 + 0x20 is ahead.
+      {true, 0x10, 0x10},
+  };
+  for (const Case& c : cases) {
+    HeadlessDevice device(c.until == 0x10 ? 0xFFFFFFF0u : 1000u);
+    device.setWaitsPassTime(c.passTime);
+    device.waitForInput(c.until);
+    EXPECT_EQ(device.ticks(), c.clockAfter) << c.passTime << " " << c.until;
+    EXPECT_EQ(device.waitCalls(), 1);
+    EXPECT_EQ(device.lastWaitUntil(), c.until);
+  }
+}
+
+}  // namespace
+}  // namespace tromml::platform
