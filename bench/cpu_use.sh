@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# What the real game costs the machine: starts the game under an X server of its own
+# (Xvfb, 1024x768x24, on a free display), reads the game process's CPU time from
+# /proc/PID/stat over a few seconds on the idle main menu and while the player walks in
+# the first level, and prints each as a share of one core.
+#
+#   bench/cpu_use.sh TROMML_BINARY RUNTIME_DIR [SECONDS]
+#   e.g. bench/cpu_use.sh build/release/tromml build/release/runtime
+#
+# SECONDS (default 4) is the length of each measurement. Only the processes this script
+# started are stopped, by their process ids.
+set -u
+
+binary=${1:?usage: cpu_use.sh TROMML_BINARY RUNTIME_DIR [SECONDS]}
+runtime=${2:?usage: cpu_use.sh TROMML_BINARY RUNTIME_DIR [SECONDS]}
+seconds=${3:-4}
+binary=$(realpath "$binary")
+runtime=$(realpath "$runtime")
+for tool in Xvfb xdotool xwininfo; do
+  command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/install-deps.sh"; exit 1; }
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tromml-cpu-XXXXXX")
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_xvfb() {
+  local n i
+  for n in $(seq 150 199); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for i in $(seq 50); do
+      kill -0 "$xvfb_pid" 2>/dev/null || break
+      if DISPLAY=":$n" xwininfo -root >/dev/null 2>&1; then
+        export DISPLAY=":$n"
+        return 0
+      fi
+      sleep 0.1
+    done
+    kill "$xvfb_pid" 2>/dev/null
+    xvfb_pid=""
+  done
+  return 1
+}
+
+# The process's user + system time in clock ticks (fields 14 and 15 of /proc/PID/stat;
+# the name in field 2 is in parentheses and may hold spaces, so count from after it).
+cpu_ticks() {
+  awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$game_pid/stat"
+}
+
+# share_of_core LABEL: the game's CPU time over $seconds as a percentage of one core.
+share_of_core() {
+  local hz before after start end
+  hz=$(getconf CLK_TCK)
+  before=$(cpu_ticks)
+  start=$(date +%s.%N)
+  sleep "$seconds"
+  after=$(cpu_ticks)
+  end=$(date +%s.%N)
+  awk -v label="$1" -v b="$before" -v a="$after" -v hz="$hz" -v s="$start" -v e="$end" \
+    'BEGIN { printf "%-22s %6.1f %% of one core\n", label, 100 * (a - b) / hz / (e - s) }'
+}
+
+start_xvfb || { echo "cannot start Xvfb on any display from :150 to :199"; exit 1; }
+cp -R "$runtime" "$work/game"
+(cd "$work/game" && exec "$binary") >"$work/game.log" 2>&1 &
+game_pid=$!
+
+for _ in $(seq 200); do
+  xwininfo -root -tree | grep -q '"Tromml 1.0"' && break
+  kill -0 "$game_pid" 2>/dev/null || { echo "the game ended:"; cat "$work/game.log"; exit 1; }
+  sleep 0.1
+done
+sleep 2  # the menu is up and settled
+
+echo "CPU: $(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo), $(nproc) cores; load $(cut -d' ' -f1-3 /proc/loadavg)"
+share_of_core "idle main menu"
+
+# The game's pointer moves by relative motion only: push it into the top-left corner, then
+# onto "F1 NEW GAME" and click; the level's start pause lasts 2.5 s; D walks right.
+xdotool mousemove_relative -- -2000 -2000
+sleep 0.2
+xdotool mousemove_relative -- 450 215
+sleep 0.3
+xdotool mousedown 1
+sleep 0.2
+xdotool mouseup 1
+sleep 3
+xdotool keydown d
+sleep 0.15
+xdotool keyup d
+share_of_core "walking in level 1"
