@@ -283,13 +283,17 @@ void SdlDevice::present() {
   SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
   onShow_ = true;
+  presentedAt_ = ticks();
 }
 
 // Window messages that can spoil what the window shows (exposed, resized, restored, a
-// switch to or from full screen, a lost render target) clear onShow_.
+// switch to or from full screen, a lost render target) clear onShow_. A frame shown for a
+// second is presented again all the same, in case a window system lost the picture
+// without a message: a cost of one frame a second.
 bool SdlDevice::showAgain() {
+  constexpr std::uint32_t kShowAtMostMs = 1000;
   pumpEvents();
-  return onShow_ && renderer_ != nullptr;
+  return onShow_ && renderer_ != nullptr && ticks() - presentedAt_ < kShowAtMostMs;
 }
 
 // --- events and input --------------------------------------------------------------------

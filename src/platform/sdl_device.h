@@ -110,6 +110,7 @@ class SdlDevice final : public Device {
   bool textureLocked_ = false;
 
   bool onShow_ = false;  // the window shows the last presented frame
+  std::uint32_t presentedAt_ = 0;  // ticks() when it was presented
   bool inputSinceSnapshot_ = false;  // events handled since the last readKeyboard()
 
   bool hasFocus_ = true;
