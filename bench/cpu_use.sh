@@ -21,35 +21,14 @@ for tool in Xvfb xdotool xwininfo; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tromml-cpu-XXXXXX")
-xvfb_pid=""
 game_pid=""
+. "$(dirname "$0")/../scripts/xvfb.sh"
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-start_xvfb() {
-  local n i
-  for n in $(seq 150 199); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for i in $(seq 50); do
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      if DISPLAY=":$n" xwininfo -root >/dev/null 2>&1; then
-        export DISPLAY=":$n"
-        return 0
-      fi
-      sleep 0.1
-    done
-    kill "$xvfb_pid" 2>/dev/null
-    xvfb_pid=""
-  done
-  return 1
-}
 
 # The process's user + system time in clock ticks (fields 14 and 15 of /proc/PID/stat;
 # the name in field 2 is in parentheses and may hold spaces, so count from after it).
@@ -70,7 +49,7 @@ share_of_core() {
     'BEGIN { printf "%-22s %6.1f %% of one core\n", label, 100 * (a - b) / hz / (e - s) }'
 }
 
-start_xvfb || { echo "cannot start Xvfb on any display from :150 to :199"; exit 1; }
+start_xvfb 1024x768 || { echo "cannot start Xvfb"; exit 1; }
 cp -R "$runtime" "$work/game"
 (cd "$work/game" && exec "$binary") >"$work/game.log" 2>&1 &
 game_pid=$!

@@ -19,29 +19,18 @@ out=$(realpath "$out")
 work=$(mktemp -d "${TMPDIR:-/tmp}/tromml-shots-XXXXXX")
 cp -R "$build/runtime/." "$work/game/"
 
-xvfb_pid=""
 game_pid=""
+. "$(dirname "$0")/xvfb.sh"
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 die() { echo "screenshots: $*" >&2; exit 1; }
 
-# The server picks a free display itself and names it, so no other server is ever used.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  if grep -q . "$work/display" 2>/dev/null; then
-    export DISPLAY=":$(head -n 1 "$work/display")"
-    xwininfo -root >/dev/null 2>&1 && break
-  fi
-  kill -0 "$xvfb_pid" 2>/dev/null || { xvfb_pid=""; break; }
-  sleep 0.1
-done
-[ -n "$xvfb_pid" ] || die "cannot start Xvfb"
+start_xvfb 1024x768 || die "cannot start Xvfb"
 
 # --- looking at the screen -----------------------------------------------------------------
 

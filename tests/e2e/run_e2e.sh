@@ -31,10 +31,10 @@ for tool in Xvfb xdotool import convert xwininfo xlsfonts; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tromml-e2e-XXXXXX")
-xvfb_pid=""
 game_pid=""
 failures=0
 
+. "$(dirname "$0")/../../scripts/xvfb.sh"
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
   stop_xvfb
@@ -63,36 +63,11 @@ wait_for() {
 
 # --- the X servers -------------------------------------------------------------------------
 
-x_server_answers() { xwininfo -root >/dev/null 2>&1; }
-
-# start_xvfb WIDTHxHEIGHT [Xvfb options...]: a private server. The server picks a free
-# display itself and names it (-displayfd), so two scripts starting servers at the same
-# moment can never end up talking to the same one.
-start_xvfb() {
-  local size=$1 i
-  shift
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$work/display" >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for i in $(seq 100); do
-    if grep -q . "$work/display" 2>/dev/null; then
-      export DISPLAY=":$(head -n 1 "$work/display")"
-      x_server_answers && { echo "Xvfb $size on $DISPLAY (pid $xvfb_pid) $*"; return 0; }
-    fi
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  stop_xvfb
-  echo "cannot start Xvfb $size $*"
+# start_xvfb, or the script ends: nothing below can run without its server.
+start_xvfb_or_end() {
+  if start_xvfb "$@"; then echo "Xvfb $1 on $DISPLAY (pid $xvfb_pid) ${*:2}"; return 0; fi
+  echo "cannot start Xvfb $*"
   exit 1
-}
-
-stop_xvfb() {
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-  fi
-  xvfb_pid=""
 }
 
 # The fonts the system's message box asks the X server for.
@@ -257,7 +232,7 @@ after_box_checks() {  # after_box_checks HOW: the game has the keyboard back and
 
 # --- with the core fonts -------------------------------------------------------------------
 
-start_xvfb 1024x768
+start_xvfb_or_end 1024x768
 if [ -z "$(core_fonts)" ]; then
   fail "the X server has no core fonts (package xfonts-base): run scripts/install-deps.sh"
 fi
@@ -445,7 +420,7 @@ stop_xvfb
 # --- without core fonts: the game's own message box -----------------------------------------
 
 mkdir -p "$work/no-fonts"
-start_xvfb 1024x768 -fp "$work/no-fonts"
+start_xvfb_or_end 1024x768 -fp "$work/no-fonts"
 check "the second X server has no core fonts" "$(core_fonts)" ""
 
 box_face="240,240,240"
@@ -493,7 +468,7 @@ stop_xvfb
 
 # --- a screen larger than the picture, no window manager -------------------------------------
 
-start_xvfb 1920x1080
+start_xvfb_or_end 1920x1080
 start_game "$work/game"
 if wait_window "Tromml 1.0" 10; then
   # 768 rows fill 1080 (a scale of 1.40625), so the picture is 1440 wide from x 240.

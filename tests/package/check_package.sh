@@ -16,14 +16,13 @@ for tool in cpack dpkg-deb lintian Xvfb xdotool xwininfo import convert; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tromml-package-XXXXXX")
-xvfb_pid=""
 game_pid=""
 failures=0
 
+. "$(dirname "$0")/../../scripts/xvfb.sh"
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
+  stop_xvfb
   chmod -R u+w "$work" 2>/dev/null
   rm -rf "$work"
 }
@@ -83,29 +82,6 @@ check "every file of the package belongs to root" \
 
 # --- the unpacked game, played by someone who cannot write it ------------------------------------
 
-# Displays are taken from :140 downwards, so a check that counts upwards from :90 at the same
-# time does not race for the same number; and a server that was not ours (ours died because
-# the display was taken after all) does not count.
-start_xvfb() {
-  local n i
-  for n in $(seq 140 -1 90); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for i in $(seq 50); do
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      if DISPLAY=":$n" xwininfo -root >/dev/null 2>&1 && sleep 0.2 && kill -0 "$xvfb_pid" 2>/dev/null; then
-        export DISPLAY=":$n"
-        return 0
-      fi
-      sleep 0.1
-    done
-    kill "$xvfb_pid" 2>/dev/null
-    xvfb_pid=""
-  done
-  return 1
-}
-
 window_id() {  # window_id TITLE
   xwininfo -root -tree | awk -v title="\"$1\":" 'index($0, title) { print $1; exit }'
 }
@@ -122,7 +98,7 @@ menu_shown() {  # true once the fill of "F1 NEW GAME" shows, within 20 s
   return 1
 }
 
-start_xvfb || { echo "cannot start Xvfb on any display from :140 down to :90"; exit 1; }
+start_xvfb 1024x768 || { echo "cannot start Xvfb"; exit 1; }
 player="$work/player"
 mkdir -p "$player"
 chmod 755 "$work"

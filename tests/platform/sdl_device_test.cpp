@@ -9,52 +9,22 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "image_writer.h"
+#include "support/environment.h"
 
 namespace tromml::platform {
 namespace {
 
-// Sets and unsets environment variables for one test and puts them back afterwards.
-class Environment {
- public:
-  ~Environment() {
-    for (const auto& [name, value] : saved_) {
-      if (value) {
-        setenv(name.c_str(), value->c_str(), 1);
-      } else {
-        unsetenv(name.c_str());
-      }
-    }
-  }
-  void set(const std::string& name, const char* value) {
-    if (saved_.count(name) == 0) {
-      const char* old = std::getenv(name.c_str());
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-    }
-    if (value) {
-      setenv(name.c_str(), value, 1);
-    } else {
-      unsetenv(name.c_str());
-    }
-  }
-
- private:
-  std::map<std::string, std::optional<std::string>> saved_;
-};
+using tromml::testing::Environment;
 
 // Off-screen video and silent sound, with no display a message box could appear on.
 class SdlDeviceTest : public ::testing::Test {
  protected:
   SdlDeviceTest() {
-    environment.set("SDL_VIDEODRIVER", "dummy");
-    environment.set("SDL_AUDIODRIVER", "dummy");
-    environment.set("DISPLAY", nullptr);
-    environment.set("WAYLAND_DISPLAY", nullptr);
+    environment.offScreenSdl();
   }
 
   Environment environment;  // outlives the device, which shuts down first
@@ -197,12 +167,12 @@ TEST_F(SdlDeviceTest, SoundFallsBackToTheSilentDriver) {
 TEST_F(SdlDeviceTest, MessageBoxWithoutDisplayGoesToStandardError) {
   ASSERT_TRUE(device.initVideo()) << device.lastError();
   ASSERT_TRUE(device.openScreen(1024, 768, "Tromml 1.0")) << device.lastError();
-  testing::internal::CaptureStderr();
+  ::testing::internal::CaptureStderr();
   device.messageBox("INTERNAL ERROR: ressource_handling", "Cannot load ressources from file : x",
                     MessageIcon::Information);
   device.messageBox("Internal error : ressource_handling", "2 RESSOURCEN konnten nicht geladen werden !",
                     MessageIcon::None);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "INTERNAL ERROR: ressource_handling: Cannot load ressources from file : x\n"
             "Internal error : ressource_handling: 2 RESSOURCEN konnten nicht geladen werden !\n");
 }

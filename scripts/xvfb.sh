@@ -1,0 +1,38 @@
+# A private X server for the scripts that drive the real game (sourced, not run).
+#
+#   start_xvfb WIDTHxHEIGHT [Xvfb options...]   sets DISPLAY and xvfb_pid; false on failure
+#   stop_xvfb                                   stops the server start_xvfb started
+#
+# The server picks a free display itself and names it (-displayfd), so two scripts starting
+# servers at the same moment never end up talking to the same one.
+xvfb_pid=""
+
+start_xvfb() {
+  local size=$1 display_file i
+  shift
+  display_file=$(mktemp "${TMPDIR:-/tmp}/tromml-display-XXXXXX")
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$display_file" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for i in $(seq 100); do
+    if grep -q . "$display_file" 2>/dev/null; then
+      export DISPLAY=":$(head -n 1 "$display_file")"
+      if xwininfo -root >/dev/null 2>&1; then
+        rm -f "$display_file"
+        return 0
+      fi
+    fi
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  rm -f "$display_file"
+  stop_xvfb
+  return 1
+}
+
+stop_xvfb() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  xvfb_pid=""
+}
