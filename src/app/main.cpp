@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kExitBadOptions = 2;
+constexpr int kExitRecordingFailed = 3;
 
 int play(const tromml::app::Options& options) {
   tromml::platform::SdlDevice screen(tromml::platform::DisplaySettings{!options.window, options.scale});
@@ -28,23 +29,29 @@ int play(const tromml::app::Options& options) {
   if (!options.recordFile.empty()) {
     recorder = std::make_unique<tromml::platform::RecordingDevice>(screen, options.recordFile);
     if (!recorder->ok()) {
-      std::cerr << "tromml: cannot write the recording " << options.recordFile << '\n';
-      return tromml::app::kExitServiceFailed;
+      std::cerr << "tromml: --record: " << recorder->error() << '\n';
+      return kExitBadOptions;
     }
     device = recorder.get();
   }
   tromml::platform::Platform platform(*device);
   tromml::GameState state;
-  return tromml::app::runGame(state, platform);
+  const int exitCode = tromml::app::runGame(state, platform);
+  // Only a game that ran replaces the file named; one that did not start leaves it be.
+  if (recorder && exitCode == tromml::app::kExitOk && !recorder->finish()) {
+    std::cerr << "tromml: " << recorder->error() << '\n';
+    return kExitRecordingFailed;
+  }
+  return exitCode;
 }
 
 int replay(const tromml::app::Options& options) {
   if (options.window) {
     tromml::platform::SdlDevice screen(tromml::platform::DisplaySettings{false, options.scale});
-    return tromml::app::runReplay(screen, options.replayFile, std::cout);
+    return tromml::app::runReplay(screen, options.replayFile, std::cout, std::cerr);
   }
   tromml::platform::HeadlessDevice headless;
-  return tromml::app::runReplay(headless, options.replayFile, std::cout);
+  return tromml::app::runReplay(headless, options.replayFile, std::cout, std::cerr);
 }
 
 }  // namespace

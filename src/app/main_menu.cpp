@@ -38,9 +38,25 @@ void createMainMenu(GameState& state, platform::Platform& platform) {
                     kMenuButtonHeight, "F4 END GAME", "");
 }
 
+namespace {
+
+void removeQuitDialog(GameState& state, platform::Platform& platform) {
+  gui::removeWidget(state, platform, "100");
+  gui::removeWidget(state, platform, "101");
+  gui::removeWidget(state, platform, "105");
+  gui::removeWidget(state, platform, "104");
+}
+
+}  // namespace
+
 // The frame sits at a fixed place; the label and the buttons are placed from the
-// dialog's origin. Every opening makes four new widgets, even when the dialog is open.
+// dialog's origin. An opening puts the dialog at the end of the widget list, over every
+// widget made before it. While the button stays held on "F4 END GAME" it opens again in
+// every frame: a dialog already open is taken away first, so the list holds one dialog,
+// not one more in every frame. What is drawn is the same, as the copies lay exactly on
+// top of one another, and one click on "Nee, Niemals!" closes it as before.
 void openQuitDialog(GameState& state, platform::Platform& platform) {
+  removeQuitDialog(state, platform);
   gui::createWidget(state, platform, "100", "frame", 312, 284, 400, 200, "", "");
   state.dialogX = kDialogX;
   state.dialogY = kDialogY;
@@ -54,10 +70,7 @@ void openQuitDialog(GameState& state, platform::Platform& platform) {
 }
 
 void closeQuitDialog(GameState& state, platform::Platform& platform) {
-  gui::removeWidget(state, platform, "100");
-  gui::removeWidget(state, platform, "101");
-  gui::removeWidget(state, platform, "105");
-  gui::removeWidget(state, platform, "104");
+  removeQuitDialog(state, platform);
   platform.sleepMs(kDialogPauseMs);
 }
 

@@ -1,6 +1,8 @@
 #include "app/replay.h"
 
+#include <cstdint>
 #include <sstream>
+#include <string>
 
 #include "app/game.h"
 #include "platform/files.h"
@@ -11,8 +13,21 @@ namespace tromml::app {
 
 namespace {
 
-// A recording of hours of play at a few hundred bytes a frame stays far below this.
-constexpr std::size_t kMaxRecordingBytes = std::size_t{1} << 30;
+// A frame records about 50 bytes: an hour of play at 100 frames a second is about 20 MB,
+// so this holds about twelve hours. A larger file is refused before it is read.
+constexpr std::int64_t kMaxRecordingBytes = std::int64_t{256} << 20;
+
+// Why the file at path cannot be a recording, judged from its size; "" when it may be read.
+std::string sizeProblem(const std::string& path) {
+  const std::int64_t size = platform::fileSizeOf(path);
+  if (size == -1) return "no such file";
+  if (size == -2) return "a folder, not a recording";
+  if (size > kMaxRecordingBytes) {
+    return std::to_string(size) + " bytes, more than the " + std::to_string(kMaxRecordingBytes >> 20) +
+           " MiB a recording may have";
+  }
+  return "";
+}
 
 std::string currentLevel(const GameState& state) {
   const game::LevelEntry* level = state.levels.current();
@@ -33,22 +48,26 @@ std::string endStateSummary(const GameState& state, int frames) {
   return text.str();
 }
 
-int runReplay(platform::Device& device, const std::string& path, std::ostream& out) {
-  auto bytes = platform::readWholeFile(path, kMaxRecordingBytes);
+int runReplay(platform::Device& device, const std::string& path, std::ostream& out, std::ostream& errors) {
+  if (const std::string problem = sizeProblem(path); !problem.empty()) {
+    errors << "tromml: cannot read the recording " << path << ": " << problem << '\n';
+    return kReplayFailed;
+  }
+  auto bytes = platform::readWholeFile(path, static_cast<std::size_t>(kMaxRecordingBytes));
   if (!bytes) {
-    out << "tromml: cannot read the recording " << path << '\n';
+    errors << "tromml: cannot read the recording " << path << ": not a readable file\n";
     return kReplayFailed;
   }
   platform::ReplayDevice replay(device, std::move(*bytes));
   if (!replay.headerValid()) {
-    out << "tromml: " << path << ": " << replay.problem() << '\n';
+    errors << "tromml: " << path << ": " << replay.problem() << '\n';
     return kReplayFailed;
   }
   platform::Platform platform(replay);
   GameState state;
   GameDriver driver(state, platform);
   if (!driver.start()) {
-    out << "tromml: the game did not start\n";
+    errors << "tromml: the game did not start\n";
     return kReplayFailed;
   }
   int frames = 0;
@@ -59,11 +78,11 @@ int runReplay(platform::Device& device, const std::string& path, std::ostream& o
   out << endStateSummary(state, frames);
   if (driver.running()) shutdown(platform);
   if (!driver.running() && !replay.finished()) {
-    out << "replay stopped early: the game quit before the recording ended\n";
+    errors << "replay stopped early: the game quit before the recording ended\n";
     return kReplayFailed;
   }
   if (!replay.problem().empty()) {
-    out << "replay stopped early: " << replay.problem() << '\n';
+    errors << "replay stopped early: " << replay.problem() << '\n';
     return kReplayFailed;
   }
   return kReplayPlayed;

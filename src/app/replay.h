@@ -22,7 +22,8 @@ inline constexpr int kReplayPlayed = 0;
 inline constexpr int kReplayFailed = 1;
 
 // Replays the recording at path on the device (the replay answers its clock and input)
-// and writes the summary, or the reason it failed, to out.
-int runReplay(platform::Device& device, const std::string& path, std::ostream& out);
+// and writes the summary to out, and the reason it failed to errors. A file too large to
+// be a recording is refused from its size, before it is read.
+int runReplay(platform::Device& device, const std::string& path, std::ostream& out, std::ostream& errors);
 
 }  // namespace tromml::app

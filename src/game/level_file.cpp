@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+
+#include "platform/stderr_report.h"
 
 namespace tromml::game {
 
@@ -15,6 +18,12 @@ namespace {
 constexpr std::size_t kRecordWindow = 256;
 constexpr std::size_t kNumberSize = 4;
 constexpr std::size_t kFieldsAfterText = 17;  // x, y, kind, the byte and the screen
+
+// What a file of the largest size can hold, so that neither a count nor a file that grows
+// while it is read makes the lists larger than the largest file would.
+constexpr std::int32_t kMaxLevelValues = static_cast<std::int32_t>(kMaxLevelFileBytes / kNumberSize);
+constexpr std::int32_t kMaxLevelObjects =
+    static_cast<std::int32_t>(kMaxLevelFileBytes / (kNumberSize + 1 + kFieldsAfterText));
 
 constexpr bool isTextEnd(std::uint8_t byte) {
   return byte == 0 || byte == '\n' || byte == '\r';
@@ -97,10 +106,21 @@ bool isSafeLevelName(const std::string& name) {
   }
 }
 
+// The file of the level, or 0 when its name or its size is refused.
+platform::FileHandle openLevelFile(platform::Platform& platform, const std::string& name) {
+  if (!isSafeLevelName(name)) return 0;
+  const std::string path = kLevelFolder + name;
+  if (platform.fileSize(path) > kMaxLevelFileBytes) {
+    platform::reportRefused(path + ": level file larger than " + std::to_string(kMaxLevelFileBytes >> 20) +
+                            " MiB, loaded as an empty level");
+    return 0;
+  }
+  return platform.openFileForUpdate(path);
+}
+
 void loadLevel(GameState& state, platform::Platform& platform, const std::string& name) {
-  // A refused name reads like a file that failed to open: every read of handle 0 gives 0.
-  const platform::FileHandle file =
-      isSafeLevelName(name) ? platform.openFileForUpdate(kLevelFolder + name) : 0;
+  // A refused file reads like a file that failed to open: every read of handle 0 gives 0.
+  const platform::FileHandle file = openLevelFile(platform, name);
   loadLevelFromFile(state, platform, file);
   platform.closeFile(file);
 }
@@ -119,19 +139,21 @@ void loadLevelFromFile(GameState& state, platform::Platform& platform, platform:
   // Each value and record is begun only while a byte is left: a count beyond the data
   // stops at the end of the file, while a last record cut short still loads, its missing
   // fields read as zeros.
-  for (std::int32_t i = 0; i < header.valueCount && !platform.endOfFile(file); ++i) {
+  const std::int32_t valueCount = std::min(header.valueCount, kMaxLevelValues);
+  for (std::int32_t i = 0; i < valueCount && !platform.endOfFile(file); ++i) {
     state.levelValues.add() = platform.readInt32(file);
   }
   // The coins are counted over the whole list: those it held before, then each one loaded.
   auto coins = static_cast<std::int32_t>(std::count_if(state.levelObjects.begin(), state.levelObjects.end(),
                                                        [](const LevelObject& object) { return object.kind == kCoin; }));
+  const std::int32_t objectCount = std::min(header.objectCount, kMaxLevelObjects);
   std::int32_t loaded = 0;
-  while (loaded < header.objectCount) {
+  while (loaded < objectCount) {
     const std::span<const std::uint8_t> bytes = platform.peekBytes(file, kRecordWindow);
     if (bytes.empty()) break;  // the end of the file
     // The whole records in view, straight from the read buffer.
     std::size_t used = 0;
-    while (loaded < header.objectCount) {
+    while (loaded < objectCount) {
       const std::span<const std::uint8_t> record = bytes.subspan(used);
       const std::optional<RecordLayout> layout = locateRecord(record);
       if (!layout) break;

@@ -10,6 +10,7 @@
 // menu (clearLevel). Tests and fuzzers feed bytes through loadLevelFromFile.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/platform.h"
@@ -19,20 +20,27 @@ namespace tromml::game {
 
 inline constexpr const char* kLevelFolder = "./data/levels/";
 
+// The largest level file that is loaded: a level of a million objects takes about 25 MB,
+// and loading costs at most about one and a half times the file's size in objects. A
+// larger file is refused whole (a line on stderr) and plays as an empty level.
+inline constexpr std::int64_t kMaxLevelFileBytes = std::int64_t{64} << 20;
+
 // True when the level name may be opened: it has no ".." path component, which would
 // reach (and create files) outside the levels folder.
 bool isSafeLevelName(const std::string& name);
 
 // Opens "./data/levels/" + name for update (a missing file in an existing folder is then
-// created empty) and loads it with loadLevelFromFile. A name that cannot be opened, or is
-// refused by isSafeLevelName, loads as an empty level: header all zeros, nothing appended.
+// created empty) and loads it with loadLevelFromFile. A name that cannot be opened, is
+// refused by isSafeLevelName or names a file over kMaxLevelFileBytes loads as an empty
+// level: header all zeros, nothing appended.
 void loadLevel(GameState& state, platform::Platform& platform, const std::string& name);
 
 // Reads one level from an open file (which stays open): overwrites `level`, appends the
 // values and objects after what the lists hold, and counts the coins of `levelObjects`
 // into `level.totalCoins`. Bytes past the end read as zeros, so a record cut short is
 // loaded with zero fields; but a value or record is only begun while a byte is left, so
-// counts far beyond the data stop at the end of the file. Negative counts read nothing.
+// counts far beyond the data stop at the end of the file. Negative counts read nothing,
+// and no more values or records are read than a file of kMaxLevelFileBytes could hold.
 void loadLevelFromFile(GameState& state, platform::Platform& platform, platform::FileHandle file);
 
 // Empties `levelValues` and `levelObjects`; `level` keeps the last header.

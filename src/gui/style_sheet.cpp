@@ -4,9 +4,11 @@
 // reader never stops start-up and never writes into the file.
 #include "gui/style_sheet.h"
 
+#include <string>
 #include <string_view>
 
 #include "gui/widgets.h"
+#include "platform/stderr_report.h"
 #include "platform/text.h"
 
 namespace tromml::gui {
@@ -27,11 +29,20 @@ void showStyleError(GameState& state, platform::Platform& platform, const std::s
   state.styleColours.foreground = styleForeground;
 }
 
+// The second field of the line split at single blanks, without copying it: a line may
+// be as long as the file.
+std::string_view secondField(std::string_view line) {
+  const std::size_t first = line.find(' ');
+  if (first == std::string_view::npos) return {};
+  const std::string_view rest = line.substr(first + 1);
+  return rest.substr(0, rest.find(' '));
+}
+
 // Puts one line through the five tests in their order; every test that holds takes the
 // line's value, the second blank-separated field read as a number.
-void applyColourLine(StyleColours& colours, const std::string& line) {
-  const platform::Colour value = platform::parseNumber(platform::stringField(line, 2, " "));
-  const std::string head = platform::left(line, 11);
+void applyColourLine(StyleColours& colours, std::string_view line) {
+  const platform::Colour value = platform::parseNumber(secondField(line));
+  const std::string_view head = line.substr(0, 11);
   if (head == "foreground ") colours.foreground = value;
   if (head == "background ") colours.background = value;
   if (platform::findString(line, "foreground_over") > 0) colours.foreground_over = value;
@@ -42,7 +53,12 @@ void applyColourLine(StyleColours& colours, const std::string& line) {
 }  // namespace
 
 void loadStyleSheet(GameState& state, platform::Platform& platform, const std::string& path) {
-  const platform::FileHandle file = platform.openFileForUpdate(path);
+  const bool tooLarge = platform.fileSize(path) > kMaxStyleSheetBytes;
+  if (tooLarge) {
+    platform::reportRefused(path + ": style sheet larger than " + std::to_string(kMaxStyleSheetBytes >> 20) +
+                            " MiB, not read");
+  }
+  const platform::FileHandle file = tooLarge ? 0 : platform.openFileForUpdate(path);
   if (file == 0) {
     showStyleError(state, platform, "CANNOT OPEN GIVEN STYLEFILE : " + path);
     return;
@@ -63,7 +79,8 @@ void loadStyleSheetFromFile(GameState& state, platform::Platform& platform, plat
 
 bool readStyleIdentifyingLine(platform::Platform& platform, platform::FileHandle file) {
   // Line 1 is read even from an empty file (it then reads as "").
-  return platform::upperCase(platform.readLine(file)) == kIdentifyingLine;
+  const std::string line = platform.readLine(file);
+  return line.size() == kIdentifyingLine.size() && platform::upperCase(line) == kIdentifyingLine;
 }
 
 void readStyleColourLines(platform::Platform& platform, platform::FileHandle file, StyleColours& colours) {

@@ -1,12 +1,17 @@
 // The style sheet: the five colours every widget is drawn in. Read once at start-up.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/platform.h"
 #include "state/game_state.h"
 
 namespace tromml::gui {
+
+// A style sheet is a few lines; a larger file than this is not read (a line on stderr,
+// and the error label as for a file that cannot be opened).
+inline constexpr std::int64_t kMaxStyleSheetBytes = std::int64_t{16} << 20;
 
 void loadStyleSheet(GameState& state, platform::Platform& platform, const std::string& path);
 // The same from a file already open (which stays open); `path` only names it in messages.

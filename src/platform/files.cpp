@@ -48,11 +48,39 @@ int openRegularFile(const std::string& path, int flags) {
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
+    errno = EISDIR;  // not a regular file: nothing to read, and nothing to create there
     return -1;
   }
   const int status = ::fcntl(fd, F_GETFL);
   if (status != -1) ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
   return fd;
+}
+
+// Creates the missing file path empty and opens it, only in the folder its name says:
+// each folder on the way is entered without following a symbolic link and ".." is
+// refused, and the file is made new (O_EXCL with O_NOFOLLOW), so neither a link in its
+// place nor a link on the way can make the game create a file anywhere else.
+int createInItsFolder(const std::string& path) {
+  if (!isUsablePath(path) || path.back() == '/') return -1;
+  std::vector<std::string> parts;
+  for (std::size_t start = 0; start <= path.size();) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    std::string part = path.substr(start, slash - start);
+    if (!part.empty() && part != ".") parts.push_back(std::move(part));
+    start = slash + 1;
+  }
+  if (parts.empty()) return -1;
+  int folder = ::open(path.front() == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (std::size_t i = 0; i < parts.size() && folder >= 0; ++i) {
+    const int next = parts[i] == ".." ? -1
+                     : i + 1 < parts.size()
+                         ? ::openat(folder, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                         : ::openat(folder, parts[i].c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                    0644);
+    ::close(folder);
+    folder = next;
+  }
+  return folder;
 }
 
 }  // namespace
@@ -135,7 +163,9 @@ FileHandle FileTable::add(std::unique_ptr<OpenFile> file) {
   return handle;
 }
 
-std::int64_t FileTable::fileSize(const std::string& path) const {
+std::int64_t FileTable::fileSize(const std::string& path) const { return fileSizeOf(path); }
+
+std::int64_t fileSizeOf(const std::string& path) {
   if (!isUsablePath(path)) return -1;
   struct stat info {};
   if (::stat(fileSystemName(path).c_str(), &info) != 0) return -1;
@@ -153,9 +183,13 @@ FileHandle FileTable::openFileForReading(const std::string& path) {
 }
 
 FileHandle FileTable::openFileForUpdate(const std::string& path) {
-  // O_RDWR fails for a folder (also a name ending in "/") and for a file we may not write;
-  // O_CREAT fails without creating anything when a folder on the way is missing.
-  const int fd = openRegularFile(path, O_RDWR | O_CREAT);
+  // The readers never write, so an existing file is opened for reading: a write-protected
+  // one (a read-only install) is read all the same. Only a missing one is created.
+  int fd = openRegularFile(path, O_RDONLY);
+  if (fd < 0 && errno == ENOENT) {
+    fd = createInItsFolder(path);
+    if (fd < 0 && errno == EEXIST) fd = openRegularFile(path, O_RDONLY);  // a link, or made meanwhile
+  }
   if (fd < 0) return 0;
   auto file = std::make_unique<OpenFile>();
   file->fd = fd;

@@ -26,8 +26,10 @@ class FileTable {
   std::int64_t fileSize(const std::string& path) const;
   // An existing file opened for reading; 0 when it cannot be opened.
   FileHandle openFileForReading(const std::string& path);
-  // Opened for reading and writing; created empty when missing. 0 (and nothing created)
-  // when the path names a folder, lies in a missing folder or cannot be opened for writing.
+  // An existing file opened for reading (also a write-protected one); a missing one is
+  // created empty, but only in the folder its name says: never through a symbolic link
+  // (in its place or on the way) and never by way of "..". 0 (and nothing created) when
+  // the path names a folder, lies in a missing folder or may not be created there.
   FileHandle openFileForUpdate(const std::string& path);
   // A read-only file whose contents are the given bytes.
   FileHandle openMemoryFile(std::span<const std::uint8_t> bytes);
@@ -63,6 +65,9 @@ class FileTable {
   FileHandle cachedHandle_ = 0;
   OpenFile* cachedFile_ = nullptr;
 };
+
+// FileTable::fileSize without a table: -1 missing or empty name, -2 a folder.
+std::int64_t fileSizeOf(const std::string& path);
 
 // The whole file, or nothing when it cannot be read or is larger than maxBytes.
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, std::size_t maxBytes);

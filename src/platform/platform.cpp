@@ -1,15 +1,19 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/canvas.h"
+#include "platform/stderr_report.h"
 #include "platform/wave.h"
 
 namespace tromml::platform {
 
 namespace {
 // Pictures and sounds larger than this are not read at all.
-constexpr std::size_t kMaxPictureFileBytes = 256u << 20;
+// The largest picture allowed, stored plain at 32 bits, takes 64 MB; no picture file of
+// ours comes near this.
+constexpr std::size_t kMaxPictureFileBytes = 96u << 20;
 constexpr std::size_t kMaxSoundFileBytes = 256u << 20;
 // Mouse events taken per examineMouse.
 constexpr int kMouseEventsPerSample = 24;
@@ -39,6 +43,8 @@ void Platform::shutdownPlatform() {
   fonts_.clear();
   files_.closeAll();
   sprites_.clear();
+  loadedPictures_.clear();
+  loadedPicturePixels_ = 0;
   drawing_ = DrawingState{};
   screenOpen_ = false;
   compositor_.forgetComposed();
@@ -81,13 +87,30 @@ SpriteHandle Platform::loadSprite(const std::string& path) {
   if (!bytes) return 0;
   auto image = decodeImage(*bytes, decoders_);
   if (!image) return 0;
-  return sprites_.adopt(std::move(*image));
+  // Each picture is checked against the budget once it is decoded, so at most one picture
+  // beyond the budget is ever held, and only until it is dropped here.
+  const std::int64_t pixels = std::int64_t{image->width} * image->height;
+  if (pixels > kLoadedPicturePixelBudget - loadedPicturePixels_) {
+    reportRefused(path + ": picture not loaded, the pictures together would pass the budget of " +
+                  std::to_string(kLoadedPicturePixelBudget / 1'000'000) + " million pixels");
+    return 0;
+  }
+  const SpriteHandle sprite = sprites_.adopt(std::move(*image));
+  if (sprite != 0) {
+    loadedPicturePixels_ += pixels;
+    loadedPictures_[sprite] = pixels;
+  }
+  return sprite;
 }
 
 SpriteHandle Platform::copySprite(SpriteHandle sprite) { return sprites_.copy(sprite); }
 
 void Platform::freeSprite(SpriteHandle sprite) {
   if (drawing_.active && drawing_.target == sprite) drawing_.target = 0;
+  if (const auto loaded = loadedPictures_.find(sprite); loaded != loadedPictures_.end()) {
+    loadedPicturePixels_ -= loaded->second;
+    loadedPictures_.erase(loaded);
+  }
   sprites_.free(sprite);
 }
 

@@ -27,6 +27,11 @@ namespace tromml::platform {
 inline constexpr int kScreenWidth = 1024;
 inline constexpr int kScreenHeight = 768;
 
+// The pixels that all pictures loaded from files may hold together (4 bytes each): about
+// forty full screens, far more than a game's pictures need. A picture past it fails to
+// load, with a line on stderr, like a picture that cannot be decoded.
+inline constexpr std::int64_t kLoadedPicturePixelBudget = 32'000'000;
+
 class Platform {
  public:
   explicit Platform(Device& device);
@@ -174,6 +179,10 @@ class Platform {
   int mouseX_ = 0;
   int mouseY_ = 0;
   bool mouseButtons_[4] = {};
+
+  // The pictures loaded from files that are still alive, with their pixel counts.
+  std::unordered_map<SpriteHandle, std::int64_t> loadedPictures_;
+  std::int64_t loadedPicturePixels_ = 0;
 
   std::unordered_map<SoundHandle, std::string> sounds_;
   SoundHandle nextSound_ = 1;

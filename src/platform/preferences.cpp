@@ -14,12 +14,14 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/code_page.h"
 #include "platform/files.h"
+#include "platform/stderr_report.h"
 
 namespace tromml::platform {
 
@@ -153,6 +155,9 @@ Preferences::Preferences() = default;
 Preferences::~Preferences() = default;
 
 bool Preferences::openPreferences(const std::string& path) {
+  if (fileSizeOf(path) > static_cast<std::int64_t>(kMaxPreferenceFileBytes)) {
+    reportRefused(path + ": larger than " + std::to_string(kMaxPreferenceFileBytes >> 20) + " MiB, not read");
+  }
   const auto bytes = readWholeFile(path, kMaxPreferenceFileBytes);
   if (!bytes) {
     closePreferences();

@@ -2,6 +2,10 @@
 // keyboard and mouse answer the game gets, in the input recording format
 // (input_recording.h). Everything else passes straight through.
 //
+// The recording is written into a new file beside the named one, which finish() puts in
+// its place only when the whole recording was written; a game that never finishes (or a
+// write that fails) leaves the named file as it was.
+//
 // Made by main() for --record around the SDL device, and by tests around the headless one.
 #pragma once
 
@@ -15,20 +19,33 @@ namespace tromml::platform {
 
 class RecordingDevice final : public ForwardingDevice {
  public:
-  // Records into the file at path (made anew); ok() tells whether it could be opened.
+  // Records for the file at path, which must be a regular file or not exist yet; ok()
+  // tells whether recording could begin, error() why not.
   RecordingDevice(Device& inner, const std::string& path);
+  // Removes the unfinished recording, unless finish() put it in place.
+  ~RecordingDevice() override;
+  RecordingDevice(const RecordingDevice&) = delete;
+  RecordingDevice& operator=(const RecordingDevice&) = delete;
 
-  bool ok() const { return static_cast<bool>(out_); }
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
 
   bool readKeyboard(bool (&down)[256]) override;
   bool takeMouseEvent(MouseEvent& event) override;
   bool mouseActive() override;
   std::uint32_t ticks() override;
 
-  // Finishes the file, then shuts the inner device down.
+  // Flushes what was recorded, then shuts the inner device down.
   void shutdown() override;
 
+  // Closes the recording and puts it in place of the named file. False, with error() set
+  // and the named file as it was, when any of it could not be written.
+  bool finish();
+
  private:
+  std::string error_;  // first: the members after it may set it while they are made
+  std::string path_;
+  std::string partPath_;  // the file being written; empty once finished or never made
   std::ofstream out_;
   InputRecordWriter writer_;
 };

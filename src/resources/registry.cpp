@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/code_page.h"
+#include "platform/stderr_report.h"
 #include "resources/resource_index.h"
 
 namespace tromml::resources {
@@ -107,7 +108,12 @@ int loadResourceList(GameState& state, platform::Platform& platform, const std::
                         platform::MessageIcon::Information);
     return 0;
   }
-  const platform::FileHandle file = platform.openFileForReading(fileName);
+  const bool tooLarge = platform.fileSize(fileName) > kMaxResourceListBytes;
+  if (tooLarge) {
+    platform::reportRefused(fileName + ": resource list larger than " +
+                            std::to_string(kMaxResourceListBytes >> 20) + " MiB, not read");
+  }
+  const platform::FileHandle file = tooLarge ? 0 : platform.openFileForReading(fileName);
   if (file == 0) {
     platform.messageBox(kLoadTitle, "Cannot read ressource file : " + fileName, platform::MessageIcon::Information);
     return 0;

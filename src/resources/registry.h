@@ -12,6 +12,10 @@
 
 namespace tromml::resources {
 
+// A resource list is a few hundred lines; a larger file than this is not read: a line on
+// stderr, and the message box of a list that cannot be read.
+inline constexpr std::int64_t kMaxResourceListBytes = std::int64_t{16} << 20;
+
 // 1 when the file was read to its end, 0 when it could not be read at all.
 int loadResourceList(GameState& state, platform::Platform& platform, const std::string& fileName);
 // Reads the resource lines of a file already open (which stays open), as loadResourceList

@@ -95,7 +95,7 @@ TEST_F(MainMenu, ReactionsRunByIdWithTheirPauses) {
     std::vector<Placed> widgetsAfter;
     const char* screenAfter;
   } cases[] = {
-      {"app_close", false, FrameOutcome::Continue, 200, 1, kMenu + kDialog + kDialog, kMainScreen},
+      {"app_close", false, FrameOutcome::Continue, 200, 1, kMenu + kDialog, kMainScreen},
       {"app_close1", false, FrameOutcome::Quit, 0, 0, kMenu + kDialog, kMainScreen},
       {"104", false, FrameOutcome::Quit, 0, 0, kMenu + kDialog, kMainScreen},
       {"105", false, FrameOutcome::Continue, 200, 1, kMenu, kMainScreen},
@@ -138,35 +138,45 @@ TEST_F(MainMenu, AGameAlreadyStartedIsNotStartedAgain) {
   EXPECT_TRUE(state.widgets.empty());
 }
 
-TEST_F(MainMenu, EveryOpeningAddsADialogAndOneCloseRemovesThemAllWithTheirSprites) {
-  std::vector<platform::SpriteHandle> dialogSprites;
-  for (int opening = 0; opening < 3; ++opening) openQuitDialog(state, pf);
-  EXPECT_EQ(widgets(), kMenu + kDialog + kDialog + kDialog);
+TEST_F(MainMenu, OpeningAgainPutsTheOneDialogOnTopAndOneCloseRemovesIt) {
+  openQuitDialog(state, pf);
+  std::vector<platform::SpriteHandle> firstSprites;
   for (auto w = state.widgets.begin() + 4; w != state.widgets.end(); ++w) {
-    dialogSprites.insert(dialogSprites.end(), {w->normalSprite, w->hoverSprite});
+    firstSprites.insert(firstSprites.end(), {w->normalSprite, w->hoverSprite});
   }
-  closeQuitDialog(state, pf);
-  EXPECT_EQ(widgets(), kMenu);
-  for (const platform::SpriteHandle sprite : dialogSprites) {
+  // Widgets made after the dialog (the menu made again after a game) lie over it until
+  // it opens again.
+  createMainMenu(state, pf);
+  openQuitDialog(state, pf);
+  openQuitDialog(state, pf);
+  EXPECT_EQ(widgets(), kMenu + kMenu + kDialog);
+  for (const platform::SpriteHandle sprite : firstSprites) {
     if (sprite != 0) {
-      EXPECT_FALSE(pf.isSprite(sprite));
+      EXPECT_FALSE(pf.isSprite(sprite)) << "the dialog opened first keeps its pictures";
     }
   }
-  for (int round = 0; round < 50; ++round) {
-    openQuitDialog(state, pf);
-    closeQuitDialog(state, pf);
-  }
-  EXPECT_EQ(widgets(), kMenu);
+  closeQuitDialog(state, pf);
+  EXPECT_EQ(widgets(), kMenu + kMenu);
 }
 
 TEST_F(MainMenu, HoldingTheButtonOnEndGameActsWhereverThePointerRests) {
   holdLeftButton(true);
   // Upper part of "F4 END GAME": under the dialog's frame and label, yet it still reacts.
   pointAt(470, 310);
-  for (int frame = 1; frame <= 3; ++frame) {
-    EXPECT_EQ(clickFrame(), FrameOutcome::Continue);
-    EXPECT_EQ(state.clickedWidgetId, "app_close");
-    EXPECT_EQ(state.widgets.count(), 4u + 4u * static_cast<unsigned>(frame));
+  // Held for a long time, the game does not grow: one dialog, whose pictures of the frame
+  // before are freed.
+  std::vector<platform::SpriteHandle> previous;
+  for (int frame = 1; frame <= 1000; ++frame) {
+    ASSERT_EQ(clickFrame(), FrameOutcome::Continue);
+    ASSERT_EQ(state.clickedWidgetId, "app_close");
+    ASSERT_EQ(widgets(), kMenu + kDialog) << "frame " << frame;
+    for (const platform::SpriteHandle sprite : previous) ASSERT_FALSE(pf.isSprite(sprite)) << "frame " << frame;
+    previous.clear();
+    for (auto w = state.widgets.begin() + 4; w != state.widgets.end(); ++w) {
+      for (const platform::SpriteHandle sprite : {w->normalSprite, w->hoverSprite}) {
+        if (sprite != 0) previous.push_back(sprite);
+      }
+    }
   }
   // Where "105" lies over it, the dialog closes and opens by turns.
   pointAt(500, 330);

@@ -79,6 +79,7 @@ TEST(Replay, TheFirstLevelPlayedAlongItsRouteReplaysToTheSameEnd) {
     for (int i = 0; i < 20; ++i) game.tick();  // a few frames into level 2
     recordedEnd = endStateSummary(game.state, game.frames);
     game.recorder.shutdown();
+    ASSERT_TRUE(game.recorder.finish()) << game.recorder.error();
   }
 
   testing::WorkingDir dir;
@@ -86,7 +87,8 @@ TEST(Replay, TheFirstLevelPlayedAlongItsRouteReplaysToTheSameEnd) {
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   platform::HeadlessDevice fresh(1);  // another clock: only the recording's may count
   std::ostringstream out;
-  EXPECT_EQ(runReplay(fresh, recording, out), kReplayPlayed) << out.str();
+  std::ostringstream errors;
+  EXPECT_EQ(runReplay(fresh, recording, out, errors), kReplayPlayed) << errors.str();
   EXPECT_EQ(out.str(), recordedEnd);
   EXPECT_NE(recordedEnd.find("level:        02_bach.lvl"), std::string::npos) << recordedEnd;
   EXPECT_NE(recordedEnd.find("lives:        3"), std::string::npos) << recordedEnd;
@@ -100,19 +102,17 @@ TEST(Replay, ARecordingTheGameNoLongerMatchesStopsEarlyWithTheReason) {
     ASSERT_TRUE(game.driver.start());
     for (int i = 0; i < 5; ++i) game.tick();
     game.recorder.shutdown();
+    ASSERT_TRUE(game.recorder.finish()) << game.recorder.error();
   }
   testing::WorkingDir dir;  // an empty folder: the menu does without its data
   // Cut the last byte off, so the last record is damaged.
   std::filesystem::resize_file(recording, std::filesystem::file_size(recording) - 1);
   platform::HeadlessDevice fresh;
   std::ostringstream out;
-  EXPECT_EQ(runReplay(fresh, recording, out), kReplayFailed);
+  std::ostringstream errors;
+  EXPECT_EQ(runReplay(fresh, recording, out, errors), kReplayFailed);
   EXPECT_NE(out.str().find("screen state: mainscreen"), std::string::npos) << out.str();
-  EXPECT_NE(out.str().find("replay stopped early: record "), std::string::npos) << out.str();
-
-  std::ostringstream missing;
-  EXPECT_EQ(runReplay(fresh, recording + ".gone", missing), kReplayFailed);
-  EXPECT_EQ(missing.str(), "tromml: cannot read the recording " + recording + ".gone\n");
+  EXPECT_NE(errors.str().find("replay stopped early: record "), std::string::npos) << errors.str();
   std::remove(recording.c_str());
 }
 

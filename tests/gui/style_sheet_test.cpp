@@ -145,7 +145,7 @@ TEST_F(StyleSheet, AFileThatCannotBeOpenedForWritingIsReportedAndNotRead) {
   EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
 }
 
-TEST_F(StyleSheet, AWriteProtectedFileIsReportedAlthoughItCouldBeRead) {
+TEST_F(StyleSheet, AWriteProtectedFileIsRead) {
   ASSERT_TRUE(dir.ok());
   const std::string path = dir.write("gui.style", std::string(kHead) + "border 5\n");
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
@@ -155,8 +155,8 @@ TEST_F(StyleSheet, AWriteProtectedFileIsReportedAlthoughItCouldBeRead) {
     if (!nobody.ok()) GTEST_SKIP() << "cannot act as another user, and root writes into write-protected files";
     loadStyleSheet(state, pf, path);
   }
-  EXPECT_EQ(errorText(), kCannotOpen + path);
-  EXPECT_EQ(state.styleColours.border, 0);
+  EXPECT_TRUE(state.widgets.empty()) << errorText();
+  EXPECT_EQ(state.styleColours.border, 5);
 }
 
 TEST_F(StyleSheet, TheErrorLabelIsReadableAndLaterWidgetsWearTheFilesColours) {

@@ -113,7 +113,11 @@ TEST_F(FileTableOnDisk, OpenForUpdateReadsAnExistingFileAndLeavesItAlone) {
 }
 
 TEST_F(FileTableOnDisk, OpenForUpdateFailsWithoutCreatingAnything) {
-  std::filesystem::create_directory(dir.file("levels"));
+  namespace fs = std::filesystem;
+  fs::create_directory(dir.file("levels"));
+  fs::create_directory(dir.file("elsewhere"));
+  fs::create_symlink(dir.file("elsewhere/created"), dir.file("levels/dangling.lvl"));
+  fs::create_directory_symlink(dir.file("elsewhere"), dir.file("levels/sub"));
   const struct {
     std::string path;
     std::string mustNotExist;
@@ -123,6 +127,10 @@ TEST_F(FileTableOnDisk, OpenForUpdateFailsWithoutCreatingAnything) {
       {dir.file("nowhere/level1.lev"), dir.file("nowhere")},  // a missing folder
       {dir.file("levels/missing/"), dir.file("levels/missing")},
       {"", ""},
+      // A link in the file's place, or a link on the way, leads out of the folder.
+      {dir.file("levels/dangling.lvl"), dir.file("elsewhere/created")},
+      {dir.file("levels/sub/new.lvl"), dir.file("elsewhere/new.lvl")},
+      {dir.file("levels/../escaped.lvl"), dir.file("escaped.lvl")},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(files.openFileForUpdate(c.path), 0) << c.path;
@@ -130,17 +138,34 @@ TEST_F(FileTableOnDisk, OpenForUpdateFailsWithoutCreatingAnything) {
       EXPECT_FALSE(exists(c.mustNotExist)) << c.mustNotExist;
     }
   }
-  EXPECT_TRUE(std::filesystem::is_empty(dir.file("levels")));
+  EXPECT_TRUE(fs::is_empty(dir.file("elsewhere")));
+  EXPECT_EQ(fs::directory_entry(dir.file("levels/dangling.lvl")).is_symlink(), true);
 }
 
-TEST_F(FileTableOnDisk, OpenForUpdateFailsOnAWriteProtectedFile) {
+TEST_F(FileTableOnDisk, OpenForUpdateReadsThroughALinkToAnExistingFile) {
+  const std::string target = dir.write("real.style", "first\n");
+  std::filesystem::create_symlink(target, dir.file("gui.style"));
+  const FileHandle file = files.openFileForUpdate(dir.file("gui.style"));
+  ASSERT_NE(file, 0);
+  EXPECT_EQ(files.readLine(file), "first");
+}
+
+TEST_F(FileTableOnDisk, OpenForUpdateReadsAWriteProtectedFile) {
   const std::string path = dir.write("gui.style", "DUSKWIRE_VISUAL_GUI_STYLESHEET V1\n");
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  ASSERT_EQ(::chmod(dir.file("").c_str(), 0555), 0);
+  FileHandle file = 0;
+  {
+    tromml::testing::ActAsNobody nobody;
+    if (!nobody.ok()) GTEST_SKIP() << "cannot act as another user, and root may write to any file";
+    file = files.openFileForUpdate(path);
+    // A missing file in a folder this user may not write to is not created.
+    EXPECT_EQ(files.openFileForUpdate(dir.file("new.lvl")), 0);
+  }
   ASSERT_EQ(::chmod(dir.file("").c_str(), 0755), 0);
-  tromml::testing::ActAsNobody nobody;
-  if (!nobody.ok()) GTEST_SKIP() << "cannot act as another user, and root may write to any file";
-  EXPECT_EQ(files.openFileForUpdate(path), 0);
-  EXPECT_NE(files.openFileForReading(path), 0);
+  ASSERT_NE(file, 0);
+  EXPECT_EQ(files.readLine(file), "DUSKWIRE_VISUAL_GUI_STYLESHEET V1");
+  EXPECT_FALSE(exists(dir.file("new.lvl")));
 }
 
 struct LinesCase {

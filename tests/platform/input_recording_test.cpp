@@ -164,6 +164,7 @@ TEST(InputRecording, AReplayAnswersWhatTheRecordedDeviceAnswered) {
     live.advance(0xFFFFFFFFu);  // the clock wraps
     ask(recorder, recorded);
     recorder.shutdown();
+    ASSERT_TRUE(recorder.finish()) << recorder.error();
   }
   EXPECT_EQ(live.shutdownCalls(), 1) << "the recorder passes shutdown on";
   EXPECT_EQ(recorded.ticks, (std::vector<std::uint32_t>{1000, 1033, 1032}));
