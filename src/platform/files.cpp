@@ -15,6 +15,7 @@
 #include <limits>
 
 #include "platform/file_names.h"
+#include "platform/stderr_report.h"
 
 namespace tromml::platform {
 
@@ -62,22 +63,33 @@ int openRegularFile(const std::string& path, int flags) {
 // place nor a link on the way can make the game create a file anywhere else.
 int createInItsFolder(const std::string& path) {
   if (!isUsablePath(path) || path.back() == '/') return -1;
+  const std::string name = fileSystemName(path);
   std::vector<std::string> parts;
-  for (std::size_t start = 0; start <= path.size();) {
-    const std::size_t slash = std::min(path.find('/', start), path.size());
-    std::string part = path.substr(start, slash - start);
+  for (std::size_t start = 0; start <= name.size();) {
+    const std::size_t slash = std::min(name.find('/', start), name.size());
+    std::string part = name.substr(start, slash - start);
     if (!part.empty() && part != ".") parts.push_back(std::move(part));
     start = slash + 1;
   }
   if (parts.empty()) return -1;
   int folder = ::open(path.front() == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   for (std::size_t i = 0; i < parts.size() && folder >= 0; ++i) {
-    const int next = parts[i] == ".." ? -1
-                     : i + 1 < parts.size()
-                         ? ::openat(folder, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
-                         : ::openat(folder, parts[i].c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                    0644);
+    const bool last = i + 1 == parts.size();
+    int next = -1;
+    if (parts[i] == "..") {
+      reportRefused(path + ": not created, \"..\" leads out of its folder");
+    } else if (!last) {
+      next = ::openat(folder, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      struct stat info {};
+      if (next < 0 && ::fstatat(folder, parts[i].c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) {
+        reportRefused(path + ": not created, the folder " + parts[i] + " on its way is a symbolic link");
+      }
+    } else {
+      next = ::openat(folder, parts[i].c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    }
+    const int error = errno;
     ::close(folder);
+    errno = error;
     folder = next;
   }
   return folder;
@@ -188,7 +200,10 @@ FileHandle FileTable::openFileForUpdate(const std::string& path) {
   int fd = openRegularFile(path, O_RDONLY);
   if (fd < 0 && errno == ENOENT) {
     fd = createInItsFolder(path);
-    if (fd < 0 && errno == EEXIST) fd = openRegularFile(path, O_RDONLY);  // a link, or made meanwhile
+    if (fd < 0 && errno == EEXIST) {
+      fd = openRegularFile(path, O_RDONLY);  // made meanwhile, or a link that leads nowhere
+      if (fd < 0 && errno == ENOENT) reportRefused(path + ": not created, a symbolic link stands in its place");
+    }
   }
   if (fd < 0) return 0;
   auto file = std::make_unique<OpenFile>();

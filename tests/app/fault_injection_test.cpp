@@ -5,19 +5,25 @@
 // Escape; and the only files it may leave behind are an empty "gui.style" in the working
 // folder and empty level files in the levels folder.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
+#include <climits>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/act_as_nobody.h"
+#include "support/child_process.h"
 #include "support/headless_game.h"
 #include "support/menu_play.h"
 #include "tools/level_binary.h"
@@ -229,6 +235,289 @@ TEST(HugeData, ALevelOfAMillionObjects) {
 
   game.playAndQuit();
   game.expectOnlyAllowedFilesCreated(before);
+}
+
+// --- hostile data folders ----------------------------------------------------------
+// Each folder is made by the test from the default game: links that lead out of it, files
+// of gigabytes (sparse), lines of megabytes, pictures that claim far more than they hold,
+// a copy that only root may write. The game plays and quits in a child process whose
+// address space is limited, and must: end with code 0, stay below the limit, create or
+// change nothing in a folder beside its own, and say on stderr what it refused.
+
+constexpr std::uint64_t kAddressSpaceLimit = std::uint64_t{1} << 30;
+constexpr std::chrono::seconds kChildDeadline{120};
+
+// Every path below the folder with its size and a hash of its bytes ("/" for a folder,
+// "->" and the target for a link). Files beyond 64 MiB (sparse ones) go by their size.
+std::map<std::string, std::string> listing(const fs::path& root) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const std::string name = fs::relative(entry.path(), root).string();
+    if (entry.is_symlink()) {
+      tree[name] = "-> " + fs::read_symlink(entry.path()).string();
+    } else if (entry.is_directory()) {
+      tree[name] = "/";
+    } else if (!entry.is_regular_file()) {
+      tree[name] = "special";
+    } else {
+      const std::uintmax_t size = entry.file_size();
+      const std::size_t hash = size <= (64u << 20) ? std::hash<std::string>{}(readAll(entry.path())) : 0;
+      tree[name] = std::to_string(size) + " " + std::to_string(hash);
+    }
+  }
+  return tree;
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A file of that size that takes no room on disk: zeros after the given bytes.
+void sparseFile(const fs::path& path, const std::string& start, std::uintmax_t size) {
+  writeFile(path, start);
+  fs::resize_file(path, size);
+}
+
+void levelListNaming(const fs::path& game, const std::string& map) {
+  writeFile(game / "data/levels/levellist.txt", "[general]\nlevels = 1\n[1]\nmap = " + map + "\ndesc = Fremd\n");
+}
+
+std::string littleEndian(std::int32_t value) {
+  std::string bytes(4, '\0');
+  for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
+  return bytes;
+}
+
+// The 32-byte header of a level file with its two counts.
+std::string levelHeader(std::int32_t values, std::int32_t objects) {
+  return std::string(20, '\0') + littleEndian(values) + littleEndian(objects) + std::string(4, '\0');
+}
+
+// A coin far away on the eighth screen: the level is neither complete at once nor soon.
+std::string coinRecord() {
+  return littleEndian(1) + std::string(1, '\0') + littleEndian(320) + littleEndian(320) + littleEndian(12) +
+         std::string(1, '\0') + littleEndian(7);
+}
+
+// An RLE-compressed 8-bit BMP of 1,080 bytes that claims 4000 x 4000 pixels: the header,
+// a palette of 256 colours, and a single "end of picture".
+std::string claimingBmp() {
+  const std::int32_t dataOffset = 14 + 40 + 256 * 4;
+  std::string bmp = "BM" + littleEndian(dataOffset + 2) + littleEndian(0) + littleEndian(dataOffset);
+  bmp += littleEndian(40) + littleEndian(4000) + littleEndian(4000);
+  bmp += std::string("\x01\x00\x08\x00", 4) + littleEndian(1) + littleEndian(2) + littleEndian(2835) +
+         littleEndian(2835) + littleEndian(256) + littleEndian(0);
+  for (int i = 0; i < 256; ++i) bmp += std::string{static_cast<char>(i), static_cast<char>(i), 0, 0};
+  return bmp + std::string("\x00\x01", 2);
+}
+
+void appendTo(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  out << text;
+}
+
+struct HostileFolder {
+  std::string name;
+  // Makes the game's folder hostile; outside is the folder beside it.
+  std::function<void(const fs::path& game, const fs::path& outside)> make;
+  // A part of the one stderr line of the refusal; "" when nothing is refused and stderr
+  // must stay empty.
+  std::string stderrSays;
+  bool asNobody = false;
+  // Checks on the game after it quit (in the child).
+  std::function<void(const GameState& state)> expectAfterPlay = [](const GameState&) {};
+};
+
+void PrintTo(const HostileFolder& folder, std::ostream* out) { *out << folder.name; }
+
+std::vector<HostileFolder> hostileFolders() {
+  constexpr std::uintmax_t kTwoGiB = std::uintmax_t{2} << 30;
+  return {
+      {"LevelFileADanglingLinkOutOfTheFolder",
+       [](const fs::path& game, const fs::path& outside) {
+         fs::create_symlink(outside / "created", game / "data/levels/x.lvl");
+         levelListNaming(game, "x.lvl");
+       },
+       "./data/levels/x.lvl: not created, a symbolic link stands in its place"},
+      {"StyleSheetADanglingLinkOutOfTheFolder",
+       [](const fs::path& game, const fs::path& outside) {
+         fs::remove(game / "gui.style");
+         fs::create_symlink(outside / "nologin", game / "gui.style");
+       },
+       "gui.style: not created, a symbolic link stands in its place"},
+      {"LevelFolderALinkOutOfTheFolder",
+       [](const fs::path& game, const fs::path& outside) {
+         fs::create_directory_symlink(outside, game / "data/levels/sub");
+         levelListNaming(game, "sub/new.lvl");
+       },
+       "./data/levels/sub/new.lvl: not created, the folder sub on its way is a symbolic link"},
+      {"LevelOfTwoBillionObjectsInTwoGiB",
+       [](const fs::path& game, const fs::path&) {
+         sparseFile(game / "data/levels/x.lvl", levelHeader(0, INT_MAX), kTwoGiB);
+         levelListNaming(game, "x.lvl");
+       },
+       "./data/levels/x.lvl: level file larger than 64 MiB, loaded as an empty level"},
+      {"LevelOfTwoBillionObjectsJustBelowTheLimit",
+       [](const fs::path& game, const fs::path&) {
+         // A coin, then empty records on another screen up to the limit.
+         std::string level = levelHeader(0, INT_MAX) + coinRecord();
+         const std::string empty = std::string(18, '\0') + littleEndian(5);
+         while (level.size() + empty.size() < (std::size_t{64} << 20)) level += empty;
+         writeFile(game / "data/levels/x.lvl", level);
+         levelListNaming(game, "x.lvl");
+       },
+       ""},
+      {"LevelWhoseObjectTextRunsSixteenMegabytes",
+       [](const fs::path& game, const fs::path&) {
+         writeFile(game / "data/levels/x.lvl",
+                   levelHeader(0, 2) + "1234" + std::string(16u << 20, 'a') + std::string(18, '\0') + coinRecord());
+         levelListNaming(game, "x.lvl");
+       },
+       ""},
+      {"PicturesThatClaimFourThousandSquare",
+       [](const fs::path& game, const fs::path&) {
+         writeFile(game / "data/big.bmp", claimingBmp());
+         std::string lines;
+         for (int i = 0; i < 12; ++i) lines += "sprite:big" + std::to_string(i) + " ./data/big.bmp\n";
+         appendTo(game / "data/ressources.txt", "\n" + lines);
+       },
+       "./data/big.bmp: picture not loaded, the pictures together would pass the budget of 32 million pixels"},
+      {"ResourceListOfTwoGiB",
+       [](const fs::path& game, const fs::path&) {
+         sparseFile(game / "data/ressources.txt", "sprite:x ./data/x.bmp\n", kTwoGiB);
+       },
+       "./data/ressources.txt: resource list larger than 16 MiB, not read"},
+      {"ResourceListWithTwoLinesOfSixMegabytes",
+       [](const fs::path& game, const fs::path&) {
+         appendTo(game / "data/ressources.txt", "\nsprite:a ./" + std::string(6u << 20, 'a') + "\nsound:b ./" +
+                                                    std::string(6u << 20, 'b') + "\n");
+       },
+       ""},
+      {"StyleSheetOfTwoGiB",
+       [](const fs::path& game, const fs::path&) {
+         sparseFile(game / "gui.style", "DUSKWIRE_VISUAL_GUI_STYLESHEET V1\n", kTwoGiB);
+       },
+       "gui.style: style sheet larger than 16 MiB, not read"},
+      {"StyleSheetWithALineOfTwelveMegabytes",
+       [](const fs::path& game, const fs::path&) {
+         appendTo(game / "gui.style", "border 5 " + std::string(12u << 20, 'x') + "\n");
+       },
+       "",
+       false,
+       [](const GameState& state) { EXPECT_EQ(state.styleColours.border, 5); }},
+      {"LevelListOfTwoGiB",
+       [](const fs::path& game, const fs::path&) {
+         sparseFile(game / "data/levels/levellist.txt", "[general]\nlevels = 1\n", kTwoGiB);
+       },
+       "./data/levels/levellist.txt: larger than 16 MiB, not read"},
+      {"ReadOnlyInstallPlayedByAnotherUser",
+       [](const fs::path& game, const fs::path&) {
+         for (const auto& entry : fs::recursive_directory_iterator(game)) {
+           fs::permissions(entry.path(), entry.is_directory() ? fs::perms(0555) : fs::perms(0444));
+         }
+         fs::permissions(game, fs::perms(0555));
+       },
+       "",
+       true,
+       [](const GameState& state) {
+         EXPECT_EQ(state.styleColours.border, 0x3CA8D4) << "the style sheet was not read";
+         EXPECT_GT(state.level.totalCoins, 0) << "the level was not read";
+       }},
+  };
+}
+
+class HostileDataFolder : public ::testing::TestWithParam<HostileFolder> {};
+
+TEST_P(HostileDataFolder, GamePlaysAndQuitsInBoundedMemoryAndSaysWhatItRefused) {
+  const HostileFolder& folder = GetParam();
+  testing::WorkingDir outside;  // the folder beside the game's, open to everyone
+  fs::permissions(outside.path(), fs::perms::all);
+  outside.write("kept.txt", "unchanged");
+  FaultGame game;  // the working directory from here on
+  fs::permissions(game.dir.path(), fs::perms(0755));
+  folder.make(game.dir.path(), outside.path());
+  const auto outsideBefore = listing(outside.path());
+  const auto gameBefore = listing(game.dir.path());
+
+  const testing::ChildResult child = testing::runInChild(
+      [&] {
+        std::optional<testing::ActAsNobody> nobody;
+        if (folder.asNobody) nobody.emplace();
+        if (nobody && (!nobody->ok() || ::faccessat(AT_FDCWD, ".", W_OK, AT_EACCESS) == 0)) return 77;
+        game.playAndQuit();
+        folder.expectAfterPlay(game.state);
+        return ::testing::Test::HasFailure() ? 1 : 0;
+      },
+      kAddressSpaceLimit, kChildDeadline);
+  fs::permissions(game.dir.path(), fs::perms(0755));
+  if (child.exitCode == 77) GTEST_SKIP() << "cannot act as a user who may not write the folder";
+
+  EXPECT_FALSE(child.timedOut);
+  EXPECT_EQ(child.signal, 0);
+  EXPECT_EQ(child.exitCode, 0) << child.errors;
+  EXPECT_LT(child.peakResidentBytes, static_cast<std::int64_t>(kAddressSpaceLimit));
+  if (folder.stderrSays.empty()) {
+    EXPECT_EQ(child.errors, "");
+  } else {
+    EXPECT_NE(child.errors.find("tromml: " + folder.stderrSays + "\n"), std::string::npos) << child.errors;
+  }
+  EXPECT_EQ(listing(outside.path()), outsideBefore) << "the game created or changed files beside its folder";
+  const auto gameAfter = listing(game.dir.path());
+  for (const auto& [name, entry] : gameAfter) {
+    const auto old = gameBefore.find(name);
+    if (old == gameBefore.end()) {
+      EXPECT_TRUE(fs::path(name).parent_path() == "data/levels" && entry.rfind("0 ", 0) == 0) << name << " was created";
+    } else {
+      EXPECT_EQ(entry, old->second) << name << " was changed";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Strangers, HostileDataFolder, ::testing::ValuesIn(hostileFolders()),
+                         [](const ::testing::TestParamInfo<HostileFolder>& row) { return row.param.name; });
+
+// --- hostile files named on the command line ---------------------------------------
+// The real program: a recording far too large to replay, and recordings that must not
+// begin (a pipe nobody reads would hold the game up for ever) or must not replace the
+// file named when the game never ran.
+
+TEST(HostileCommandLine, RefusesWhatItCannotUseAndLeavesTheFilesAsTheyWere) {
+  testing::WorkingDir dir;
+  const fs::path huge = dir.path() / "huge.rec";
+  sparseFile(huge, "TROMMLIN\x01", std::uintmax_t{2} << 30);
+  const fs::path pipe = dir.path() / "pipe.rec";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const fs::path kept = dir.write("kept.rec", "an earlier recording");
+  const std::string game = TROMML_BINARY;
+  const struct {
+    std::vector<std::string> args;
+    std::vector<std::string> environment;
+    int exitCode;
+    std::string stderrSays;
+  } cases[] = {
+      {{game, "--replay", huge.string()}, {}, 1,
+       "tromml: cannot read the recording " + huge.string() +
+           ": 2147483648 bytes, more than the 256 MiB a recording may have\n"},
+      {{game, "--replay", (dir.path() / "missing.rec").string()}, {}, 1,
+       "tromml: cannot read the recording " + (dir.path() / "missing.rec").string() + ": no such file\n"},
+      {{game, "--window", "--record", pipe.string()}, {"SDL_VIDEODRIVER=dummy"}, 2,
+       "tromml: --record: " + pipe.string() + " is not a regular file\n"},
+      {{game, "--window", "--record", "/dev/full"}, {"SDL_VIDEODRIVER=dummy"}, 2,
+       "tromml: --record: /dev/full is not a regular file\n"},
+      // Start-up fails (no such video driver): the earlier recording stays.
+      {{game, "--window", "--record", kept.string()}, {"SDL_VIDEODRIVER=none_such"}, 1, "tromml: cannot start the "},
+  };
+  const auto before = listing(dir.path());
+  for (const auto& c : cases) {
+    const testing::ChildResult run =
+        testing::runProgram(c.args, c.environment, kAddressSpaceLimit, std::chrono::seconds(30));
+    EXPECT_FALSE(run.timedOut) << c.args.back();
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.args.back() << ": " << run.errors;
+    EXPECT_EQ(run.errors.substr(0, c.stderrSays.size()), c.stderrSays) << c.args.back();
+    EXPECT_LT(run.peakResidentBytes, std::int64_t{64} << 20) << c.args.back();
+  }
+  EXPECT_EQ(listing(dir.path()), before);
 }
 
 }  // namespace
