@@ -242,13 +242,15 @@ TEST(GamepadGame, TheDPadWalksRightAndThePadGameReplaysWithoutAPad) {
     EXPECT_EQ(game.state.player.x, kStartX + 64);
     recordedEnd = endStateSummary(game.state, game.frames);
     game.recorder->shutdown();
+    ASSERT_TRUE(game.recorder->finish()) << game.recorder->error();
   }
   testing::WorkingDir dir;
   std::filesystem::copy(TROMML_RUNTIME_DIR, dir.path(),
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   platform::HeadlessDevice noPad(1);
   std::ostringstream out;
-  EXPECT_EQ(runReplay(noPad, recording, out), kReplayPlayed) << out.str();
+  std::ostringstream errors;
+  EXPECT_EQ(runReplay(noPad, recording, out, errors), kReplayPlayed) << errors.str();
   EXPECT_EQ(out.str(), recordedEnd);
   std::remove(recording.c_str());
 }
