@@ -44,8 +44,8 @@ void drawHudLine(GameState& state, platform::Platform& platform, const std::stri
 // it would do the same, so the loop waits for either instead of spinning through them. The
 // next frame then begins on the tick the timer fires, as it would have while spinning.
 void waitWhileNothingChanges(const GameState& state, platform::Platform& platform, std::uint64_t sleepsBefore) {
-  if (!platform.lastFlipShowedAgain() || platform.sleepCount() != sleepsBefore || !state.nextDue.known) return;
-  platform.waitForInput(state.nextDue.tick);
+  if (!platform.lastFlipShowedAgain() || platform.sleepCount() != sleepsBefore || !state.nextDue) return;
+  platform.waitForInput(*state.nextDue);
 }
 
 }  // namespace
@@ -59,7 +59,7 @@ void drawHud(GameState& state, platform::Platform& platform) {
 
 FrameOutcome runFrame(GameState& state, platform::Platform& platform) {
   state.frameTick = platform.tickCount();
-  state.nextDue = NextDue{};
+  state.nextDue.reset();
   const std::uint64_t sleepsBefore = platform.sleepCount();
   platform.examineKeyboard();
   if (state.screenState == kMainScreen) platform.examineMouse();

@@ -110,9 +110,8 @@ bool isSafeLevelName(const std::string& name) {
 platform::FileHandle openLevelFile(platform::Platform& platform, const std::string& name) {
   if (!isSafeLevelName(name)) return 0;
   const std::string path = kLevelFolder + name;
-  if (platform.fileSize(path) > kMaxLevelFileBytes) {
-    platform::reportRefused(path + ": level file larger than " + std::to_string(kMaxLevelFileBytes >> 20) +
-                            " MiB, loaded as an empty level");
+  if (platform::refusedForSize(path, platform.fileSize(path), kMaxLevelFileBytes, "level file",
+                               "loaded as an empty level")) {
     return 0;
   }
   return platform.openFileForUpdate(path);

@@ -53,11 +53,8 @@ void applyColourLine(StyleColours& colours, std::string_view line) {
 }  // namespace
 
 void loadStyleSheet(GameState& state, platform::Platform& platform, const std::string& path) {
-  const bool tooLarge = platform.fileSize(path) > kMaxStyleSheetBytes;
-  if (tooLarge) {
-    platform::reportRefused(path + ": style sheet larger than " + std::to_string(kMaxStyleSheetBytes >> 20) +
-                            " MiB, not read");
-  }
+  const bool tooLarge =
+      platform::refusedForSize(path, platform.fileSize(path), kMaxStyleSheetBytes, "style sheet", "not read");
   const platform::FileHandle file = tooLarge ? 0 : platform.openFileForUpdate(path);
   if (file == 0) {
     showStyleError(state, platform, "CANNOT OPEN GIVEN STYLEFILE : " + path);

@@ -10,6 +10,9 @@
 
 namespace tromml::platform {
 
+// The mark a UTF-8 file may start with; it is no part of the file's text.
+inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // Each character becomes its code-page byte; "?" for a character the code page lacks and
 // for each malformed piece of UTF-8.
 std::string utf8ToCodePage(std::string_view utf8);

@@ -50,6 +50,8 @@ struct Command {
   const OpaqueRuns* runs = nullptr;     // colour-keyed display, portable kernel
   const CollisionMask* mask = nullptr;  // colour-keyed display, vector kernels
   const TextImage* text = nullptr;
+
+  bool operator==(const Command&) const = default;
 };
 
 int clampTo(std::int64_t value, int limit) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, limit)); }
@@ -248,13 +250,12 @@ template <bool kOverClear>
     source += from;
     int column = 0;
     const int count = to - from;
-    const std::uint64_t* opaqueBits = bits;
     for (; column + 8 <= count; column += 8) {
-      layEight<kOverClear>(line + column, source + column, eightBitsAt(opaqueBits, mask.wordsPerRow, from + column),
+      layEight<kOverClear>(line + column, source + column, eightBitsAt(bits, mask.wordsPerRow, from + column),
                            background, laneBits);
     }
     if (column < count) {
-      std::uint32_t opaque = eightBitsAt(opaqueBits, mask.wordsPerRow, from + column);
+      std::uint32_t opaque = eightBitsAt(bits, mask.wordsPerRow, from + column);
       for (; column < count; ++column, opaque >>= 1) {
         if ((opaque & 1u) != 0) {
           line[column] = source[column];
@@ -318,12 +319,6 @@ void drawRows(const Command& c, const KeyedRows& keyed, const Band& target, int 
   }
 }
 
-bool sameCommand(const Command& a, const Command& b) {
-  return a.kind == b.kind && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h && a.left == b.left &&
-         a.right == b.right && a.top == b.top && a.bottom == b.bottom && a.colour == b.colour &&
-         a.image == b.image && a.runs == b.runs && a.mask == b.mask && a.text == b.text;
-}
-
 // One frame's recorded drawing.
 struct FrameList {
   std::vector<Command> list;
@@ -362,7 +357,7 @@ struct Compositor::Commands {
   // owning pointer and is called only when it is not kept yet.
   template <typename T, typename Share>
   const T* keep(const T* data, Share share) {
-    const void*& slot = recording.recentlyKept[(reinterpret_cast<std::uintptr_t>(data) >> 6) % 64];
+    const void*& slot = recording.recentlyKept[(reinterpret_cast<std::uintptr_t>(data) >> 6) % recording.recentlyKept.size()];
     if (slot != data) {
       recording.kept.push_back(share());
       slot = data;
@@ -386,14 +381,8 @@ struct Compositor::Commands {
   bool sameAsComposed() const {
     const FrameList& now = recording;
     const FrameList& then = composed;
-    if (!composedValid || !now.cleared || !then.cleared || now.clearColour != then.clearColour ||
-        now.list.size() != then.list.size()) {
-      return false;
-    }
-    for (std::size_t i = 0; i < now.list.size(); ++i) {
-      if (!sameCommand(now.list[i], then.list[i])) return false;
-    }
-    return true;
+    return composedValid && now.cleared && then.cleared && now.clearColour == then.clearColour &&
+           now.list == then.list;
   }
 
   void render(FrameList& frameList, const FrameBuffer& target) {
@@ -480,12 +469,10 @@ struct Compositor::Commands {
   // Without a clear the result depends on what the target already holds: keep the list.
   void flatten() {
     if (!recording.cleared) return;
-    const Pixel clearColour = recording.clearColour;
     Image frame(width, height);
     render(recording, FrameBuffer{frame.pixels.data(), width, width, height});
     recording.forget();
     recording.cleared = true;
-    recording.clearColour = clearColour;
     Command c;
     c.kind = Kind::Blit;
     c.w = width;
@@ -511,16 +498,8 @@ std::vector<Compositor::Kernel> Compositor::availableKernels() {
 // The widest vectors the processor has (bench/frame_bench runs every kernel, to check
 // this choice on a processor).
 Compositor::Kernel Compositor::bestKernel() {
-#ifdef TROMML_X86_KERNELS
-  static const Kernel best = [] {
-    if (__builtin_cpu_supports("avx512f")) return Kernel::Avx512;
-    if (__builtin_cpu_supports("avx2")) return Kernel::Avx2;
-    return Kernel::Portable;
-  }();
+  static const Kernel best = availableKernels().back();
   return best;
-#else
-  return Kernel::Portable;
-#endif
 }
 
 const char* Compositor::kernelName(Kernel kernel) {
@@ -549,8 +528,6 @@ Compositor::Compositor(int width, int height, Kernel kernel)
 }
 
 Compositor::~Compositor() = default;
-
-Compositor::Kernel Compositor::kernel() const { return commands_->kernel; }
 
 bool Compositor::empty() const { return commands_->recording.list.empty() && !commands_->recording.cleared; }
 

@@ -21,14 +21,13 @@ class Compositor {
   enum class Kernel { Portable, Avx2, Avx512 };
   // The kernels this processor can run, the portable one first.
   static std::vector<Kernel> availableKernels();
-  // The kernel measured fastest on this kind of processor.
+  // The widest kernel this processor can run (bench/frame_bench times each one).
   static Kernel bestKernel();
   static const char* kernelName(Kernel kernel);
 
   // A kernel the processor cannot run gives the portable one.
   Compositor(int width, int height, Kernel kernel = bestKernel());
   ~Compositor();
-  Kernel kernel() const;
 
   void clear(Pixel colour);
   void fillRect(int x, int y, int w, int h, Pixel colour);

@@ -30,7 +30,6 @@ namespace {
 // A level list is a few hundred kilobytes at most; anything far larger is not ours.
 constexpr std::size_t kMaxPreferenceFileBytes = 16 * 1024 * 1024;
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
@@ -83,9 +82,9 @@ class PreferenceFile {
   explicit PreferenceFile(std::span<const std::uint8_t> bytes) {
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     std::string codePageText;
-    if (text.starts_with(kByteOrderMark)) {
+    if (text.starts_with(kUtf8ByteOrderMark)) {
       utf8_ = true;
-      text.remove_prefix(kByteOrderMark.size());
+      text.remove_prefix(kUtf8ByteOrderMark.size());
     } else {
       // UTF-8 without the mark, as editors on Linux save it, is read as the code page's text.
       codePageText = asCodePageText(text);

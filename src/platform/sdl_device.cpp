@@ -13,6 +13,7 @@
 #include "platform/alsa_quiet.h"
 #include "platform/scancodes.h"
 #include "platform/sdl_message_box.h"
+#include "platform/stderr_report.h"
 
 namespace tromml::platform {
 namespace {
@@ -137,8 +138,7 @@ bool SdlDevice::initSound() {
     return true;
   }
   // No sound card (or no sound server): play into SDL's silent driver so the game still runs.
-  std::fprintf(stderr, "tromml: sound is off: %s\n", lastError_.c_str());
-  std::fflush(stderr);
+  reportRefused("sound is off: " + lastError_);
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
   return openMixer();
 }

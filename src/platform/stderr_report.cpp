@@ -12,4 +12,12 @@ void reportRefused(std::string_view message) {
   std::cerr << line << std::flush;
 }
 
+bool refusedForSize(const std::string& path, std::int64_t size, std::int64_t maxBytes, std::string_view what,
+                    std::string_view outcome) {
+  if (size <= maxBytes) return false;
+  reportRefused(path + ": " + std::string(what) + " larger than " + std::to_string(maxBytes >> 20) + " MiB, " +
+                std::string(outcome));
+  return true;
+}
+
 }  // namespace tromml::platform

@@ -93,10 +93,10 @@ bool loadResourceLine(GameState& state, platform::Platform& platform, const std:
 
 // A list saved in UTF-8 with a byte-order mark: the mark is no part of the first line.
 void skipByteOrderMark(platform::Platform& platform, platform::FileHandle file) {
-  constexpr std::array<std::uint8_t, 3> kMark = {0xEF, 0xBB, 0xBF};
-  const std::span<const std::uint8_t> start = platform.peekBytes(file, kMark.size());
-  if (start.size() >= kMark.size() && std::equal(kMark.begin(), kMark.end(), start.begin())) {
-    platform.skipBytes(file, kMark.size());
+  const std::span<const std::uint8_t> start = platform.peekBytes(file, platform::kUtf8ByteOrderMark.size());
+  if (std::string_view(reinterpret_cast<const char*>(start.data()), start.size())
+          .starts_with(platform::kUtf8ByteOrderMark)) {
+    platform.skipBytes(file, platform::kUtf8ByteOrderMark.size());
   }
 }
 
@@ -108,11 +108,8 @@ int loadResourceList(GameState& state, platform::Platform& platform, const std::
                         platform::MessageIcon::Information);
     return 0;
   }
-  const bool tooLarge = platform.fileSize(fileName) > kMaxResourceListBytes;
-  if (tooLarge) {
-    platform::reportRefused(fileName + ": resource list larger than " +
-                            std::to_string(kMaxResourceListBytes >> 20) + " MiB, not read");
-  }
+  const bool tooLarge = platform::refusedForSize(fileName, platform.fileSize(fileName), kMaxResourceListBytes,
+                                                 "resource list", "not read");
   const platform::FileHandle file = tooLarge ? 0 : platform.openFileForReading(fileName);
   if (file == 0) {
     platform.messageBox(kLoadTitle, "Cannot read ressource file : " + fileName, platform::MessageIcon::Information);

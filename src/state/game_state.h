@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "game/level_types.h"
@@ -33,12 +34,6 @@ struct PlayerState {
   std::int32_t coins = 0;
 };
 
-// The earliest tick at which a timer checked during the frame fires next (see timerFires).
-struct NextDue {
-  bool known = false;
-  std::int32_t tick = 0;
-};
-
 struct GameState {
   std::int32_t startPauseMs = 0;
   std::string screenState;
@@ -66,7 +61,9 @@ struct GameState {
   CursorList<std::int32_t> levelValues;
   CursorList<game::LevelObject> levelObjects;
   game::ScreenIndex objectsByScreen;  // `levelObjects` by screen, for the game step
-  NextDue nextDue;  // reset at the start of each frame
+  // The earliest tick at which a timer checked during the frame fires next (see
+  // timerFires); reset at the start of each frame.
+  std::optional<std::int32_t> nextDue;
 };
 
 // Wrap-safe tick arithmetic. Ticks are 32-bit millisecond counts that wrap, so times are
@@ -91,10 +88,8 @@ inline bool timerFires(GameState& state, std::int32_t& since, std::int32_t inter
   if (fires) since = state.frameTick;
   const auto due =
       static_cast<std::int32_t>(static_cast<std::uint32_t>(since) + static_cast<std::uint32_t>(interval));
-  NextDue& next = state.nextDue;
-  if (!next.known || ticksSince(due, state.frameTick) < ticksSince(next.tick, state.frameTick)) {
-    next.known = true;
-    next.tick = due;
+  if (!state.nextDue || ticksSince(due, state.frameTick) < ticksSince(*state.nextDue, state.frameTick)) {
+    state.nextDue = due;
   }
   return fires;
 }

@@ -31,8 +31,6 @@ namespace {
 using tromml::testing::VirtualPad;
 
 constexpr int kFull = 32767;
-constexpr int kRight = 6;
-constexpr int kLeft = 7;
 constexpr float kStartX = 96.0f;  // the start cell of level 1
 
 // The SDL device with a clock that moves only when the game sleeps or the test says so.

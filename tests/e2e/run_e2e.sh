@@ -32,7 +32,6 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tromml-e2e-XXXXXX")
 game_pid=""
-failures=0
 
 . "$(dirname "$0")/../../scripts/xvfb.sh"
 cleanup() {
@@ -42,11 +41,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-pass() { echo "ok   $1"; }
-fail() { echo "FAIL $1"; failures=$((failures + 1)); }
-check() {  # check NAME ACTUAL EXPECTED
-  if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: got '$2', expected '$3'"; return 1; fi
-}
+. "$(dirname "$0")/../support/checks.sh"
 
 # wait_for WHAT SECONDS COMMAND...: true once COMMAND succeeds; after SECONDS a failure that
 # names WHAT. Every wait of this script goes through here.

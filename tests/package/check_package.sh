@@ -17,7 +17,6 @@ done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tromml-package-XXXXXX")
 game_pid=""
-failures=0
 
 . "$(dirname "$0")/../../scripts/xvfb.sh"
 cleanup() {
@@ -28,11 +27,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-pass() { echo "ok   $1"; }
-fail() { echo "FAIL $1"; failures=$((failures + 1)); }
-check() {  # check NAME ACTUAL EXPECTED
-  if [ "$2" = "$3" ]; then pass "$1"; else fail "$1: got '$2', expected '$3'"; fi
-}
+. "$(dirname "$0")/../support/checks.sh"
 
 # --- building and judging the package --------------------------------------------------------
 
