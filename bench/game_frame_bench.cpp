@@ -26,12 +26,12 @@
 
 #include "game/collision.h"
 #include "game/game_step.h"
-#include "game/screen_index.h"
+#include "game/objects_by_screen.h"
 #include "platform/headless_device.h"
 #include "platform/platform.h"
 #include "resources/registry.h"
 #include "resources/resource_index.h"
-#include "state/game_state.h"
+#include "app/game_state.h"
 
 namespace {
 
@@ -85,21 +85,21 @@ struct World {
       platform.drawBox(shape.left, shape.top, shape.width, shape.height, shape.colour);
       platform.stopDrawing();
       platform.setTransparentColour(sprite, platform::kMagenta);
-      resources::ResourceEntry& entry = state.resources.add();
+      resources::ResourceEntry& entry = state.registry.resources.add();
       entry.name = shape.name;
       entry.handle = sprite;
     }
-    resources::rebuildResourceIndex(state.resourceIndex, state.resources);
-    state.screenState = kGameScreen;
-    state.moveIntervalMs = 150;
-    state.lives = 3;
-    state.player = {96.0f, 224.0f, kIdle, 0};
-    state.startPauseMs = 2500;
-    state.levelStartTick = static_cast<std::int32_t>(device.ticks()) - 100000;  // the pause is over
+    resources::rebuildResourceIndex(state.registry.resourceIndex, state.registry.resources);
+    state.play.screenState = game::kGameScreen;
+    state.play.moveIntervalMs = 150;
+    state.play.lives = 3;
+    state.play.player = {96.0f, 224.0f, game::Direction::Idle, 0};
+    state.play.startPauseMs = 2500;
+    state.play.levelStartTick = static_cast<std::int32_t>(device.ticks()) - 100000;  // the pause is over
   }
 
   void add(std::int32_t kind, std::int32_t x, std::int32_t y, std::int32_t screen) {
-    game::LevelObject& object = state.levelObjects.add();
+    game::LevelObject& object = state.levelData.levelObjects.add();
     object.kind = kind;
     object.x = x;
     object.y = y;
@@ -117,21 +117,21 @@ struct World {
     add(game::kGrass, 500, 380, screen);
   }
 
-  void indexLevel() { game::rebuildScreenIndex(state.objectsByScreen, state.levelObjects); }
+  void indexLevel() { game::rebuildObjectsByScreen(state.levelData.objectsByScreen, state.levelData.levelObjects); }
 
   void frame() {
     device.advance(10);
-    state.frameTick = platform.tickCount();
+    state.clock.frameTick = platform.tickCount();
     platform.examineKeyboard();
-    platform.clearScreen(state.clearColour);
-    game::gameStep(state, platform);
+    platform.clearScreen(state.shell.clearColour);
+    game::gameStep(state.play, state.levelData, state.registry, state.clock, platform);
     platform.flipBuffers(1);
   }
 };
 
 void runFrames(benchmark::State& bench, World& world) {
   world.frame();
-  if (world.state.playerDead != 0 || world.state.player.coins != 0) bench.SkipWithError("the player touched something");
+  if (world.state.play.playerDead != 0 || world.state.play.player.coins != 0) bench.SkipWithError("the player touched something");
   for (auto _ : bench) world.frame();
 }
 
@@ -150,8 +150,8 @@ void FrameThousandScreens(benchmark::State& bench) {
     for (std::int32_t screen = 0; screen < 1000; ++screen) world->addScreen(screen);
     world->indexLevel();
   }
-  if (world->state.levelObjects.count() != 1000u * kObjectsPerScreen) bench.SkipWithError("wrong level size");
-  world->state.screenIndex = 500;
+  if (world->state.levelData.levelObjects.count() != 1000u * kObjectsPerScreen) bench.SkipWithError("wrong level size");
+  world->state.play.screenIndex = 500;
   runFrames(bench, *world);
 }
 BENCHMARK(FrameThousandScreens)->Unit(benchmark::kMicrosecond);
@@ -199,12 +199,12 @@ bool pixelLoop(const Pixels& a, int ax, int ay, const Pixels& b, int bx, int by)
 
 void CollisionMasks(benchmark::State& bench) {
   Overlapping world(static_cast<int>(bench.range(0)));
-  const std::int32_t player = resources::lookupResource(world.state, "stromml");
-  const std::int32_t ground = resources::lookupResource(world.state, "boden1");
-  const std::int32_t coin = resources::lookupResource(world.state, "coin");
+  const std::int32_t player = resources::lookupResource(world.state.registry, world.state.clock, "stromml");
+  const std::int32_t ground = resources::lookupResource(world.state.registry, world.state.clock, "boden1");
+  const std::int32_t coin = resources::lookupResource(world.state.registry, world.state.clock, "coin");
   for (auto _ : bench) {
     int touched = 0;
-    for (const game::LevelObject& object : world.state.levelObjects) {
+    for (const game::LevelObject& object : world.state.levelData.levelObjects) {
       touched += world.platform.spritePixelCollision(player, 96, 224, ground, object.x, object.y) ? 1 : 0;
       touched += world.platform.spritePixelCollision(player, 96, 224, coin, object.x, object.y) ? 1 : 0;
     }
@@ -216,12 +216,12 @@ BENCHMARK(CollisionMasks)->Arg(0)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 void CollisionPixelLoops(benchmark::State& bench) {
   Overlapping world(static_cast<int>(bench.range(0)));
-  const Pixels player = pixelsOf(world.platform, resources::lookupResource(world.state, "stromml"));
-  const Pixels ground = pixelsOf(world.platform, resources::lookupResource(world.state, "boden1"));
-  const Pixels coin = pixelsOf(world.platform, resources::lookupResource(world.state, "coin"));
+  const Pixels player = pixelsOf(world.platform, resources::lookupResource(world.state.registry, world.state.clock, "stromml"));
+  const Pixels ground = pixelsOf(world.platform, resources::lookupResource(world.state.registry, world.state.clock, "boden1"));
+  const Pixels coin = pixelsOf(world.platform, resources::lookupResource(world.state.registry, world.state.clock, "coin"));
   for (auto _ : bench) {
     int touched = 0;
-    for (const game::LevelObject& object : world.state.levelObjects) {
+    for (const game::LevelObject& object : world.state.levelData.levelObjects) {
       touched += pixelLoop(player, 96, 224, ground, object.x, object.y) ? 1 : 0;
       touched += pixelLoop(player, 96, 224, coin, object.x, object.y) ? 1 : 0;
     }
@@ -234,7 +234,7 @@ BENCHMARK(CollisionPixelLoops)->Arg(0)->Arg(16)->Unit(benchmark::kMicrosecond);
 void TouchTestOverlapping(benchmark::State& bench) {
   Overlapping world(static_cast<int>(bench.range(0)));
   for (auto _ : bench) {
-    if (game::touchTest(world.state, world.platform) != game::kTouchedNothing) bench.SkipWithError("touched");
+    if (game::touchTest(world.state.play, world.state.levelData, world.state.registry, world.state.clock, world.platform) != game::kTouchedNothing) bench.SkipWithError("touched");
   }
 }
 BENCHMARK(TouchTestOverlapping)->Arg(0)->Arg(16)->Unit(benchmark::kMicrosecond);

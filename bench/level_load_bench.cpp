@@ -24,7 +24,6 @@
 #include "game/level_list.h"
 #include "platform/headless_device.h"
 #include "platform/platform.h"
-#include "state/game_state.h"
 
 namespace {
 
@@ -97,14 +96,14 @@ void LoadLevel(benchmark::State& state) {
   const std::string bytes = millionObjectLevel();
   const Folder folder("million.lvl", bytes);
   HeadlessPlatform platform;
-  GameState game;
+  game::LevelData level;
   for (auto _ : state) {
     state.PauseTiming();
-    game::clearLevel(game);
+    game::clearLevel(level);
     state.ResumeTiming();
-    game::loadLevel(game, platform.pf, "million.lvl");
+    game::loadLevel(level, platform.pf, "million.lvl");
   }
-  if (game.levelObjects.count() != kObjects || game.level.totalCoins != (kObjects + 2) / 3) {
+  if (level.levelObjects.count() != kObjects || level.level.totalCoins != (kObjects + 2) / 3) {
     state.SkipWithError("the level did not load whole");
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
@@ -169,11 +168,11 @@ BENCHMARK(ReadEveryByte)->Unit(benchmark::kMillisecond);
 void LoadLevelList(benchmark::State& state) {
   const Folder folder("levellist.txt", longLevelList());
   HeadlessPlatform platform;
-  GameState game;
+  CursorList<game::LevelEntry> levels;
   for (auto _ : state) {
-    game::loadLevelList(game, platform.pf);
+    game::loadLevelList(levels, platform.pf);
   }
-  if (game.levels.count() != kLevels) state.SkipWithError("the level list did not load whole");
+  if (levels.count() != kLevels) state.SkipWithError("the level list did not load whole");
 }
 BENCHMARK(LoadLevelList)->Unit(benchmark::kMillisecond);
 

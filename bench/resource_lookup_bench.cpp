@@ -8,7 +8,7 @@
 #include <string>
 
 #include "resources/registry.h"
-#include "state/game_state.h"
+#include "app/game_state.h"
 
 namespace {
 
@@ -17,12 +17,12 @@ using tromml::resources::ResourceEntry;
 
 GameState gameRegistry(std::int64_t extraNames) {
   GameState state;
-  for (std::int64_t i = 0; i < extraNames; ++i) state.resources.add().name = "extra" + std::to_string(i);
+  for (std::int64_t i = 0; i < extraNames; ++i) state.registry.resources.add().name = "extra" + std::to_string(i);
   const char* names[] = {"mainscreen", "cursor", "finish", "rtromml", "ltromml", "stromml",
                          "boden1",     "coin",   "grass",  "grassr",  "eat",     "blankframe"};
   std::int32_t handle = 1;
   for (const char* name : names) {
-    ResourceEntry& entry = state.resources.add();
+    ResourceEntry& entry = state.registry.resources.add();
     entry.name = name;
     entry.handle = handle++;
     if (entry.name == "coin") {
@@ -30,12 +30,12 @@ GameState gameRegistry(std::int64_t extraNames) {
       entry.switchInterval = 250;
     }
   }
-  state.frameTick = 5000;
+  state.clock.frameTick = 5000;
   return state;
 }
 
 std::int32_t walk(GameState& state, const std::string& name) {
-  for (const ResourceEntry& entry : state.resources) {
+  for (const ResourceEntry& entry : state.registry.resources) {
     if (entry.name == name) return entry.handle;
   }
   return 0;
@@ -44,21 +44,21 @@ std::int32_t walk(GameState& state, const std::string& name) {
 void LookupLastName(benchmark::State& run) {
   GameState state = gameRegistry(run.range(0));
   const std::string name = "blankframe";
-  for (auto _ : run) benchmark::DoNotOptimize(tromml::resources::lookupResource(state, name));
+  for (auto _ : run) benchmark::DoNotOptimize(tromml::resources::lookupResource(state.registry, state.clock, name));
 }
 BENCHMARK(LookupLastName)->Arg(0)->Arg(200);
 
 void LookupAnimatedName(benchmark::State& run) {
   GameState state = gameRegistry(run.range(0));
   const std::string name = "coin";
-  for (auto _ : run) benchmark::DoNotOptimize(tromml::resources::lookupResource(state, name));
+  for (auto _ : run) benchmark::DoNotOptimize(tromml::resources::lookupResource(state.registry, state.clock, name));
 }
 BENCHMARK(LookupAnimatedName)->Arg(0)->Arg(200);
 
 void LookupMissingName(benchmark::State& run) {
   GameState state = gameRegistry(run.range(0));
   const std::string name = "grassl";
-  for (auto _ : run) benchmark::DoNotOptimize(tromml::resources::lookupResource(state, name));
+  for (auto _ : run) benchmark::DoNotOptimize(tromml::resources::lookupResource(state.registry, state.clock, name));
 }
 BENCHMARK(LookupMissingName)->Arg(0)->Arg(200);
 

@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Keys before the first group, and a text read as a number, belong to the reader too.
   pf.selectPreferenceGroup("");
   pf.readPreferenceInteger("map", 0);
-  game::readLevelList(state, pf, opened);
+  game::readLevelList(state.play.levels, pf, opened);
   return 0;
 }

@@ -13,19 +13,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::Platform& pf = fuzz::fuzzPlatform();
   static GameState state;
   const platform::FileHandle file = pf.openMemoryFile(fuzz::inputBytes(data, size));
-  resources::loadResourceListFromFile(state, pf, file);
+  resources::loadResourceListFromFile(state.registry, pf, file);
   pf.closeFile(file);
 
   std::vector<std::string> names;
-  state.resources.reset();
-  while (const resources::ResourceEntry* entry = state.resources.next()) names.push_back(entry->name);
-  for (const std::string& name : names) resources::lookupResource(state, name);
+  state.registry.resources.reset();
+  while (const resources::ResourceEntry* entry = state.registry.resources.next()) names.push_back(entry->name);
+  for (const std::string& name : names) resources::lookupResource(state.registry, state.clock, name);
 
-  resources::releaseResources(state, pf);
+  resources::releaseResources(state.registry, pf);
   // Sounds outlive a release, as in the game; the fuzzer frees them to start afresh.
-  state.resources.reset();
-  while (const resources::ResourceEntry* entry = state.resources.next()) pf.freeSound(entry->handle);
-  state.resources.clear();
-  resources::rebuildResourceIndex(state.resourceIndex, state.resources);
+  state.registry.resources.reset();
+  while (const resources::ResourceEntry* entry = state.registry.resources.next()) pf.freeSound(entry->handle);
+  state.registry.resources.clear();
+  resources::rebuildResourceIndex(state.registry.resourceIndex, state.registry.resources);
   return 0;
 }

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/game.h"
+#include "app/game_driver.h"
 #include "app/options.h"
 #include "app/replay.h"
 #include "platform/headless_device.h"

@@ -14,92 +14,115 @@ namespace tromml::app {
 
 namespace {
 
+// The ids the reactions answer to.
+constexpr const char* kNewGameId = "btn_new_game";
+constexpr const char* kEndGameId = "app_close";
+constexpr const char* kTitleCloseId = "app_close1";
+constexpr const char* kDialogFrameId = "100";
+constexpr const char* kDialogYesId = "104";
+constexpr const char* kDialogNoId = "105";
+
+struct MenuButton {
+  const char* id;
+  int y;
+  const char* caption;
+};
 constexpr int kMenuButtonX = 400;
 constexpr int kMenuButtonWidth = 140;
 constexpr int kMenuButtonHeight = 30;
+constexpr MenuButton kMenuButtons[] = {
+    {kNewGameId, 200, "F1 NEW GAME"},
+    {"btn_load_game", 235, "F2 LOAD GAME"},
+    {"btn_credits", 270, "F3 CREDITS"},
+    {kEndGameId, 305, "F4 END GAME"},
+};
 
+// The frame sits at a fixed place; the label and the buttons are placed from the dialog's
+// origin, in the order they are made.
 constexpr int kDialogX = 332;
 constexpr int kDialogY = 284;
+struct DialogWidget {
+  const char* id;
+  const char* type;
+  int dx;
+  int dy;
+  int width;
+  int height;
+  const char* text;
+  const char* options;
+};
+constexpr DialogWidget kDialogWidgets[] = {
+    {"101", "label", -18, 2, 395, 30, "Spiel wirklich beenden?", "border"},
+    {kDialogYesId, "button", 2, 37, 120, 30, "JA,muss leider..", ""},
+    {kDialogNoId, "button", 142, 37, 100, 30, "Nee, Niemals!", ""},
+};
 
 constexpr int kDialogPauseMs = 200;
 constexpr int kAfterLevelStartPauseMs = 300;
 constexpr int kAfterMenuRemovedPauseMs = 200;
 
-}  // namespace
-
-void createMainMenu(GameState& state, platform::Platform& platform) {
-  gui::createWidget(state, platform, "btn_new_game", "button", kMenuButtonX, 200, kMenuButtonWidth,
-                    kMenuButtonHeight, "F1 NEW GAME", "");
-  gui::createWidget(state, platform, "btn_load_game", "button", kMenuButtonX, 235, kMenuButtonWidth,
-                    kMenuButtonHeight, "F2 LOAD GAME", "");
-  gui::createWidget(state, platform, "btn_credits", "button", kMenuButtonX, 270, kMenuButtonWidth,
-                    kMenuButtonHeight, "F3 CREDITS", "");
-  gui::createWidget(state, platform, "app_close", "button", kMenuButtonX, 305, kMenuButtonWidth,
-                    kMenuButtonHeight, "F4 END GAME", "");
-}
-
-namespace {
-
-void removeQuitDialog(GameState& state, platform::Platform& platform) {
-  gui::removeWidget(state, platform, "100");
-  gui::removeWidget(state, platform, "101");
-  gui::removeWidget(state, platform, "105");
-  gui::removeWidget(state, platform, "104");
+void removeQuitDialog(gui::Toolkit& toolkit, platform::Platform& platform) {
+  gui::removeWidget(toolkit, platform, kDialogFrameId);
+  for (const DialogWidget& widget : kDialogWidgets) gui::removeWidget(toolkit, platform, widget.id);
 }
 
 }  // namespace
 
-// The frame sits at a fixed place; the label and the buttons are placed from the
-// dialog's origin. An opening puts the dialog at the end of the widget list, over every
-// widget made before it. While the button stays held on "F4 END GAME" it opens again in
-// every frame: a dialog already open is taken away first, so the list holds one dialog,
-// not one more in every frame. What is drawn is the same, as the copies lay exactly on
-// top of one another, and one click on "Nee, Niemals!" closes it as before.
-void openQuitDialog(GameState& state, platform::Platform& platform) {
-  removeQuitDialog(state, platform);
-  gui::createWidget(state, platform, "100", "frame", 312, 284, 400, 200, "", "");
-  state.dialogX = kDialogX;
-  state.dialogY = kDialogY;
-  gui::createWidget(state, platform, "101", "label", state.dialogX - 18, state.dialogY + 2, 395, 30,
-                    "Spiel wirklich beenden?", "border");
-  gui::createWidget(state, platform, "104", "button", state.dialogX + 2, state.dialogY + 37, 120, 30,
-                    "JA,muss leider..", "");
-  gui::createWidget(state, platform, "105", "button", state.dialogX + 142, state.dialogY + 37, 100, 30,
-                    "Nee, Niemals!", "");
+void createMainMenu(gui::Toolkit& toolkit, platform::Platform& platform) {
+  for (const MenuButton& button : kMenuButtons) {
+    gui::createWidget(toolkit, platform, button.id, "button", kMenuButtonX, button.y, kMenuButtonWidth,
+                      kMenuButtonHeight, button.caption, "");
+  }
+}
+
+// An opening puts the dialog at the end of the widget list, over every widget made before
+// it. While the button stays held on "F4 END GAME" it opens again in every frame: a dialog
+// already open is taken away first, so the list holds one dialog, not one more in every
+// frame. What is drawn is the same, as the copies lay exactly on top of one another, and
+// one click on "Nee, Niemals!" closes it as before.
+void openQuitDialog(gui::Toolkit& toolkit, Shell& shell, platform::Platform& platform) {
+  removeQuitDialog(toolkit, platform);
+  gui::createWidget(toolkit, platform, kDialogFrameId, "frame", 312, 284, 400, 200, "", "");
+  shell.dialogX = kDialogX;
+  shell.dialogY = kDialogY;
+  for (const DialogWidget& widget : kDialogWidgets) {
+    gui::createWidget(toolkit, platform, widget.id, widget.type, shell.dialogX + widget.dx,
+                      shell.dialogY + widget.dy, widget.width, widget.height, widget.text, widget.options);
+  }
   platform.sleepMs(kDialogPauseMs);
 }
 
-void closeQuitDialog(GameState& state, platform::Platform& platform) {
-  removeQuitDialog(state, platform);
+void closeQuitDialog(gui::Toolkit& toolkit, platform::Platform& platform) {
+  removeQuitDialog(toolkit, platform);
   platform.sleepMs(kDialogPauseMs);
 }
 
 void startGame(GameState& state, platform::Platform& platform) {
   // With no level in the list there is nothing to play: the click does nothing at all,
   // and the player stays on the main menu with its buttons.
-  if (state.levels.empty()) return;
-  if (state.levelsStarted == 0) game::startNextLevel(state, platform);
+  game::PlayState& play = state.play;
+  if (play.levels.empty()) return;
+  if (play.levelsStarted == 0) {
+    game::startNextLevel(play, state.levelData, state.registry, state.clock, platform);
+  }
   platform.sleepMs(kAfterLevelStartPauseMs);
-  state.screenState = kGameScreen;
-  gui::removeWidget(state, platform, "btn_new_game");
-  gui::removeWidget(state, platform, "btn_load_game");
-  gui::removeWidget(state, platform, "btn_credits");
-  gui::removeWidget(state, platform, "app_close");
+  play.screenState = game::kGameScreen;
+  for (const MenuButton& button : kMenuButtons) gui::removeWidget(state.toolkit, platform, button.id);
   platform.sleepMs(kAfterMenuRemovedPauseMs);
 }
 
 // The ids are tested in a fixed order and compared whole; one id is reported per frame,
 // so at most one reaction runs. "F2 LOAD GAME", "F3 CREDITS" and unknown ids do nothing.
 FrameOutcome reactToClick(GameState& state, platform::Platform& platform) {
-  const std::string& clicked = state.clickedWidgetId;
-  if (clicked == "app_close") {
-    openQuitDialog(state, platform);
-  } else if (clicked == "app_close1" || clicked == "104") {
+  const std::string& clicked = state.toolkit.clickedWidgetId;
+  if (clicked == kEndGameId) {
+    openQuitDialog(state.toolkit, state.shell, platform);
+  } else if (clicked == kTitleCloseId || clicked == kDialogYesId) {
     // The title bar's close button and the dialog's yes-button quit at once, unasked.
     return FrameOutcome::Quit;
-  } else if (clicked == "105") {
-    closeQuitDialog(state, platform);
-  } else if (clicked == "btn_new_game") {
+  } else if (clicked == kDialogNoId) {
+    closeQuitDialog(state.toolkit, platform);
+  } else if (clicked == kNewGameId) {
     startGame(state, platform);
   }
   return FrameOutcome::Continue;
@@ -107,13 +130,13 @@ FrameOutcome reactToClick(GameState& state, platform::Platform& platform) {
 
 // The background is drawn at (112, 40) whatever its size; a missing picture leaves the
 // frame's clear colour showing.
-void drawMainScreen(GameState& state, platform::Platform& platform) {
-  platform.displaySprite(resources::lookupResource(state, "mainscreen"), 112, 40);
+void drawMainScreen(resources::Registry& registry, FrameClock& clock, platform::Platform& platform) {
+  platform.displaySprite(resources::lookupResource(registry, clock, "mainscreen"), 112, 40);
 }
 
 // The cursor picture's top-left corner follows the pointer; its colour key is left out.
-void drawCursor(GameState& state, platform::Platform& platform) {
-  platform.displayTransparentSprite(resources::lookupResource(state, "cursor"), platform.mouseX(),
+void drawCursor(resources::Registry& registry, FrameClock& clock, platform::Platform& platform) {
+  platform.displayTransparentSprite(resources::lookupResource(registry, clock, "cursor"), platform.mouseX(),
                                     platform.mouseY());
 }
 

@@ -4,20 +4,21 @@
 #pragma once
 
 #include "app/frame_outcome.h"
+#include "app/game_state.h"
 #include "platform/platform.h"
-#include "state/game_state.h"
 
 namespace tromml::app {
 
-void createMainMenu(GameState& state, platform::Platform& platform);
-// Quit when the clicked id ends the program; the frame must then stop at once.
+void createMainMenu(gui::Toolkit& toolkit, platform::Platform& platform);
+// Quit when the clicked id ends the program; the frame must then stop at once. A new game
+// starts a level, so the reactions reach every part of the state.
 FrameOutcome reactToClick(GameState& state, platform::Platform& platform);
-void drawMainScreen(GameState& state, platform::Platform& platform);
+void drawMainScreen(resources::Registry& registry, FrameClock& clock, platform::Platform& platform);
 
 // The reactions, also usable on their own.
-void openQuitDialog(GameState& state, platform::Platform& platform);
-void closeQuitDialog(GameState& state, platform::Platform& platform);
+void openQuitDialog(gui::Toolkit& toolkit, Shell& shell, platform::Platform& platform);
+void closeQuitDialog(gui::Toolkit& toolkit, platform::Platform& platform);
 void startGame(GameState& state, platform::Platform& platform);
-void drawCursor(GameState& state, platform::Platform& platform);
+void drawCursor(resources::Registry& registry, FrameClock& clock, platform::Platform& platform);
 
 }  // namespace tromml::app

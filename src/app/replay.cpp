@@ -4,7 +4,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/game.h"
+#include "app/game_driver.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/replay_device.h"
@@ -29,21 +29,21 @@ std::string sizeProblem(const std::string& path) {
   return "";
 }
 
-std::string currentLevel(const GameState& state) {
-  const game::LevelEntry* level = state.levels.current();
+std::string currentLevel(const game::PlayState& play) {
+  const game::LevelEntry* level = play.levels.current();
   return level != nullptr ? level->map : "(none)";
 }
 
 }  // namespace
 
-std::string endStateSummary(const GameState& state, int frames) {
+std::string endStateSummary(const game::PlayState& play, const game::LevelHeader& level, int frames) {
   std::ostringstream text;
-  text << "screen state: " << state.screenState << (state.playerDead != 0 ? " (game over)" : "") << '\n'
-       << "level:        " << currentLevel(state) << " (levels started: " << state.levelsStarted << ")\n"
-       << "screen:       " << state.screenIndex << '\n'
-       << "position:     " << state.player.x << ", " << state.player.y << '\n'
-       << "coins:        " << state.player.coins << " of " << state.level.totalCoins << '\n'
-       << "lives:        " << state.lives << '\n'
+  text << "screen state: " << play.screenState << (play.playerDead != 0 ? " (game over)" : "") << '\n'
+       << "level:        " << currentLevel(play) << " (levels started: " << play.levelsStarted << ")\n"
+       << "screen:       " << play.screenIndex << '\n'
+       << "position:     " << play.player.x << ", " << play.player.y << '\n'
+       << "coins:        " << play.player.coins << " of " << level.totalCoins << '\n'
+       << "lives:        " << play.lives << '\n'
        << "frames:       " << frames << '\n';
   return text.str();
 }
@@ -75,7 +75,7 @@ int runReplay(platform::Device& device, const std::string& path, std::ostream& o
     driver.frame();
     ++frames;
   }
-  out << endStateSummary(state, frames);
+  out << endStateSummary(state.play, state.levelData.level, frames);
   if (driver.running()) shutdown(platform);
   if (!driver.running() && !replay.finished()) {
     errors << "replay stopped early: the game quit before the recording ended\n";

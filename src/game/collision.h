@@ -6,8 +6,11 @@
 
 #include <cstdint>
 
+#include "game/level_data.h"
+#include "game/play_state.h"
 #include "platform/platform.h"
-#include "state/game_state.h"
+#include "resources/registry.h"
+#include "state/frame_clock.h"
 
 namespace tromml::game {
 
@@ -16,11 +19,11 @@ inline constexpr std::int32_t kTouchedGround = 1;
 inline constexpr std::int32_t kCollectedCoin = 2;
 
 // Runs the touch test once and marks the player dead when it touched ground.
-void collisionStep(GameState& state, platform::Platform& platform);
+void collisionStep(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform);
 
 // The first object in file order on the current screen that the player touches and that
 // is ground or a coin decides: kTouchedGround, or kCollectedCoin after the coin was
 // played with "eat", deleted and counted; kTouchedNothing otherwise.
-std::int32_t touchTest(GameState& state, platform::Platform& platform);
+std::int32_t touchTest(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform);
 
 }  // namespace tromml::game

@@ -20,48 +20,47 @@ std::int32_t screenPlus(std::int32_t screen, std::int32_t delta) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(screen) + static_cast<std::uint32_t>(delta));
 }
 
-void pageScreens(GameState& state) {
-  if (state.player.x > kPageRightBeyond) {
-    state.screenIndex = screenPlus(state.screenIndex, 1);
-    state.player.x = kXAfterPagingRight;
+void pageScreens(PlayState& play) {
+  if (play.player.x > kPageRightBeyond) {
+    play.screenIndex = screenPlus(play.screenIndex, 1);
+    play.player.x = kXAfterPagingRight;
   }
-  if (state.player.x < kPageLeftBelow) {
-    state.screenIndex = screenPlus(state.screenIndex, -1);
-    state.player.x = kXAfterPagingLeft;
+  if (play.player.x < kPageLeftBelow) {
+    play.screenIndex = screenPlus(play.screenIndex, -1);
+    play.player.x = kXAfterPagingLeft;
   }
 }
 
 // W, S, A, D in this order; a later held key overrides an earlier one. Nothing held keeps
 // the direction.
-void steer(GameState& state, platform::Platform& platform) {
+void steer(PlayerState& player, platform::Platform& platform) {
   struct Steering {
     int key;
-    std::int32_t direction;
+    Direction direction;
   };
   static constexpr Steering kSteering[] = {
-      {platform::key::W, kUp},
-      {platform::key::S, kDown},
-      {platform::key::A, kLeft},
-      {platform::key::D, kRight},
+      {platform::key::W, Direction::Up},
+      {platform::key::S, Direction::Down},
+      {platform::key::A, Direction::Left},
+      {platform::key::D, Direction::Right},
   };
   for (const Steering& steering : kSteering) {
-    if (platform.keyDown(steering.key)) state.player.direction = steering.direction;
+    if (platform.keyDown(steering.key)) player.direction = steering.direction;
   }
 }
 
 }  // namespace
 
-void gameStep(GameState& state, platform::Platform& platform) {
-  state.clearColour = platform::kBlack;
-  pageScreens(state);
-  drawLevelScreen(state, platform);
-  playerStep(state, platform);
+void gameStep(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform) {
+  pageScreens(play);
+  drawLevelScreen(levelData, play.screenIndex, registry, clock, platform);
+  playerStep(play, levelData, registry, clock, platform);
   // The pause is measured with a fresh tick, not the frame's.
-  if (state.playerDead != 0 || ticksSince(platform.tickCount(), state.levelStartTick) <= state.startPauseMs) {
-    deathAndPause(state, platform);
+  if (play.playerDead != 0 || ticksSince(platform.tickCount(), play.levelStartTick) <= play.startPauseMs) {
+    deathAndPause(play, levelData, registry, clock, platform);
     return;
   }
-  steer(state, platform);
+  steer(play.player, platform);
 }
 
 }  // namespace tromml::game

@@ -2,11 +2,14 @@
 // steering. Called by the frame loop once per frame while a level is played.
 #pragma once
 
+#include "game/level_data.h"
+#include "game/play_state.h"
 #include "platform/platform.h"
-#include "state/game_state.h"
+#include "resources/registry.h"
+#include "state/frame_clock.h"
 
 namespace tromml::game {
 
-void gameStep(GameState& state, platform::Platform& platform);
+void gameStep(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform);
 
 }  // namespace tromml::game

@@ -117,15 +117,15 @@ platform::FileHandle openLevelFile(platform::Platform& platform, const std::stri
   return platform.openFileForUpdate(path);
 }
 
-void loadLevel(GameState& state, platform::Platform& platform, const std::string& name) {
+void loadLevel(LevelData& levelData, platform::Platform& platform, const std::string& name) {
   // A refused file reads like a file that failed to open: every read of handle 0 gives 0.
   const platform::FileHandle file = openLevelFile(platform, name);
-  loadLevelFromFile(state, platform, file);
+  loadLevelFromFile(levelData, platform, file);
   platform.closeFile(file);
 }
 
-void loadLevelFromFile(GameState& state, platform::Platform& platform, platform::FileHandle file) {
-  LevelHeader& header = state.level;
+void loadLevelFromFile(LevelData& levelData, platform::Platform& platform, platform::FileHandle file) {
+  LevelHeader& header = levelData.level;
   header.headerReal = platform.readFloat(file);
   header.headerNumber1 = platform.readInt32(file);
   header.headerNumber2 = platform.readInt32(file);
@@ -140,10 +140,10 @@ void loadLevelFromFile(GameState& state, platform::Platform& platform, platform:
   // fields read as zeros.
   const std::int32_t valueCount = std::min(header.valueCount, kMaxLevelValues);
   for (std::int32_t i = 0; i < valueCount && !platform.endOfFile(file); ++i) {
-    state.levelValues.add() = platform.readInt32(file);
+    levelData.levelValues.add() = platform.readInt32(file);
   }
   // The coins are counted over the whole list: those it held before, then each one loaded.
-  auto coins = static_cast<std::int32_t>(std::count_if(state.levelObjects.begin(), state.levelObjects.end(),
+  auto coins = static_cast<std::int32_t>(std::count_if(levelData.levelObjects.begin(), levelData.levelObjects.end(),
                                                        [](const LevelObject& object) { return object.kind == kCoin; }));
   const std::int32_t objectCount = std::min(header.objectCount, kMaxLevelObjects);
   std::int32_t loaded = 0;
@@ -156,7 +156,7 @@ void loadLevelFromFile(GameState& state, platform::Platform& platform, platform:
       const std::span<const std::uint8_t> record = bytes.subspan(used);
       const std::optional<RecordLayout> layout = locateRecord(record);
       if (!layout) break;
-      LevelObject& object = state.levelObjects.add();
+      LevelObject& object = levelData.levelObjects.add();
       prefetchForWriting(&object);
       fillFromRecord(record, *layout, object);
       if (object.kind == kCoin) ++coins;
@@ -168,7 +168,7 @@ void loadLevelFromFile(GameState& state, platform::Platform& platform, platform:
       continue;  // the next view begins with the record that did not fit
     }
     // A record longer than the view, or the last one of a file that ends inside it.
-    LevelObject& object = state.levelObjects.add();
+    LevelObject& object = levelData.levelObjects.add();
     readRecordByFields(platform, file, object);
     if (object.kind == kCoin) ++coins;
     ++loaded;
@@ -176,9 +176,9 @@ void loadLevelFromFile(GameState& state, platform::Platform& platform, platform:
   header.totalCoins = coins;
 }
 
-void clearLevel(GameState& state) {
-  state.levelValues.clear();
-  state.levelObjects.clear();
+void clearLevel(LevelData& levelData) {
+  levelData.levelValues.clear();
+  levelData.levelObjects.clear();
 }
 
 }  // namespace tromml::game

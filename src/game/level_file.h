@@ -1,4 +1,4 @@
-// Level files: the binary level below "./data/levels/" read into the game state's header
+// Level files: the binary level below "./data/levels/" read into the loaded level's header
 // record `level`, the value list `levelValues` and the object list `levelObjects`.
 //
 // Layout (little-endian): a float and four numbers that nothing uses, the value count,
@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "state/game_state.h"
+#include "game/level_data.h"
 
 namespace tromml::game {
 
@@ -33,7 +33,7 @@ bool isSafeLevelName(const std::string& name);
 // created empty) and loads it with loadLevelFromFile. A name that cannot be opened, is
 // refused by isSafeLevelName or names a file over kMaxLevelFileBytes loads as an empty
 // level: header all zeros, nothing appended.
-void loadLevel(GameState& state, platform::Platform& platform, const std::string& name);
+void loadLevel(LevelData& levelData, platform::Platform& platform, const std::string& name);
 
 // Reads one level from an open file (which stays open): overwrites `level`, appends the
 // values and objects after what the lists hold, and counts the coins of `levelObjects`
@@ -41,9 +41,9 @@ void loadLevel(GameState& state, platform::Platform& platform, const std::string
 // loaded with zero fields; but a value or record is only begun while a byte is left, so
 // counts far beyond the data stop at the end of the file. Negative counts read nothing,
 // and no more values or records are read than a file of kMaxLevelFileBytes could hold.
-void loadLevelFromFile(GameState& state, platform::Platform& platform, platform::FileHandle file);
+void loadLevelFromFile(LevelData& levelData, platform::Platform& platform, platform::FileHandle file);
 
 // Empties `levelValues` and `levelObjects`; `level` keeps the last header.
-void clearLevel(GameState& state);
+void clearLevel(LevelData& levelData);
 
 }  // namespace tromml::game

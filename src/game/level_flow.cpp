@@ -7,8 +7,6 @@
 #include <cstdint>
 
 #include "game/level_file.h"
-#include "game/screen_index.h"
-#include "resources/registry.h"
 
 namespace tromml::game {
 
@@ -39,71 +37,72 @@ constexpr BannerLayer kBannerLayers[] = {
 
 // The next entry of the level list: the first after a rewind, the one after the current,
 // or the last again once the list is played through. Nothing for an empty list.
-const LevelEntry* nextLevelEntry(GameState& state) {
-  if (const LevelEntry* next = state.levels.next()) return next;
-  return state.levels.current();
+const LevelEntry* nextLevelEntry(CursorList<LevelEntry>& levels) {
+  if (const LevelEntry* next = levels.next()) return next;
+  return levels.current();
 }
 
 }  // namespace
 
-void startNextLevel(GameState& state, platform::Platform& platform) {
-  state.screenIndex = 0;
-  resetLevelState(state, true);
-  const LevelEntry* entry = nextLevelEntry(state);
+void startNextLevel(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform) {
+  play.screenIndex = 0;
+  resetLevelState(play, levelData, true);
+  const LevelEntry* entry = nextLevelEntry(play.levels);
   if (entry != nullptr) {
-    loadLevel(state, platform, entry->map);
+    loadLevel(levelData, platform, entry->map);
   } else {
-    state.level = LevelHeader{};  // no level to play: an empty one
+    levelData.level = LevelHeader{};  // no level to play: an empty one
   }
-  rebuildScreenIndex(state.objectsByScreen, state.levelObjects);
-  state.levelsStarted += 1;
-  state.levelStartTick = platform.tickCount();
-  showBanner(state, platform, entry != nullptr ? platform::stringField(entry->desc, 1, kTitleSeparator) : "");
+  rebuildObjectsByScreen(levelData.objectsByScreen, levelData.levelObjects);
+  play.levelsStarted += 1;
+  play.levelStartTick = platform.tickCount();
+  showBanner(play, registry, clock, platform, entry != nullptr ? platform::stringField(entry->desc, 1, kTitleSeparator) : "");
 }
 
-void resetLevelState(GameState& state, bool full) {
-  if (full) state.player.coins = 0;
-  state.startPauseMs = kStartPauseMs;
-  state.screenIndex = 0;
+void resetLevelState(PlayState& play, LevelData& levelData, bool full) {
+  if (full) play.player.coins = 0;
+  play.startPauseMs = kStartPauseMs;
+  play.screenIndex = 0;
   if (full) {
-    state.levelsStarted = 0;
-    clearLevel(state);
-    rebuildScreenIndex(state.objectsByScreen, state.levelObjects);
+    play.levelsStarted = 0;
+    clearLevel(levelData);
+    rebuildObjectsByScreen(levelData.objectsByScreen, levelData.levelObjects);
   }
-  state.screenState = kGameScreen;
-  state.playerDead = 0;
-  state.player.x = kStartX;
-  state.player.y = kStartY;
+  play.screenState = kGameScreen;
+  play.playerDead = 0;
+  play.player.x = kStartX;
+  play.player.y = kStartY;
 }
 
-void checkLevelComplete(GameState& state, platform::Platform& platform) {
-  if (state.player.coins >= state.level.totalCoins && state.screenState == kGameScreen) {
-    platform.playSound(resources::lookupResource(state, "finish"));
-    startNextLevel(state, platform);
+void checkLevelComplete(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform) {
+  if (play.player.coins >= levelData.level.totalCoins && play.screenState == kGameScreen) {
+    platform.playSound(resources::lookupResource(registry, clock, "finish"));
+    startNextLevel(play, levelData, registry, clock, platform);
   }
 }
 
-void deathAndPause(GameState& state, platform::Platform& platform) {
-  state.player.direction = kIdle;
-  if (state.playerDead == 1) {
-    if (state.lives >= 1) {
-      state.lives -= 1;
-      showBanner(state, platform, "NOCH " + platform::numberToText(state.lives) + " LEBEN !");
-      resetLevelState(state, false);
-      state.playerDead = 0;
+void deathAndPause(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform) {
+  play.player.direction = Direction::Idle;
+  if (play.playerDead == 1) {
+    if (play.lives >= 1) {
+      play.lives -= 1;
+      showBanner(play, registry, clock, platform, "NOCH " + platform::numberToText(play.lives) + " LEBEN !");
+      resetLevelState(play, levelData, false);
+      play.playerDead = 0;
     } else {
-      showBanner(state, platform, "! Game Over !");
+      showBanner(play, registry, clock, platform, "! Game Over !");
     }
   }
-  platform.displayTransparentSprite(state.bannerSprite, kBannerX, kBannerY);
+  platform.displayTransparentSprite(play.bannerSprite, kBannerX, kBannerY);
   platform.sleepMs(kPauseFrameSleepMs);
 }
 
-void showBanner(GameState& state, platform::Platform& platform, const std::string& text) {
+void showBanner(PlayState& play, resources::Registry& registry, FrameClock& clock, platform::Platform& platform,
+                const std::string& text) {
   const platform::FontHandle font = platform.loadFont(kBannerFace, kBannerPoints);
-  if (platform.isSprite(state.bannerSprite)) platform.freeSprite(state.bannerSprite);
-  state.bannerSprite = platform.copySprite(resources::lookupResource(state, "blankframe"));
-  platform.startDrawing(state.bannerSprite);
+  if (platform.isSprite(play.bannerSprite)) platform.freeSprite(play.bannerSprite);
+  play.bannerSprite = platform.copySprite(resources::lookupResource(registry, clock, "blankframe"));
+  platform.startDrawing(play.bannerSprite);
   platform.drawingMode(platform::kModeTransparentText);
   platform.drawingFont(font);
   for (const BannerLayer& layer : kBannerLayers) platform.drawText(layer.x, layer.y, text, layer.colour);

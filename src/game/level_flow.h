@@ -5,15 +5,21 @@
 
 #include <string>
 
+#include "game/level_data.h"
+#include "game/play_state.h"
 #include "platform/platform.h"
-#include "state/game_state.h"
+#include "resources/registry.h"
+#include "state/frame_clock.h"
 
 namespace tromml::game {
 
-void startNextLevel(GameState& state, platform::Platform& platform);
-void resetLevelState(GameState& state, bool full);
-void checkLevelComplete(GameState& state, platform::Platform& platform);
-void deathAndPause(GameState& state, platform::Platform& platform);
-void showBanner(GameState& state, platform::Platform& platform, const std::string& text);
+void startNextLevel(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform);
+// A life lost puts the player back (full false); a level start also empties the level.
+void resetLevelState(PlayState& play, LevelData& levelData, bool full);
+void checkLevelComplete(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform);
+void deathAndPause(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform);
+// Draws the text into a new banner picture, which replaces the last one.
+void showBanner(PlayState& play, resources::Registry& registry, FrameClock& clock, platform::Platform& platform,
+                const std::string& text);
 
 }  // namespace tromml::game

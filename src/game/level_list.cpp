@@ -5,12 +5,12 @@
 
 namespace tromml::game {
 
-void loadLevelList(GameState& state, platform::Platform& platform) {
-  readLevelList(state, platform, platform.openPreferences(kLevelListPath));
+void loadLevelList(CursorList<LevelEntry>& levels, platform::Platform& platform) {
+  readLevelList(levels, platform, platform.openPreferences(kLevelListPath));
 }
 
-void readLevelList(GameState& state, platform::Platform& platform, bool opened) {
-  state.levels.clear();
+void readLevelList(CursorList<LevelEntry>& levels, platform::Platform& platform, bool opened) {
+  levels.clear();
 
   std::int32_t levelCount = 0;
   if (opened) {
@@ -23,13 +23,13 @@ void readLevelList(GameState& state, platform::Platform& platform, bool opened) 
     // The entry is appended whether or not the group exists; a missing group reads as
     // defaults, so its level is an empty one.
     platform.selectPreferenceGroup(platform::numberToText(i));
-    LevelEntry& entry = state.levels.add();
+    LevelEntry& entry = levels.add();
     entry.map = platform.readPreferenceString("map", "");
     entry.desc = platform.readPreferenceString("desc", "");
   }
 
   platform.closePreferences();  // also after a failed open: harmless then
-  state.levels.reset();
+  levels.reset();
 }
 
 }  // namespace tromml::game

@@ -1,6 +1,6 @@
 // The level list: reads "./data/levels/levellist.txt" (a preference file with the group
 // "general" holding the number of levels and one group "1", "2", ... per level with its
-// "map" and "desc") into the game state's `levels`, in playing order.
+// "map" and "desc") into the list `levels`, in playing order.
 //
 // Called at start-up and at every entry into the main menu, before the menu is built.
 #pragma once
@@ -8,7 +8,8 @@
 #include <cstdint>
 
 #include "platform/platform.h"
-#include "state/game_state.h"
+#include "game/level_types.h"
+#include "state/cursor_list.h"
 
 namespace tromml::game {
 
@@ -25,11 +26,11 @@ inline constexpr std::int32_t kMaxLevels = 100000;
 
 // Empties `levels`, appends one entry per level number 1..n (empty texts where the file
 // lacks the group or key) and rewinds the cursor so the next level start takes the first.
-void loadLevelList(GameState& state, platform::Platform& platform);
+void loadLevelList(CursorList<LevelEntry>& levels, platform::Platform& platform);
 
 // The reading part of loadLevelList, from the preference file open in the platform
 // (`opened` false when the open failed: then every level count reads as 0). Closes the
 // preferences. Fuzzers open preference bytes and call this.
-void readLevelList(GameState& state, platform::Platform& platform, bool opened);
+void readLevelList(CursorList<LevelEntry>& levels, platform::Platform& platform, bool opened);
 
 }  // namespace tromml::game

@@ -2,8 +2,6 @@
 
 #include <cstddef>
 
-#include "game/screen_index.h"
-#include "resources/registry.h"
 
 namespace tromml::game {
 
@@ -22,13 +20,15 @@ const char* pictureOfKind(std::int32_t kind) {
   }
 }
 
-void drawLevelScreen(GameState& state, platform::Platform& platform) {
-  const auto objects = state.levelObjects.begin();
-  for (const std::size_t position : objectsOnScreen(state.objectsByScreen, state.levelObjects, state.screenIndex)) {
+void drawLevelScreen(LevelData& levelData, std::int32_t screenIndex, resources::Registry& registry, FrameClock& clock,
+                     platform::Platform& platform) {
+  const auto objects = levelData.levelObjects.begin();
+  for (const std::size_t position :
+       objectsOnScreen(levelData.objectsByScreen, levelData.levelObjects, screenIndex)) {
     const LevelObject& object = objects[static_cast<std::ptrdiff_t>(position)];
     const char* picture = pictureOfKind(object.kind);
     if (picture == nullptr) continue;
-    platform.displayTransparentSprite(resources::lookupResource(state, picture), object.x, object.y);
+    platform.displayTransparentSprite(resources::lookupResource(registry, clock, picture), object.x, object.y);
   }
 }
 

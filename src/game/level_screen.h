@@ -4,14 +4,18 @@
 
 #include <cstdint>
 
+#include "game/level_data.h"
 #include "platform/platform.h"
-#include "state/game_state.h"
+#include "resources/registry.h"
+#include "state/frame_clock.h"
 
 namespace tromml::game {
 
 // The picture name of a drawable object kind (11 to 14), or nullptr for any other kind.
 const char* pictureOfKind(std::int32_t kind);
 
-void drawLevelScreen(GameState& state, platform::Platform& platform);
+// Draws the objects of the screen `screenIndex`.
+void drawLevelScreen(LevelData& levelData, std::int32_t screenIndex, resources::Registry& registry, FrameClock& clock,
+                     platform::Platform& platform);
 
 }  // namespace tromml::game

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "game/collision.h"
-#include "resources/registry.h"
 
 namespace tromml::game {
 
@@ -17,35 +16,35 @@ int roundToPixel(float coordinate) {
   return static_cast<int>(rounded);
 }
 
-const char* pictureOfDirection(std::int32_t direction) {
-  if (direction == kRight) return "rtromml";
-  if (direction == kLeft) return "ltromml";
+const char* pictureOfDirection(Direction direction) {
+  if (direction == Direction::Right) return "rtromml";
+  if (direction == Direction::Left) return "ltromml";
   return "stromml";
 }
 
-void playerStep(GameState& state, platform::Platform& platform) {
-  PlayerState& player = state.player;
-  if (timerFires(state, state.lastMoveTick, state.moveIntervalMs)) {
+void playerStep(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform) {
+  PlayerState& player = play.player;
+  if (timerFires(clock, play.lastMoveTick, play.moveIntervalMs)) {
     switch (player.direction) {
-      case kDown:
+      case Direction::Down:
         player.y += kStepLength;
         break;
-      case kUp:
+      case Direction::Up:
         player.y -= kStepLength;
         break;
-      case kLeft:
+      case Direction::Left:
         player.x -= kStepLength;
         break;
-      case kRight:
+      case Direction::Right:
         player.x += kStepLength;
         break;
       default:
         break;
     }
   }
-  platform.displayTransparentSprite(resources::lookupResource(state, pictureOfDirection(player.direction)),
+  platform.displayTransparentSprite(resources::lookupResource(registry, clock, pictureOfDirection(player.direction)),
                                     roundToPixel(player.x), roundToPixel(player.y));
-  collisionStep(state, platform);
+  collisionStep(play, levelData, registry, clock, platform);
 }
 
 }  // namespace tromml::game

@@ -6,8 +6,11 @@
 
 #include <cstdint>
 
+#include "game/level_data.h"
+#include "game/play_state.h"
 #include "platform/platform.h"
-#include "state/game_state.h"
+#include "resources/registry.h"
+#include "state/frame_clock.h"
 
 namespace tromml::game {
 
@@ -18,8 +21,8 @@ inline constexpr float kStepLength = 32.0f;
 int roundToPixel(float coordinate);
 
 // The picture name for a direction: "rtromml" right, "ltromml" left, else "stromml".
-const char* pictureOfDirection(std::int32_t direction);
+const char* pictureOfDirection(Direction direction);
 
-void playerStep(GameState& state, platform::Platform& platform);
+void playerStep(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform);
 
 }  // namespace tromml::game

@@ -22,11 +22,11 @@ constexpr std::string_view kIdentifyingLine = "DUSKWIRE_VISUAL_GUI_STYLESHEET V1
 // instead: readable on black, and plainly a complaint rather than part of the menu.
 constexpr platform::Colour kErrorTextColour = platform::colourFromRgb(255, 120, 110);
 
-void showStyleError(GameState& state, platform::Platform& platform, const std::string& message) {
-  const platform::Colour styleForeground = state.styleColours.foreground;
-  state.styleColours.foreground = kErrorTextColour;
-  createWidget(state, platform, "error_frame", "label", 200, 100, 400, 100, message, "");
-  state.styleColours.foreground = styleForeground;
+void showStyleError(Toolkit& toolkit, platform::Platform& platform, const std::string& message) {
+  const platform::Colour styleForeground = toolkit.styleColours.foreground;
+  toolkit.styleColours.foreground = kErrorTextColour;
+  createWidget(toolkit, platform, "error_frame", "label", 200, 100, 400, 100, message, "");
+  toolkit.styleColours.foreground = styleForeground;
 }
 
 // The second field of the line split at single blanks, without copying it: a line may
@@ -52,26 +52,26 @@ void applyColourLine(StyleColours& colours, std::string_view line) {
 
 }  // namespace
 
-void loadStyleSheet(GameState& state, platform::Platform& platform, const std::string& path) {
+void loadStyleSheet(Toolkit& toolkit, platform::Platform& platform, const std::string& path) {
   const bool tooLarge =
       platform::refusedForSize(path, platform.fileSize(path), kMaxStyleSheetBytes, "style sheet", "not read");
   const platform::FileHandle file = tooLarge ? 0 : platform.openFileForUpdate(path);
   if (file == 0) {
-    showStyleError(state, platform, "CANNOT OPEN GIVEN STYLEFILE : " + path);
+    showStyleError(toolkit, platform, "CANNOT OPEN GIVEN STYLEFILE : " + path);
     return;
   }
-  loadStyleSheetFromFile(state, platform, file, path);
+  loadStyleSheetFromFile(toolkit, platform, file, path);
   platform.closeFile(file);
 }
 
-void loadStyleSheetFromFile(GameState& state, platform::Platform& platform, platform::FileHandle file,
+void loadStyleSheetFromFile(Toolkit& toolkit, platform::Platform& platform, platform::FileHandle file,
                             const std::string& path) {
   // A wrong line 1 is reported without stopping: the colour lines after it still count.
   // The label is made before they are read, so it is drawn in the colours from before.
   if (!readStyleIdentifyingLine(platform, file)) {
-    showStyleError(state, platform, "INVALID STYLE FILE GIVEN : " + path);
+    showStyleError(toolkit, platform, "INVALID STYLE FILE GIVEN : " + path);
   }
-  readStyleColourLines(platform, file, state.styleColours);
+  readStyleColourLines(platform, file, toolkit.styleColours);
 }
 
 bool readStyleIdentifyingLine(platform::Platform& platform, platform::FileHandle file) {

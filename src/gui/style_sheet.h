@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "state/game_state.h"
+#include "gui/widget.h"
 
 namespace tromml::gui {
 
@@ -13,10 +13,10 @@ namespace tromml::gui {
 // and the error label as for a file that cannot be opened).
 inline constexpr std::int64_t kMaxStyleSheetBytes = std::int64_t{16} << 20;
 
-void loadStyleSheet(GameState& state, platform::Platform& platform, const std::string& path);
+void loadStyleSheet(Toolkit& toolkit, platform::Platform& platform, const std::string& path);
 // The same from a file already open (which stays open); `path` only names it in messages.
 // loadStyleSheet reads through this.
-void loadStyleSheetFromFile(GameState& state, platform::Platform& platform, platform::FileHandle file,
+void loadStyleSheetFromFile(Toolkit& toolkit, platform::Platform& platform, platform::FileHandle file,
                             const std::string& path);
 
 // The two steps of reading an open file, without the error label (whose text holds only

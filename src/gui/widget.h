@@ -1,10 +1,12 @@
-// The records of the widget toolkit: a widget and the five style colours.
+// The records of the widget toolkit: a widget, the five style colours, and the toolkit's
+// state (the widget list, the colours and the button clicked in this frame).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "platform/types.h"
+#include "state/cursor_list.h"
 
 namespace tromml::gui {
 
@@ -26,6 +28,12 @@ struct Widget {
   std::string id;
   platform::SpriteHandle normalSprite = 0;
   platform::SpriteHandle hoverSprite = 0;
+};
+
+struct Toolkit {
+  CursorList<Widget> widgets;      // in drawing order: a later widget lies over an earlier one
+  std::string clickedWidgetId;     // the button clicked in this frame, "" when none
+  StyleColours styleColours;
 };
 
 }  // namespace tromml::gui

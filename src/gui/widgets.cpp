@@ -35,17 +35,17 @@ bool underMouse(const Widget& widget, int mouseX, int mouseY) {
 
 }  // namespace
 
-void createWidget(GameState& state, platform::Platform& platform, const std::string& id, const std::string& type,
+void createWidget(Toolkit& toolkit, platform::Platform& platform, const std::string& id, const std::string& type,
                   int x, int y, int width, int height, const std::string& text, const std::string& options) {
   Widget* widget = nullptr;
   if (hasOption(options, "renew")) {
     // Renew draws the first widget of the id again, from its own type, position and
     // size, into the sprites it already has. Nobody in the game renews; an id that no
     // widget has renews nothing.
-    widget = findFirst(state.widgets, id);
+    widget = findFirst(toolkit.widgets, id);
     if (widget == nullptr) return;
   } else {
-    widget = &state.widgets.add();
+    widget = &toolkit.widgets.add();
     widget->id = id;
     widget->type = type;
     widget->x = x;
@@ -55,8 +55,8 @@ void createWidget(GameState& state, platform::Platform& platform, const std::str
     widget->text = text;
     createWidgetSprites(platform, *widget);
   }
-  drawWidgetPictures(platform, state.styleColours, *widget, text);
-  if (hasOption(options, "border")) drawBorderRing(platform, state.styleColours, *widget);
+  drawWidgetPictures(platform, toolkit.styleColours, *widget, text);
+  if (hasOption(options, "border")) drawBorderRing(platform, toolkit.styleColours, *widget);
   // "setparent:" shows the widget's picture once, at its place on the back buffer of the
   // frame being made. It never changes another sprite, so the number after the colon
   // names nothing that matters and is not read.
@@ -66,17 +66,17 @@ void createWidget(GameState& state, platform::Platform& platform, const std::str
 // Progress bars keep the picture createWidget (or a renew) drew; nothing is redrawn from
 // frame to frame. A widget of the type "progressbar" is no type the toolkit knows: like
 // any unknown type it has no pictures, shows nothing and never reacts.
-void processWidgets(GameState& state, platform::Platform& platform) {
+void processWidgets(Toolkit& toolkit, platform::Platform& platform) {
   const int mouseX = platform.mouseX();
   const int mouseY = platform.mouseY();
   const bool buttonHeld = platform.mouseButtonDown(1);
-  state.widgets.reset();
-  while (const Widget* widget = state.widgets.next()) {
+  toolkit.widgets.reset();
+  while (const Widget* widget = toolkit.widgets.next()) {
     if (underMouse(*widget, mouseX, mouseY)) {
       platform.displaySprite(widget->hoverSprite, widget->x, widget->y);
       // Reported in every frame the button is held; a later button under the mouse
       // overwrites an earlier one, also when another widget covers it.
-      if (buttonHeld) state.clickedWidgetId = widget->id;
+      if (buttonHeld) toolkit.clickedWidgetId = widget->id;
     } else {
       platform.displaySprite(widget->normalSprite, widget->x, widget->y);
     }
@@ -86,13 +86,13 @@ void processWidgets(GameState& state, platform::Platform& platform) {
 // Every widget of the id goes, with its sprites (the quit dialog is made and removed
 // again and again). Deleting makes the previous widget current, so the walk goes on
 // with the one that followed the deleted one.
-void removeWidget(GameState& state, platform::Platform& platform, const std::string& id) {
-  state.widgets.reset();
-  while (Widget* widget = state.widgets.next()) {
+void removeWidget(Toolkit& toolkit, platform::Platform& platform, const std::string& id) {
+  toolkit.widgets.reset();
+  while (Widget* widget = toolkit.widgets.next()) {
     if (widget->id != id) continue;
     platform.freeSprite(widget->normalSprite);
     platform.freeSprite(widget->hoverSprite);
-    state.widgets.remove();
+    toolkit.widgets.remove();
   }
 }
 

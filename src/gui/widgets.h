@@ -8,13 +8,13 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "state/game_state.h"
+#include "gui/widget.h"
 
 namespace tromml::gui {
 
-void createWidget(GameState& state, platform::Platform& platform, const std::string& id, const std::string& type,
+void createWidget(Toolkit& toolkit, platform::Platform& platform, const std::string& id, const std::string& type,
                   int x, int y, int width, int height, const std::string& text, const std::string& options);
-void processWidgets(GameState& state, platform::Platform& platform);
-void removeWidget(GameState& state, platform::Platform& platform, const std::string& id);
+void processWidgets(Toolkit& toolkit, platform::Platform& platform);
+void removeWidget(Toolkit& toolkit, platform::Platform& platform, const std::string& id);
 
 }  // namespace tromml::gui

@@ -1,4 +1,4 @@
-// The resource registry: reads the resource list into the game state's `resources` list
+// The resource registry: reads the resource list into the registry's `resources` list
 // (one entry per resource line, in file order), hands handles out by name with the
 // two-frame animation of animated pictures, and frees the pictures when Escape quits.
 #include "resources/registry.h"
@@ -66,12 +66,12 @@ std::int32_t kindOfPath(const std::string& path, platform::Platform& platform) {
 
 // Loads what one resource line names into a new entry at the end of the registry.
 // Returns true when the line's first-frame picture failed to load.
-bool loadResourceLine(GameState& state, platform::Platform& platform, const std::string& line) {
+bool loadResourceLine(Registry& registry, platform::Platform& platform, const std::string& line) {
   const std::string head = platform::stringField(line, 1, " ");
   const std::string path = platform::stringField(line, 2, " ");
   const std::string secondFramePath = platform::stringField(line, 3, " ");
 
-  ResourceEntry& entry = state.resources.add();
+  ResourceEntry& entry = registry.resources.add();
   entry.name = platform::stringField(head, 2, ":");
   entry.path = platform::lowerCase(path);
   entry.kind = kindOfPath(entry.path, platform);
@@ -102,7 +102,7 @@ void skipByteOrderMark(platform::Platform& platform, platform::FileHandle file) 
 
 }  // namespace
 
-int loadResourceList(GameState& state, platform::Platform& platform, const std::string& fileName) {
+int loadResourceList(Registry& registry, platform::Platform& platform, const std::string& fileName) {
   if (platform.fileSize(fileName) <= 0) {
     platform.messageBox(kLoadTitle, "Cannot load ressources from file : " + fileName,
                         platform::MessageIcon::Information);
@@ -115,15 +115,15 @@ int loadResourceList(GameState& state, platform::Platform& platform, const std::
     platform.messageBox(kLoadTitle, "Cannot read ressource file : " + fileName, platform::MessageIcon::Information);
     return 0;
   }
-  loadResourceListFromFile(state, platform, file);
+  loadResourceListFromFile(registry, platform, file);
   platform.closeFile(file);
   return 1;
 }
 
-void loadResourceListFromFile(GameState& state, platform::Platform& platform, platform::FileHandle file) {
+void loadResourceListFromFile(Registry& registry, platform::Platform& platform, platform::FileHandle file) {
   // New entries go after the last one: put the cursor there once; every add keeps it there.
-  state.resources.reset();
-  while (state.resources.next() != nullptr) {
+  registry.resources.reset();
+  while (registry.resources.next() != nullptr) {
   }
 
   skipByteOrderMark(platform, file);
@@ -134,11 +134,11 @@ void loadResourceListFromFile(GameState& state, platform::Platform& platform, pl
     const std::string line = platform::trim(platform::asCodePageText(platform.readLine(file)));
     if (platform::left(line, 2) == "//") continue;
     if (!isResourceLine(line)) continue;
-    if (loadResourceLine(state, platform, line) && failures < std::numeric_limits<std::int32_t>::max()) {
+    if (loadResourceLine(registry, platform, line) && failures < std::numeric_limits<std::int32_t>::max()) {
       ++failures;
     }
   }
-  rebuildResourceIndex(state.resourceIndex, state.resources);
+  rebuildResourceIndex(registry.resourceIndex, registry.resources);
 
   if (failures > 0) {
     platform.messageBox(kSummaryTitle, platform::numberToText(failures) + " RESSOURCEN konnten nicht geladen werden !",
@@ -146,26 +146,26 @@ void loadResourceListFromFile(GameState& state, platform::Platform& platform, pl
   }
 }
 
-std::int32_t lookupResource(GameState& state, const std::string& name) {
-  ResourceEntry* entry = findFirstResource(state.resourceIndex, state.resources, name);
+std::int32_t lookupResource(Registry& registry, FrameClock& clock, const std::string& name) {
+  ResourceEntry* entry = findFirstResource(registry.resourceIndex, registry.resources, name);
   if (entry == nullptr) return 0;
   if (entry->secondFrame == 0) return entry->handle;
 
   // Animated: phase 1 shows the first frame, phase 0 the second.
-  if (timerFires(state, entry->lastSwitchTick, entry->switchInterval)) {
+  if (timerFires(clock, entry->lastSwitchTick, entry->switchInterval)) {
     entry->frameIndex = entry->frameIndex >= 1 ? 0 : entry->frameIndex + 1;
   }
   return entry->frameIndex != 0 ? entry->handle : entry->secondFrame;
 }
 
-void releaseResources(GameState& state, platform::Platform& platform) {
-  state.resources.reset();
-  while (ResourceEntry* entry = state.resources.next()) {
+void releaseResources(Registry& registry, platform::Platform& platform) {
+  registry.resources.reset();
+  while (ResourceEntry* entry = registry.resources.next()) {
     if (entry->kind == kWavSound || entry->kind == kMp3Sound) continue;
     platform.freeSprite(entry->handle);
-    state.resources.remove();
+    registry.resources.remove();
   }
-  rebuildResourceIndex(state.resourceIndex, state.resources);
+  rebuildResourceIndex(registry.resourceIndex, registry.resources);
 }
 
 }  // namespace tromml::resources

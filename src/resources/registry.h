@@ -8,7 +8,10 @@
 #include <string>
 
 #include "platform/platform.h"
-#include "state/game_state.h"
+#include "resources/resource_entry.h"
+#include "resources/resource_index.h"
+#include "state/cursor_list.h"
+#include "state/frame_clock.h"
 
 namespace tromml::resources {
 
@@ -16,13 +19,21 @@ namespace tromml::resources {
 // stderr, and the message box of a list that cannot be read.
 inline constexpr std::int64_t kMaxResourceListBytes = std::int64_t{16} << 20;
 
+// The registry: one entry per resource line, in file order, and the index of each name's
+// first entry.
+struct Registry {
+  CursorList<ResourceEntry> resources;
+  ResourceIndex resourceIndex;
+};
+
 // 1 when the file was read to its end, 0 when it could not be read at all.
-int loadResourceList(GameState& state, platform::Platform& platform, const std::string& fileName);
+int loadResourceList(Registry& registry, platform::Platform& platform, const std::string& fileName);
 // Reads the resource lines of a file already open (which stays open), as loadResourceList
 // does after opening its file; fuzzers feed it memory files.
-void loadResourceListFromFile(GameState& state, platform::Platform& platform, platform::FileHandle file);
-// The picture or sound handle bound to the name (advancing an animated entry), 0 for none.
-std::int32_t lookupResource(GameState& state, const std::string& name);
-void releaseResources(GameState& state, platform::Platform& platform);
+void loadResourceListFromFile(Registry& registry, platform::Platform& platform, platform::FileHandle file);
+// The picture or sound handle bound to the name, 0 for none. An animated entry shows the
+// frame due at the clock's tick, and notes in the clock when it switches next.
+std::int32_t lookupResource(Registry& registry, FrameClock& clock, const std::string& name);
+void releaseResources(Registry& registry, platform::Platform& platform);
 
 }  // namespace tromml::resources

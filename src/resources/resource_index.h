@@ -4,7 +4,7 @@
 // points into it. Built by the loader, rebuilt after a release, and rebuilt by the lookup
 // itself whenever the list no longer has the length it was built for.
 //
-// Called by: resources/registry.cpp. Lives in GameState as `resourceIndex`.
+// Called by: resources/registry.cpp. Lives in the Registry as `resourceIndex`.
 #pragma once
 
 #include <cstddef>

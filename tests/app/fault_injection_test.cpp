@@ -68,7 +68,7 @@ struct FaultGame : HeadlessGame {
     testing::clickNewGame(*this);
     tick();
     // With no level to play the click does nothing; otherwise the game is on.
-    EXPECT_TRUE(state.levels.empty() || state.screenState == kGameScreen) << "the click did not start a game";
+    EXPECT_TRUE(state.play.levels.empty() || state.play.screenState == game::kGameScreen) << "the click did not start a game";
     static constexpr int kKeys[] = {platform::key::D, platform::key::W, platform::key::A, platform::key::S};
     for (int i = 0; i < 400; ++i) {
       device.setKey(kKeys[(i / 40) % 4], i % 40 == 0);
@@ -214,7 +214,7 @@ TEST(HugeData, AListOfTenThousandLevels) {
   const auto before = snapshot(game.dir.path());
 
   game.playAndQuit();
-  EXPECT_EQ(game.state.levels.count(), 10000u);
+  EXPECT_EQ(game.state.play.levels.count(), 10000u);
   game.expectOnlyAllowedFilesCreated(before);
 }
 
@@ -405,7 +405,7 @@ std::vector<HostileFolder> hostileFolders() {
        },
        "",
        false,
-       [](const GameState& state) { EXPECT_EQ(state.styleColours.border, 5); }},
+       [](const GameState& state) { EXPECT_EQ(state.toolkit.styleColours.border, 5); }},
       {"LevelListOfTwoGiB",
        [](const fs::path& game, const fs::path&) {
          sparseFile(game / "data/levels/levellist.txt", "[general]\nlevels = 1\n", kTwoGiB);
@@ -421,8 +421,8 @@ std::vector<HostileFolder> hostileFolders() {
        "",
        true,
        [](const GameState& state) {
-         EXPECT_EQ(state.styleColours.border, 0x3CA8D4) << "the style sheet was not read";
-         EXPECT_GT(state.level.totalCoins, 0) << "the level was not read";
+         EXPECT_EQ(state.toolkit.styleColours.border, 0x3CA8D4) << "the style sheet was not read";
+         EXPECT_GT(state.levelData.level.totalCoins, 0) << "the level was not read";
        }},
   };
 }

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/frame_loop.h"
+#include "app/frame.h"
 #include "support/headless_game.h"
 
 namespace tromml {
@@ -51,14 +51,14 @@ TEST(StartUp, SetsTheInitialStateAndOpensTheScreen) {
   EXPECT_EQ(game.device.screenWidth(), 1024);
   EXPECT_EQ(game.device.screenHeight(), 768);
   const GameState& s = game.state;
-  EXPECT_EQ(s.screenState, "mainscreen");
-  EXPECT_EQ(s.lives, 3);
-  EXPECT_EQ(s.moveIntervalMs, 150);
-  EXPECT_EQ(s.player.x, 96.0f);
-  EXPECT_EQ(s.player.y, 224.0f);
-  EXPECT_EQ(s.player.direction, kIdle);
-  EXPECT_EQ(s.startPauseMs, 0);
-  EXPECT_EQ(s.clearColour, 0);
+  EXPECT_EQ(s.play.screenState, "mainscreen");
+  EXPECT_EQ(s.play.lives, 3);
+  EXPECT_EQ(s.play.moveIntervalMs, 150);
+  EXPECT_EQ(s.play.player.x, 96.0f);
+  EXPECT_EQ(s.play.player.y, 224.0f);
+  EXPECT_EQ(s.play.player.direction, game::Direction::Idle);
+  EXPECT_EQ(s.play.startPauseMs, 0);
+  EXPECT_EQ(s.shell.clearColour, 0);
   EXPECT_EQ(game.platform.frameRate(), 30);
 }
 
@@ -89,7 +89,7 @@ TEST(FrameLoop, TheHeadsUpDisplayDrawsTwoDarkLines) {
   EXPECT_GT(darkPixelsInRows(18, 36), 20);
   EXPECT_GT(darkPixelsInRows(36, 54), 20);
   EXPECT_EQ(darkPixelsInRows(60, 100), 0);
-  EXPECT_EQ(game.state.hudY, 0);
+  EXPECT_EQ(game.state.shell.hudY, 0);
 }
 
 TEST(FrameLoop, TheHeadsUpDisplayTextsFollowTheState) {
@@ -97,9 +97,9 @@ TEST(FrameLoop, TheHeadsUpDisplayTextsFollowTheState) {
   ASSERT_TRUE(game.driver.start());
   // The same drawing for the same numbers, different drawing for other numbers.
   auto hudFrame = [&](int coins, int total, int lives) {
-    game.state.player.coins = coins;
-    game.state.level.totalCoins = total;
-    game.state.lives = lives;
+    game.state.play.player.coins = coins;
+    game.state.levelData.level.totalCoins = total;
+    game.state.play.lives = lives;
     game.frames(1);
     return game.device.presentedFrame();
   };
@@ -117,7 +117,7 @@ TEST(FrameLoop, MenuFramesSleepTenMillisecondsWhileIdle) {
   const std::uint32_t before = game.device.ticks();
   game.frames(5);
   EXPECT_EQ(game.device.ticks() - before, 50u);
-  EXPECT_EQ(game.state.frameTick, static_cast<std::int32_t>(before + 40));
+  EXPECT_EQ(game.state.clock.frameTick, static_cast<std::int32_t>(before + 40));
 }
 
 TEST(FrameLoop, ReleasingEscapeOnTheMenuQuitsWithoutAnError) {
@@ -146,36 +146,36 @@ TEST(FrameLoop, AnEscapeHeldFromBeforeTheFirstLookIsNotARelease) {
 TEST(FrameLoop, EscapeOnTheGameOverScreenReturnsToTheMenu) {
   HeadlessGame game;
   ASSERT_TRUE(game.driver.start());
-  game.state.screenState = "game";
-  game.state.playerDead = 1;
-  game.state.lives = 0;
-  game.state.levelsStarted = 1;
-  game.state.player = PlayerState{320.0f, 64.0f, kIdle, 4};
-  game.state.levels.add();
-  game.state.levels.add();
-  game.state.levelObjects.add().kind = game::kCoin;
-  game.state.level.totalCoins = 9;
+  game.state.play.screenState = "game";
+  game.state.play.playerDead = 1;
+  game.state.play.lives = 0;
+  game.state.play.levelsStarted = 1;
+  game.state.play.player = game::PlayerState{320.0f, 64.0f, game::Direction::Idle, 4};
+  game.state.play.levels.add();
+  game.state.play.levels.add();
+  game.state.levelData.levelObjects.add().kind = game::kCoin;
+  game.state.levelData.level.totalCoins = 9;
 
   EXPECT_EQ(game.tap(platform::key::Escape), FrameOutcome::ReturnToMenu);
   EXPECT_TRUE(game.driver.running());
   const GameState& s = game.state;
-  EXPECT_EQ(s.screenState, "mainscreen");
-  EXPECT_EQ(s.playerDead, 0);
-  EXPECT_EQ(s.levelsStarted, 0);
-  EXPECT_EQ(s.lives, 3);
-  EXPECT_EQ(s.player.coins, 0);
-  EXPECT_EQ(s.player.x, 96.0f);
-  EXPECT_EQ(s.player.y, 224.0f);
-  EXPECT_EQ(s.levelObjects.count(), 0u);
-  EXPECT_EQ(s.level.totalCoins, 9);  // the menu still shows the last level's total
-  EXPECT_TRUE(game.state.levels.beforeFirst());
+  EXPECT_EQ(s.play.screenState, "mainscreen");
+  EXPECT_EQ(s.play.playerDead, 0);
+  EXPECT_EQ(s.play.levelsStarted, 0);
+  EXPECT_EQ(s.play.lives, 3);
+  EXPECT_EQ(s.play.player.coins, 0);
+  EXPECT_EQ(s.play.player.x, 96.0f);
+  EXPECT_EQ(s.play.player.y, 224.0f);
+  EXPECT_EQ(s.levelData.levelObjects.count(), 0u);
+  EXPECT_EQ(s.levelData.level.totalCoins, 9);  // the menu still shows the last level's total
+  EXPECT_TRUE(game.state.play.levels.beforeFirst());
 }
 
 TEST(FrameLoop, RunsAcrossTheWrapOfTheTickCount) {
   HeadlessGame game(0xFFFFFF00u);
   ASSERT_TRUE(game.driver.start());
   game.frames(60);
-  EXPECT_EQ(game.state.frameTick, static_cast<std::int32_t>(0xFFFFFF00u + 590u));
+  EXPECT_EQ(game.state.clock.frameTick, static_cast<std::int32_t>(0xFFFFFF00u + 590u));
   EXPECT_EQ(game.device.framesPresented(), 60);
 }
 

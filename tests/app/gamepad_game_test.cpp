@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
+#include "app/game_driver.h"
 #include "app/replay.h"
 #include "gui/widget.h"
 #include "platform/forwarding_device.h"
@@ -102,8 +102,8 @@ struct PadGame {
   void startNewGameWithA(VirtualPad& pad) {
     pointWithMouse(470, 215);  // on "F1 NEW GAME"
     press(pad, SDL_CONTROLLER_BUTTON_A);
-    for (int i = 0; i < 400 && ticksSince(static_cast<std::int32_t>(clock.ticks()), state.levelStartTick) <=
-                                   state.startPauseMs;
+    for (int i = 0; i < 400 && ticksSince(static_cast<std::int32_t>(clock.ticks()), state.play.levelStartTick) <=
+                                   state.play.startPauseMs;
          ++i) {
       tick();
     }
@@ -111,13 +111,13 @@ struct PadGame {
 
   // Runs frames until the player has taken a step; false when none came.
   bool nextStep() {
-    const std::int32_t before = state.lastMoveTick;
-    for (int i = 0; i < 100 && state.lastMoveTick == before; ++i) tick();
-    return state.lastMoveTick != before;
+    const std::int32_t before = state.play.lastMoveTick;
+    for (int i = 0; i < 100 && state.play.lastMoveTick == before; ++i) tick();
+    return state.play.lastMoveTick != before;
   }
 
   bool hasWidget(const std::string& id) const {
-    return std::any_of(state.widgets.begin(), state.widgets.end(), [&](const gui::Widget& w) { return w.id == id; });
+    return std::any_of(state.toolkit.widgets.begin(), state.toolkit.widgets.end(), [&](const gui::Widget& w) { return w.id == id; });
   }
 
   testing::Environment environment;  // outlives the device, which shuts down first
@@ -157,28 +157,28 @@ TEST(GamepadGame, StickDiagonalsSteerByTheKeyOrder) {
   ASSERT_TRUE(pad.plugged()) << SDL_GetError();
   game.tick();
   game.startNewGameWithA(pad);
-  ASSERT_EQ(game.state.screenState, kGameScreen);
+  ASSERT_EQ(game.state.play.screenState, game::kGameScreen);
 
   struct Case {
     const char* what;
     int x, y;
-    int direction;
+    game::Direction direction;
   };
   // D wins over A, A over S, S over W. The clock stands still, so the player takes no step.
   const std::vector<Case> cases = {
-      {"up and right", 20000, -20000, kRight},
-      {"down and left", -20000, 20000, kLeft},
-      {"down and right", 20000, 20000, kRight},
-      {"up and left", -20000, -20000, kLeft},
+      {"up and right", 20000, -20000, game::Direction::Right},
+      {"down and left", -20000, 20000, game::Direction::Left},
+      {"down and right", 20000, 20000, game::Direction::Right},
+      {"up and left", -20000, -20000, game::Direction::Left},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     pad.leftStick(c.x, c.y);
     game.tick(0);
-    EXPECT_EQ(game.state.player.direction, c.direction);
+    EXPECT_EQ(game.state.play.player.direction, c.direction);
     pad.leftStick(0, 0);
     game.tick(0);
-    EXPECT_EQ(game.state.player.direction, c.direction) << "kept after the stick is let go";
+    EXPECT_EQ(game.state.play.player.direction, c.direction) << "kept after the stick is let go";
   }
 }
 
@@ -206,16 +206,16 @@ TEST(GamepadGame, PullingThePadOutMidWalkStopsNothingAReleasedKeyWouldNot) {
   ASSERT_TRUE(pad->plugged()) << SDL_GetError();
   game.tick();
   game.startNewGameWithA(*pad);
-  ASSERT_EQ(game.state.screenState, kGameScreen);
+  ASSERT_EQ(game.state.play.screenState, game::kGameScreen);
 
   pad->button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
   ASSERT_TRUE(game.nextStep());
-  const float xBefore = game.state.player.x;
+  const float xBefore = game.state.play.player.x;
   pad.reset();  // pulled out with the d-pad still held
   ASSERT_TRUE(game.nextStep());
   ASSERT_TRUE(game.nextStep());
-  EXPECT_EQ(game.state.player.direction, kRight);
-  EXPECT_EQ(game.state.player.x, xBefore + 64.0f) << "walks on, as after letting go of D";
+  EXPECT_EQ(game.state.play.player.direction, game::Direction::Right);
+  EXPECT_EQ(game.state.play.player.x, xBefore + 64.0f) << "walks on, as after letting go of D";
   EXPECT_EQ(game.sdl.gamepadsOpen(), 0);
 }
 
@@ -230,15 +230,15 @@ TEST(GamepadGame, TheDPadWalksRightAndThePadGameReplaysWithoutAPad) {
     ASSERT_TRUE(pad.plugged()) << SDL_GetError();
     game.tick();
     game.startNewGameWithA(pad);
-    ASSERT_EQ(game.state.screenState, kGameScreen);
-    ASSERT_EQ(game.state.player.x, kStartX);
+    ASSERT_EQ(game.state.play.screenState, game::kGameScreen);
+    ASSERT_EQ(game.state.play.player.x, kStartX);
 
     game.press(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     ASSERT_TRUE(game.nextStep());
     ASSERT_TRUE(game.nextStep());
-    EXPECT_EQ(game.state.player.direction, kRight);
-    EXPECT_EQ(game.state.player.x, kStartX + 64);
-    recordedEnd = endStateSummary(game.state, game.frames);
+    EXPECT_EQ(game.state.play.player.direction, game::Direction::Right);
+    EXPECT_EQ(game.state.play.player.x, kStartX + 64);
+    recordedEnd = endStateSummary(game.state.play, game.state.levelData.level, game.frames);
     game.recorder->shutdown();
     ASSERT_TRUE(game.recorder->finish()) << game.recorder->error();
   }

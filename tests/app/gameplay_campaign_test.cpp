@@ -40,13 +40,13 @@ struct CampaignGame : HeadlessGame {
   }
 
   void waitForTheStartPause() {
-    for (int i = 0; i < 100 && ticksSince(platform.tickCount(), state.levelStartTick) <= state.startPauseMs; ++i) {
+    for (int i = 0; i < 100 && ticksSince(platform.tickCount(), state.play.levelStartTick) <= state.play.startPauseMs; ++i) {
       tick();
     }
   }
 
   std::size_t timesPlayed(const std::string& sound) {
-    const std::int32_t handle = resources::lookupResource(state, sound);
+    const std::int32_t handle = resources::lookupResource(state.registry, state.clock, sound);
     std::size_t played = 0;
     for (const auto& record : device.soundsPlayed()) played += record.handle == handle ? 1 : 0;
     return played;
@@ -58,14 +58,14 @@ struct CampaignGame : HeadlessGame {
   // The banner the game shows for this text, made aside with the same registry.
   std::vector<platform::Colour> bannerFor(const std::string& text) {
     GameState aside;
-    aside.resources = state.resources;
-    aside.resourceIndex = state.resourceIndex;
-    game::showBanner(aside, platform, text);
-    std::vector<platform::Colour> pixels = pixelsOf(aside.bannerSprite);
-    platform.freeSprite(aside.bannerSprite);
+    aside.registry.resources = state.registry.resources;
+    aside.registry.resourceIndex = state.registry.resourceIndex;
+    game::showBanner(aside.play, aside.registry, aside.clock, platform, text);
+    std::vector<platform::Colour> pixels = pixelsOf(aside.play.bannerSprite);
+    platform.freeSprite(aside.play.bannerSprite);
     return pixels;
   }
-  std::string currentMap() { return state.levels.current() != nullptr ? state.levels.current()->map : ""; }
+  std::string currentMap() { return state.play.levels.current() != nullptr ? state.play.levels.current()->map : ""; }
 };
 
 using tromml::testing::keyOfRouteLetter;
@@ -76,10 +76,10 @@ TEST(Campaign, TheFirstLevelPlayedAlongItsRouteLeadsToTheSecond) {
   ASSERT_TRUE(game.driver.start());
   game.tick();
   clickNewGame(game);
-  ASSERT_EQ(game.state.screenState, kGameScreen);
+  ASSERT_EQ(game.state.play.screenState, game::kGameScreen);
   EXPECT_EQ(game.currentMap(), "01_wiese.lvl");
-  EXPECT_EQ(game.pixelsOf(game.state.bannerSprite), game.bannerFor("Die Wiese"));
-  const std::int32_t coins = game.state.level.totalCoins;
+  EXPECT_EQ(game.pixelsOf(game.state.play.bannerSprite), game.bannerFor("Die Wiese"));
+  const std::int32_t coins = game.state.levelData.level.totalCoins;
   ASSERT_GT(coins, 0);
 
   const std::string route = routeOf("01_wiese.map");
@@ -87,17 +87,17 @@ TEST(Campaign, TheFirstLevelPlayedAlongItsRouteLeadsToTheSecond) {
   game.waitForTheStartPause();
   for (std::size_t i = 0; i < route.size() && game.currentMap() == "01_wiese.lvl"; ++i) {
     stepWith(game, keyOfRouteLetter(route[i]));
-    ASSERT_EQ(game.state.lives, 3) << "died at step " << i << " of " << route;
+    ASSERT_EQ(game.state.play.lives, 3) << "died at step " << i << " of " << route;
   }
   EXPECT_EQ(game.timesPlayed("eat"), static_cast<std::size_t>(coins));
   EXPECT_EQ(game.timesPlayed("finish"), 1u);
   EXPECT_EQ(game.currentMap(), "02_bach.lvl");
-  EXPECT_EQ(game.state.levelsStarted, 1);
-  EXPECT_EQ(game.state.player.coins, 0);
-  EXPECT_EQ(game.state.player.x, 96.0f);
-  EXPECT_EQ(game.state.screenIndex, 0);
-  EXPECT_GT(game.state.level.totalCoins, 0);
-  EXPECT_EQ(game.pixelsOf(game.state.bannerSprite), game.bannerFor("Der Bach"));
+  EXPECT_EQ(game.state.play.levelsStarted, 1);
+  EXPECT_EQ(game.state.play.player.coins, 0);
+  EXPECT_EQ(game.state.play.player.x, 96.0f);
+  EXPECT_EQ(game.state.play.screenIndex, 0);
+  EXPECT_GT(game.state.levelData.level.totalCoins, 0);
+  EXPECT_EQ(game.pixelsOf(game.state.play.bannerSprite), game.bannerFor("Der Bach"));
 }
 
 // Runs the level compiler with the arguments (each quoted); true when it succeeds.
@@ -128,10 +128,10 @@ TEST(Campaign, AMapNamedWithAnUmlautCompilesIsListedAndPlaysWithItsCoins) {
   ASSERT_TRUE(game.driver.start());
   game.tick();
   clickNewGame(game);
-  ASSERT_EQ(game.state.screenState, kGameScreen);
+  ASSERT_EQ(game.state.play.screenState, game::kGameScreen);
   EXPECT_EQ(game.currentMap(), "gr\xFCn.lvl");
-  EXPECT_EQ(game.pixelsOf(game.state.bannerSprite), game.bannerFor("Gr\xFCne Wiese \x96 leicht"));
-  const std::int32_t coins = game.state.level.totalCoins;
+  EXPECT_EQ(game.pixelsOf(game.state.play.bannerSprite), game.bannerFor("Gr\xFCne Wiese \x96 leicht"));
+  const std::int32_t coins = game.state.levelData.level.totalCoins;
   ASSERT_GT(coins, 0);
   EXPECT_EQ(game.timesPlayed("finish"), 0u);
 
@@ -139,7 +139,7 @@ TEST(Campaign, AMapNamedWithAnUmlautCompilesIsListedAndPlaysWithItsCoins) {
   game.waitForTheStartPause();
   for (std::size_t i = 0; i < route.size() && game.timesPlayed("finish") == 0; ++i) {
     stepWith(game, keyOfRouteLetter(route[i]));
-    ASSERT_EQ(game.state.lives, 3) << "died at step " << i << " of " << route;
+    ASSERT_EQ(game.state.play.lives, 3) << "died at step " << i << " of " << route;
   }
   EXPECT_EQ(game.timesPlayed("eat"), static_cast<std::size_t>(coins));
   EXPECT_EQ(game.timesPlayed("finish"), 1u);
@@ -147,7 +147,7 @@ TEST(Campaign, AMapNamedWithAnUmlautCompilesIsListedAndPlaysWithItsCoins) {
 
 std::size_t widgetsWithId(GameState& state, const std::string& id) {
   std::size_t found = 0;
-  for (const gui::Widget& widget : state.widgets) found += widget.id == id ? 1 : 0;
+  for (const gui::Widget& widget : state.toolkit.widgets) found += widget.id == id ? 1 : 0;
   return found;
 }
 
@@ -161,50 +161,50 @@ TEST(Campaign, ThreeLivesLostThenGameOverUntilEscapeAndBackToTheMenu) {
 
   for (const int livesLeft : {2, 1, 0}) {
     game.device.setKey(platform::key::W, true);
-    for (int i = 0; i < 200 && game.state.lives != livesLeft; ++i) game.tick();
+    for (int i = 0; i < 200 && game.state.play.lives != livesLeft; ++i) game.tick();
     game.device.setKey(platform::key::W, false);
-    ASSERT_EQ(game.state.lives, livesLeft);
-    EXPECT_EQ(game.pixelsOf(game.state.bannerSprite),
+    ASSERT_EQ(game.state.play.lives, livesLeft);
+    EXPECT_EQ(game.pixelsOf(game.state.play.bannerSprite),
               game.bannerFor("NOCH " + std::to_string(livesLeft) + " LEBEN !"));
-    EXPECT_EQ(game.state.playerDead, 0);
-    EXPECT_EQ(game.state.player.y, 224.0f);
-    EXPECT_EQ(game.state.player.direction, kIdle);
+    EXPECT_EQ(game.state.play.playerDead, 0);
+    EXPECT_EQ(game.state.play.player.y, 224.0f);
+    EXPECT_EQ(game.state.play.player.direction, game::Direction::Idle);
   }
   game.device.setKey(platform::key::W, true);
-  for (int i = 0; i < 200 && game.state.playerDead == 0; ++i) game.tick();
+  for (int i = 0; i < 200 && game.state.play.playerDead == 0; ++i) game.tick();
   game.device.setKey(platform::key::W, false);
-  ASSERT_EQ(game.state.playerDead, 1);
+  ASSERT_EQ(game.state.play.playerDead, 1);
 
   const std::vector<platform::Colour> gameOver = game.bannerFor("! Game Over !");
   for (int frame = 0; frame < 5; ++frame) {
-    const platform::SpriteHandle previous = game.state.bannerSprite;
+    const platform::SpriteHandle previous = game.state.play.bannerSprite;
     EXPECT_EQ(game.tick(), FrameOutcome::Continue);
-    EXPECT_EQ(game.pixelsOf(game.state.bannerSprite), gameOver);
+    EXPECT_EQ(game.pixelsOf(game.state.play.bannerSprite), gameOver);
     EXPECT_FALSE(game.platform.isSprite(previous)) << "each new banner frees the last";
-    EXPECT_EQ(game.state.playerDead, 1);
-    EXPECT_EQ(game.state.lives, 0);
-    EXPECT_LT(game.state.player.y, 224.0f) << "the player lies where it died";
+    EXPECT_EQ(game.state.play.playerDead, 1);
+    EXPECT_EQ(game.state.play.lives, 0);
+    EXPECT_LT(game.state.play.player.y, 224.0f) << "the player lies where it died";
   }
 
   game.device.setKey(platform::key::Escape, true);
   EXPECT_EQ(game.tick(), FrameOutcome::Continue);
   game.device.setKey(platform::key::Escape, false);
   EXPECT_EQ(game.tick(), FrameOutcome::ReturnToMenu);
-  EXPECT_EQ(game.state.screenState, kMainScreen);
-  EXPECT_EQ(game.state.lives, 3);
-  EXPECT_EQ(game.state.playerDead, 0);
-  EXPECT_EQ(game.state.levelsStarted, 0);
-  EXPECT_TRUE(game.state.levels.beforeFirst());
-  EXPECT_EQ(game.state.levelObjects.count(), 0u);
+  EXPECT_EQ(game.state.play.screenState, game::kMainScreen);
+  EXPECT_EQ(game.state.play.lives, 3);
+  EXPECT_EQ(game.state.play.playerDead, 0);
+  EXPECT_EQ(game.state.play.levelsStarted, 0);
+  EXPECT_TRUE(game.state.play.levels.beforeFirst());
+  EXPECT_EQ(game.state.levelData.levelObjects.count(), 0u);
   for (const char* id : {"btn_new_game", "btn_load_game", "btn_credits", "app_close", "app_close1"}) {
     EXPECT_EQ(widgetsWithId(game.state, id), 1u) << id;
   }
 
   game.tick();
   clickNewGame(game);
-  EXPECT_EQ(game.state.screenState, kGameScreen);
+  EXPECT_EQ(game.state.play.screenState, game::kGameScreen);
   EXPECT_EQ(game.currentMap(), "01_wiese.lvl");
-  EXPECT_EQ(game.state.lives, 3);
+  EXPECT_EQ(game.state.play.lives, 3);
   EXPECT_EQ(widgetsWithId(game.state, "btn_new_game"), 0u);
 }
 
@@ -214,27 +214,27 @@ TEST(Campaign, TheLastLevelIsPlayedAgainAfterItsCompletion) {
   game.tick();
   clickNewGame(game);
   for (int level = 1; level < 6; ++level) {
-    game.state.player.coins = game.state.level.totalCoins;
+    game.state.play.player.coins = game.state.levelData.level.totalCoins;
     game.tick();
   }
   ASSERT_EQ(game.currentMap(), "06_katakomben.lvl");
-  const std::size_t objects = game.state.levelObjects.count();
-  const std::int32_t total = game.state.level.totalCoins;
-  const std::string title = platform::stringField(game.state.levels.current()->desc, 1, "\\n");
+  const std::size_t objects = game.state.levelData.levelObjects.count();
+  const std::int32_t total = game.state.levelData.level.totalCoins;
+  const std::string title = platform::stringField(game.state.play.levels.current()->desc, 1, "\\n");
 
-  game.state.lives = 2;
-  game.state.levelObjects.reset();
-  game.state.levelObjects.next();
-  game.state.levelObjects.remove();  // as if something were collected
-  game.state.player.coins = total;
+  game.state.play.lives = 2;
+  game.state.levelData.levelObjects.reset();
+  game.state.levelData.levelObjects.next();
+  game.state.levelData.levelObjects.remove();  // as if something were collected
+  game.state.play.player.coins = total;
   game.tick();
   EXPECT_EQ(game.currentMap(), "06_katakomben.lvl");
   EXPECT_EQ(game.timesPlayed("finish"), 6u);
-  EXPECT_EQ(game.state.levelObjects.count(), objects);
-  EXPECT_EQ(game.state.level.totalCoins, total);
-  EXPECT_EQ(game.state.player.coins, 0);
-  EXPECT_EQ(game.state.lives, 2);
-  EXPECT_EQ(game.pixelsOf(game.state.bannerSprite), game.bannerFor(title));
+  EXPECT_EQ(game.state.levelData.levelObjects.count(), objects);
+  EXPECT_EQ(game.state.levelData.level.totalCoins, total);
+  EXPECT_EQ(game.state.play.player.coins, 0);
+  EXPECT_EQ(game.state.play.lives, 2);
+  EXPECT_EQ(game.pixelsOf(game.state.play.bannerSprite), game.bannerFor(title));
 }
 
 // What a player sees and hears while walking: each new picture with the tick it was
@@ -276,7 +276,7 @@ Walk walkRight(bool waitsPassTime) {
     ++walk.frames;
     clockMoved = game.device.ticks() != before;
     if (game.device.framesShownAgain() == shownAgain) {
-      walk.pictures.push_back({game.state.frameTick, game.state.player.x, game.state.player.y,
+      walk.pictures.push_back({game.state.clock.frameTick, game.state.play.player.x, game.state.play.player.y,
                                game.device.presentedFrame()});
     }
   }

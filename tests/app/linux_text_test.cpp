@@ -115,12 +115,12 @@ TEST(LinuxText, LevelFileNamesWithUmlautsAndTheEuroSignLoad) {
                 c.listStart + "[general]\nlevels=1\n[1]\nmap=" + c.map + "\ndesc=" + c.desc + "\\nmehr\n");
     s.dir.write("data/levels/" + c.onDisk, std::string(level.begin(), level.end()));
 
-    game::loadLevelList(s.state, s.pf);
-    const game::LevelEntry* entry = s.state.levels.next();
+    game::loadLevelList(s.state.play.levels, s.pf);
+    const game::LevelEntry* entry = s.state.play.levels.next();
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(platform::stringField(entry->desc, 1, "\\n"), c.title);
-    game::loadLevel(s.state, s.pf, entry->map);
-    EXPECT_EQ(s.state.level.totalCoins, 2);
+    game::loadLevel(s.state.levelData, s.pf, entry->map);
+    EXPECT_EQ(s.state.levelData.level.totalCoins, 2);
     EXPECT_EQ(s.namesIn("data/levels"), (std::set<std::string>{"levellist.txt", c.onDisk}));
   }
 }
@@ -128,8 +128,8 @@ TEST(LinuxText, LevelFileNamesWithUmlautsAndTheEuroSignLoad) {
 // A missing level file with an umlaut is created under its UTF-8 name.
 TEST(LinuxText, AMissingLevelFileIsCreatedUnderItsUtf8Name) {
   Session s;
-  game::loadLevel(s.state, s.pf, "gr\xFCn.lvl");
-  EXPECT_EQ(s.state.level.totalCoins, 0);
+  game::loadLevel(s.state.levelData, s.pf, "gr\xFCn.lvl");
+  EXPECT_EQ(s.state.levelData.level.totalCoins, 0);
   EXPECT_EQ(s.namesIn("data/levels"), std::set<std::string>{"gr\xC3\xBCn.lvl"});
 }
 
@@ -160,8 +160,8 @@ TEST(LinuxText, ResourcePathsWithNonAsciiLettersLoad) {
     Session s;
     s.dir.write("data/" + c.onDisk, std::string(picture.begin(), picture.end()));
     s.dir.write("data/ressources.txt", c.listStart + "sprite:coinu " + c.path + "\n");
-    ASSERT_EQ(resources::loadResourceList(s.state, s.pf, "./data/ressources.txt"), 1);
-    const platform::SpriteHandle coin = resources::lookupResource(s.state, "coinu");
+    ASSERT_EQ(resources::loadResourceList(s.state.registry, s.pf, "./data/ressources.txt"), 1);
+    const platform::SpriteHandle coin = resources::lookupResource(s.state.registry, s.state.clock, "coinu");
     EXPECT_NE(coin, 0);
     EXPECT_EQ(s.pf.spriteWidth(coin), 4);
     EXPECT_TRUE(s.device.messageBoxes().empty());

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_loop.h"
+#include "app/frame.h"
 #include "gui/gui_fixture.h"
 #include "gui/widgets.h"
 
@@ -53,36 +53,36 @@ std::vector<Placed> operator+(std::vector<Placed> a, const std::vector<Placed>& 
 class MainMenu : public ::testing::Test, public GuiFixture {
  protected:
   MainMenu() {
-    state.screenState = kMainScreen;
-    state.styleColours = distinctColours();
-    createMainMenu(state, pf);
+    state.play.screenState = game::kMainScreen;
+    state.toolkit.styleColours = distinctColours();
+    createMainMenu(state.toolkit, pf);
   }
   std::vector<Placed> widgets() const {
     std::vector<Placed> result;
-    for (const gui::Widget& w : state.widgets) result.push_back({w.id, w.type, w.x, w.y, w.width, w.height, w.text});
+    for (const gui::Widget& w : state.toolkit.widgets) result.push_back({w.id, w.type, w.x, w.y, w.width, w.height, w.text});
     return result;
   }
   // One widget pass and the reaction to its click, as the frame loop runs them.
   FrameOutcome clickFrame() {
-    state.clickedWidgetId.clear();
-    gui::processWidgets(state, pf);
+    state.toolkit.clickedWidgetId.clear();
+    gui::processWidgets(state.toolkit, pf);
     return reactToClick(state, pf);
   }
-  void addLevel() { state.levels.add().map = "level1.dat"; }
+  void addLevel() { state.play.levels.add().map = "level1.dat"; }
 };
 
 TEST_F(MainMenu, TheFourButtonsStandInAColumnAndTheDialogAtItsPlaces) {
   EXPECT_EQ(widgets(), kMenu);
-  openQuitDialog(state, pf);
+  openQuitDialog(state.toolkit, state.shell, pf);
   EXPECT_EQ(widgets(), kMenu + kDialog);
-  EXPECT_EQ(state.dialogX, 332);
-  EXPECT_EQ(state.dialogY, 284);
+  EXPECT_EQ(state.shell.dialogX, 332);
+  EXPECT_EQ(state.shell.dialogY, 284);
   // The label wears the border ring; the dialog's buttons have both pictures.
-  const gui::Widget& label = state.widgets.begin()[5];
-  EXPECT_EQ(pf.spritePixel(label.normalSprite, 393, 28), state.styleColours.border);
+  const gui::Widget& label = state.toolkit.widgets.begin()[5];
+  EXPECT_EQ(pf.spritePixel(label.normalSprite, 393, 28), state.toolkit.styleColours.border);
   EXPECT_EQ(pf.spritePixel(label.normalSprite, 394, 29), platform::kBlack);
-  EXPECT_NE(state.widgets.begin()[6].hoverSprite, 0);
-  EXPECT_NE(state.widgets.begin()[7].hoverSprite, 0);
+  EXPECT_NE(state.toolkit.widgets.begin()[6].hoverSprite, 0);
+  EXPECT_NE(state.toolkit.widgets.begin()[7].hoverSprite, 0);
 }
 
 TEST_F(MainMenu, ReactionsRunByIdWithTheirPauses) {
@@ -95,67 +95,67 @@ TEST_F(MainMenu, ReactionsRunByIdWithTheirPauses) {
     std::vector<Placed> widgetsAfter;
     const char* screenAfter;
   } cases[] = {
-      {"app_close", false, FrameOutcome::Continue, 200, 1, kMenu + kDialog, kMainScreen},
-      {"app_close1", false, FrameOutcome::Quit, 0, 0, kMenu + kDialog, kMainScreen},
-      {"104", false, FrameOutcome::Quit, 0, 0, kMenu + kDialog, kMainScreen},
-      {"105", false, FrameOutcome::Continue, 200, 1, kMenu, kMainScreen},
-      {"btn_new_game", true, FrameOutcome::Continue, 500, 2, kDialog, kGameScreen},
+      {"app_close", false, FrameOutcome::Continue, 200, 1, kMenu + kDialog, game::kMainScreen},
+      {"app_close1", false, FrameOutcome::Quit, 0, 0, kMenu + kDialog, game::kMainScreen},
+      {"104", false, FrameOutcome::Quit, 0, 0, kMenu + kDialog, game::kMainScreen},
+      {"105", false, FrameOutcome::Continue, 200, 1, kMenu, game::kMainScreen},
+      {"btn_new_game", true, FrameOutcome::Continue, 500, 2, kDialog, game::kGameScreen},
       // With no level to play the new game does nothing at all.
-      {"btn_new_game", false, FrameOutcome::Continue, 0, 0, kMenu + kDialog, kMainScreen},
-      {"btn_load_game", true, FrameOutcome::Continue, 0, 0, kMenu + kDialog, kMainScreen},
-      {"btn_credits", true, FrameOutcome::Continue, 0, 0, kMenu + kDialog, kMainScreen},
-      {"100", true, FrameOutcome::Continue, 0, 0, kMenu + kDialog, kMainScreen},
-      {"APP_CLOSE", true, FrameOutcome::Continue, 0, 0, kMenu + kDialog, kMainScreen},
-      {"app_close ", true, FrameOutcome::Continue, 0, 0, kMenu + kDialog, kMainScreen},
-      {"", true, FrameOutcome::Continue, 0, 0, kMenu + kDialog, kMainScreen},
+      {"btn_new_game", false, FrameOutcome::Continue, 0, 0, kMenu + kDialog, game::kMainScreen},
+      {"btn_load_game", true, FrameOutcome::Continue, 0, 0, kMenu + kDialog, game::kMainScreen},
+      {"btn_credits", true, FrameOutcome::Continue, 0, 0, kMenu + kDialog, game::kMainScreen},
+      {"100", true, FrameOutcome::Continue, 0, 0, kMenu + kDialog, game::kMainScreen},
+      {"APP_CLOSE", true, FrameOutcome::Continue, 0, 0, kMenu + kDialog, game::kMainScreen},
+      {"app_close ", true, FrameOutcome::Continue, 0, 0, kMenu + kDialog, game::kMainScreen},
+      {"", true, FrameOutcome::Continue, 0, 0, kMenu + kDialog, game::kMainScreen},
   };
   for (const Case& c : cases) {
     state = GameState{};
-    state.screenState = kMainScreen;
-    createMainMenu(state, pf);
-    openQuitDialog(state, pf);
+    state.play.screenState = game::kMainScreen;
+    createMainMenu(state.toolkit, pf);
+    openQuitDialog(state.toolkit, state.shell, pf);
     if (c.levelListed) addLevel();
     const std::uint64_t sleptBefore = device.totalSleptMs();
     const int sleepsBefore = device.sleepCalls();
     const std::uint32_t clockBefore = device.ticks();
 
-    state.clickedWidgetId = c.clicked;
+    state.toolkit.clickedWidgetId = c.clicked;
     EXPECT_EQ(reactToClick(state, pf), c.outcome) << c.clicked;
     EXPECT_EQ(device.totalSleptMs() - sleptBefore, c.sleptMs) << c.clicked;
     EXPECT_EQ(device.ticks() - clockBefore, c.sleptMs) << c.clicked;
     EXPECT_EQ(device.sleepCalls() - sleepsBefore, c.sleeps) << c.clicked;
     EXPECT_EQ(widgets(), c.widgetsAfter) << c.clicked;
-    EXPECT_EQ(state.screenState, c.screenAfter) << c.clicked;
+    EXPECT_EQ(state.play.screenState, c.screenAfter) << c.clicked;
   }
 }
 
 TEST_F(MainMenu, AGameAlreadyStartedIsNotStartedAgain) {
   addLevel();
-  state.levelsStarted = 1;
-  state.clickedWidgetId = "btn_new_game";
+  state.play.levelsStarted = 1;
+  state.toolkit.clickedWidgetId = "btn_new_game";
   EXPECT_EQ(reactToClick(state, pf), FrameOutcome::Continue);
-  EXPECT_EQ(state.screenState, kGameScreen);
-  EXPECT_TRUE(state.widgets.empty());
+  EXPECT_EQ(state.play.screenState, game::kGameScreen);
+  EXPECT_TRUE(state.toolkit.widgets.empty());
 }
 
 TEST_F(MainMenu, OpeningAgainPutsTheOneDialogOnTopAndOneCloseRemovesIt) {
-  openQuitDialog(state, pf);
+  openQuitDialog(state.toolkit, state.shell, pf);
   std::vector<platform::SpriteHandle> firstSprites;
-  for (auto w = state.widgets.begin() + 4; w != state.widgets.end(); ++w) {
+  for (auto w = state.toolkit.widgets.begin() + 4; w != state.toolkit.widgets.end(); ++w) {
     firstSprites.insert(firstSprites.end(), {w->normalSprite, w->hoverSprite});
   }
   // Widgets made after the dialog (the menu made again after a game) lie over it until
   // it opens again.
-  createMainMenu(state, pf);
-  openQuitDialog(state, pf);
-  openQuitDialog(state, pf);
+  createMainMenu(state.toolkit, pf);
+  openQuitDialog(state.toolkit, state.shell, pf);
+  openQuitDialog(state.toolkit, state.shell, pf);
   EXPECT_EQ(widgets(), kMenu + kMenu + kDialog);
   for (const platform::SpriteHandle sprite : firstSprites) {
     if (sprite != 0) {
       EXPECT_FALSE(pf.isSprite(sprite)) << "the dialog opened first keeps its pictures";
     }
   }
-  closeQuitDialog(state, pf);
+  closeQuitDialog(state.toolkit, pf);
   EXPECT_EQ(widgets(), kMenu + kMenu);
 }
 
@@ -168,11 +168,11 @@ TEST_F(MainMenu, HoldingTheButtonOnEndGameActsWhereverThePointerRests) {
   std::vector<platform::SpriteHandle> previous;
   for (int frame = 1; frame <= 1000; ++frame) {
     ASSERT_EQ(clickFrame(), FrameOutcome::Continue);
-    ASSERT_EQ(state.clickedWidgetId, "app_close");
+    ASSERT_EQ(state.toolkit.clickedWidgetId, "app_close");
     ASSERT_EQ(widgets(), kMenu + kDialog) << "frame " << frame;
     for (const platform::SpriteHandle sprite : previous) ASSERT_FALSE(pf.isSprite(sprite)) << "frame " << frame;
     previous.clear();
-    for (auto w = state.widgets.begin() + 4; w != state.widgets.end(); ++w) {
+    for (auto w = state.toolkit.widgets.begin() + 4; w != state.toolkit.widgets.end(); ++w) {
       for (const platform::SpriteHandle sprite : {w->normalSprite, w->hoverSprite}) {
         if (sprite != 0) previous.push_back(sprite);
       }
@@ -181,23 +181,23 @@ TEST_F(MainMenu, HoldingTheButtonOnEndGameActsWhereverThePointerRests) {
   // Where "105" lies over it, the dialog closes and opens by turns.
   pointAt(500, 330);
   EXPECT_EQ(clickFrame(), FrameOutcome::Continue);
-  EXPECT_EQ(state.clickedWidgetId, "105");
+  EXPECT_EQ(state.toolkit.clickedWidgetId, "105");
   EXPECT_EQ(widgets(), kMenu);
   EXPECT_EQ(clickFrame(), FrameOutcome::Continue);
-  EXPECT_EQ(state.clickedWidgetId, "app_close");
+  EXPECT_EQ(state.toolkit.clickedWidgetId, "app_close");
   EXPECT_EQ(widgets(), kMenu + kDialog);
   EXPECT_EQ(clickFrame(), FrameOutcome::Continue);
-  EXPECT_EQ(state.clickedWidgetId, "105");
+  EXPECT_EQ(state.toolkit.clickedWidgetId, "105");
   // Where "104" lies over it, the program ends.
-  openQuitDialog(state, pf);
+  openQuitDialog(state.toolkit, state.shell, pf);
   pointAt(454, 335);
   EXPECT_EQ(clickFrame(), FrameOutcome::Quit);
-  EXPECT_EQ(state.clickedWidgetId, "104");
+  EXPECT_EQ(state.toolkit.clickedWidgetId, "104");
 }
 
 TEST_F(MainMenu, TheCloseButtonAndTheYesButtonQuitBeforeTheFrameIsPresented) {
-  gui::createWidget(state, pf, "app_close1", "button", 1000, 10, 20, 20, "X", "");
-  openQuitDialog(state, pf);
+  gui::createWidget(state.toolkit, pf, "app_close1", "button", 1000, 10, 20, 20, "X", "");
+  openQuitDialog(state.toolkit, state.shell, pf);
   holdLeftButton(true);
   const struct Case {
     int x, y;
@@ -210,7 +210,7 @@ TEST_F(MainMenu, TheCloseButtonAndTheYesButtonQuitBeforeTheFrameIsPresented) {
   }
   // A frame without a quitting click is presented (the program would have ended after
   // the quits above, so their ids are not left for this frame).
-  state.clickedWidgetId.clear();
+  state.toolkit.clickedWidgetId.clear();
   pointAt(700, 700);
   const int presented = device.presentCalls();
   EXPECT_EQ(runFrame(state, pf), FrameOutcome::Continue);
@@ -229,18 +229,18 @@ TEST_F(MainMenu, BackgroundAndCursorComeFromTheRegistryAtTheirPlaces) {
   pf.drawBox(0, 0, 4, 4, arrow);  // the rest stays black, the colour key
   pf.stopDrawing();
   pf.setTransparentColour(cursor, platform::kBlack);
-  auto& mainscreen = state.resources.add();
+  auto& mainscreen = state.registry.resources.add();
   mainscreen.name = "mainscreen";
   mainscreen.handle = background;
-  auto& pointer = state.resources.add();
+  auto& pointer = state.registry.resources.add();
   pointer.name = "cursor";
   pointer.handle = cursor;
 
   const platform::Colour clear = platform::colourFromRgb(7, 7, 7);
   pointAt(600, 100);
   pf.clearScreen(clear);
-  drawMainScreen(state, pf);
-  drawCursor(state, pf);
+  drawMainScreen(state.registry, state.clock, pf);
+  drawCursor(state.registry, state.clock, pf);
   pf.flipBuffers(1);
   EXPECT_EQ(screenPixel(111, 40), clear);
   EXPECT_EQ(screenPixel(112, 39), clear);
@@ -255,8 +255,8 @@ TEST_F(MainMenu, BackgroundAndCursorComeFromTheRegistryAtTheirPlaces) {
 TEST_F(MainMenu, WithoutPicturesNothingIsDrawn) {
   const platform::Colour clear = platform::colourFromRgb(7, 7, 7);
   pf.clearScreen(clear);
-  drawMainScreen(state, pf);
-  drawCursor(state, pf);
+  drawMainScreen(state.registry, state.clock, pf);
+  drawCursor(state.registry, state.clock, pf);
   pf.flipBuffers(1);
   EXPECT_EQ(screenPixel(112, 40), clear);
   EXPECT_EQ(screenPixel(0, 0), clear);

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/game.h"
+#include "app/game_driver.h"
 #include "platform/headless_device.h"
 #include "platform/recording_device.h"
 #include "support/campaign_route.h"
@@ -39,7 +39,7 @@ struct RecordedGame {
     if (driver.running()) driver.frame();
     ++frames;
   }
-  std::string currentMap() const { return state.levels.current() != nullptr ? state.levels.current()->map : ""; }
+  std::string currentMap() const { return state.play.levels.current() != nullptr ? state.play.levels.current()->map : ""; }
 
   testing::WorkingDir dir;
   platform::HeadlessDevice device;
@@ -64,11 +64,11 @@ TEST(Replay, TheFirstLevelPlayedAlongItsRouteReplaysToTheSameEnd) {
     game.tick();
     testing::clickNewGame(game);
     game.tick();
-    ASSERT_EQ(game.state.screenState, kGameScreen);
+    ASSERT_EQ(game.state.play.screenState, game::kGameScreen);
     // Keys pressed in the start pause are not taken; steps begin after it. The clock is read
     // from the device itself: a read through the recorder would go into the recording.
-    for (int i = 0; i < 400 && ticksSince(static_cast<std::int32_t>(game.device.ticks()), game.state.levelStartTick) <=
-                                   game.state.startPauseMs;
+    for (int i = 0; i < 400 && ticksSince(static_cast<std::int32_t>(game.device.ticks()), game.state.play.levelStartTick) <=
+                                   game.state.play.startPauseMs;
          ++i) {
       game.tick();
     }
@@ -77,7 +77,7 @@ TEST(Replay, TheFirstLevelPlayedAlongItsRouteReplaysToTheSameEnd) {
     }
     ASSERT_EQ(game.currentMap(), "02_bach.lvl") << "the route finishes level 1";
     for (int i = 0; i < 20; ++i) game.tick();  // a few frames into level 2
-    recordedEnd = endStateSummary(game.state, game.frames);
+    recordedEnd = endStateSummary(game.state.play, game.state.levelData.level, game.frames);
     game.recorder.shutdown();
     ASSERT_TRUE(game.recorder.finish()) << game.recorder.error();
   }

@@ -81,7 +81,7 @@ class RandomPlayer {
       escapeHeld_ = false;
       return;
     }
-    if (state_.screenState == kGameScreen) {
+    if (state_.play.screenState == game::kGameScreen) {
       actInGame();
     } else {
       actOnMenu();
@@ -135,11 +135,11 @@ class RandomPlayer {
   // Half the runs lead back towards the level's first screen and its rows of ground, so
   // the player does not drift off into empty screens (or above or below the screen) for good.
   int homeward() const {
-    if (state_.screenIndex > 0) return platform::key::A;
-    if (state_.screenIndex < 0) return platform::key::D;
-    if (state_.player.y < 0.0f) return platform::key::S;
-    if (state_.player.y > 768.0f) return platform::key::W;
-    return state_.player.y < 384.0f ? platform::key::W : platform::key::S;
+    if (state_.play.screenIndex > 0) return platform::key::A;
+    if (state_.play.screenIndex < 0) return platform::key::D;
+    if (state_.play.player.y < 0.0f) return platform::key::S;
+    if (state_.play.player.y > 768.0f) return platform::key::W;
+    return state_.play.player.y < 384.0f ? platform::key::W : platform::key::S;
   }
 
   void actInGame() {
@@ -149,7 +149,7 @@ class RandomPlayer {
       device_.pushMouseButton(1, false);
       buttonHeld_ = false;
     }
-    if (state_.playerDead == 1 && roll(50) == 0) {
+    if (state_.play.playerDead == 1 && roll(50) == 0) {
       device_.setKey(platform::key::Escape, true);
       escapeHeld_ = true;
       return;
@@ -183,7 +183,7 @@ class RandomPlayer {
 
 // The quit dialog is open while its no-button ("105") exists.
 bool dialogOpen(const GameState& state) {
-  for (const gui::Widget& widget : state.widgets) {
+  for (const gui::Widget& widget : state.toolkit.widgets) {
     if (widget.id == "105") return true;
   }
   return false;
@@ -215,16 +215,16 @@ TEST(Soak, SeededRandomInputPlaysEveryPartAndQuitsCleanly) {
   for (long frame = 1; frame <= frames; ++frame) {
     player.act();
     const bool dialogWasOpen = dialogOpen(game.state);
-    const std::int32_t levelsBefore = game.state.levelsStarted;
-    const std::int32_t livesBefore = game.state.lives;
+    const std::int32_t levelsBefore = game.state.play.levelsStarted;
+    const std::int32_t livesBefore = game.state.play.lives;
     game.inner.advance(kFrameMs);
     const app::FrameOutcome outcome = game.driver.frame();
     ASSERT_TRUE(game.driver.running()) << "the game quit at frame " << frame;
 
-    (game.state.screenState == kGameScreen ? visits.gameFrames : visits.menuFrames) += 1;
+    (game.state.play.screenState == game::kGameScreen ? visits.gameFrames : visits.menuFrames) += 1;
     if (outcome == app::FrameOutcome::ReturnToMenu) ++visits.returnsToMenu;
-    if (game.state.levelsStarted > levelsBefore) ++visits.levelStarts;
-    if (game.state.lives < livesBefore) ++visits.deaths;
+    if (game.state.play.levelsStarted > levelsBefore) ++visits.levelStarts;
+    if (game.state.play.lives < livesBefore) ++visits.deaths;
     if (!dialogWasOpen && dialogOpen(game.state)) ++visits.dialogsOpened;
 
     if (frame % reportEvery == 0) {
@@ -232,7 +232,7 @@ TEST(Soak, SeededRandomInputPlaysEveryPartAndQuitsCleanly) {
       if (warmResidentKb == 0) warmResidentKb = kb;
       std::printf("soak frame %ld: resident %ld kB (%+ld kB since frame %ld), %zu widgets, %ld sounds played, "
                   "%ld level starts, %ld deaths\n",
-                  frame, kb, kb - warmResidentKb, reportEvery, game.state.widgets.count(), game.device.soundsPlayed,
+                  frame, kb, kb - warmResidentKb, reportEvery, game.state.toolkit.widgets.count(), game.device.soundsPlayed,
                   visits.levelStarts, visits.deaths);
       std::fflush(stdout);
     }
@@ -251,7 +251,7 @@ TEST(Soak, SeededRandomInputPlaysEveryPartAndQuitsCleanly) {
 
   // Escape away from game over quits, after the pictures are released.
   game.inner.releaseAllKeys();
-  game.state.playerDead = 0;
+  game.state.play.playerDead = 0;
   game.inner.setKey(platform::key::Escape, true);
   game.driver.frame();
   game.inner.setKey(platform::key::Escape, false);

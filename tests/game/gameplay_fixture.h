@@ -18,14 +18,14 @@
 #include <vector>
 
 #include "game/level_types.h"
-#include "game/screen_index.h"
+#include "game/objects_by_screen.h"
 #include "image_writer.h"
 #include "platform/headless_device.h"
 #include "platform/platform.h"
 #include "platform/scratch_dir.h"
 #include "resources/registry.h"
 #include "resources/resource_index.h"
-#include "state/game_state.h"
+#include "app/game_state.h"
 #include "support/sprite_pixels.h"
 
 namespace tromml::game::testing {
@@ -62,13 +62,13 @@ class GameplayFixture {
     eat = addSound("eat");
     finish = addSound("finish");
 
-    state.moveIntervalMs = 150;
-    state.lives = 3;
-    state.player = {96.0f, 224.0f, kIdle, 0};
-    state.screenState = kGameScreen;
+    state.play.moveIntervalMs = 150;
+    state.play.lives = 3;
+    state.play.player = {96.0f, 224.0f, Direction::Idle, 0};
+    state.play.screenState = kGameScreen;
     // Long after the start pause: the game is playing.
-    state.levelStartTick = static_cast<std::int32_t>(device.ticks()) - 100000;
-    state.startPauseMs = 2500;
+    state.play.levelStartTick = static_cast<std::int32_t>(device.ticks()) - 100000;
+    state.play.startPauseMs = 2500;
   }
 
   // A keyed picture: magenta everywhere but the opaque box.
@@ -85,19 +85,19 @@ class GameplayFixture {
   }
 
   void addEntry(const std::string& name, std::int32_t handle) {
-    resources::ResourceEntry& entry = state.resources.add();
+    resources::ResourceEntry& entry = state.registry.resources.add();
     entry.name = name;
     entry.handle = handle;
-    resources::rebuildResourceIndex(state.resourceIndex, state.resources);
+    resources::rebuildResourceIndex(state.registry.resourceIndex, state.registry.resources);
   }
 
   // Takes a name out of the registry (the lookup then yields 0).
   void forget(const std::string& name) {
-    state.resources.reset();
-    while (resources::ResourceEntry* entry = state.resources.next()) {
-      if (entry->name == name) state.resources.remove();
+    state.registry.resources.reset();
+    while (resources::ResourceEntry* entry = state.registry.resources.next()) {
+      if (entry->name == name) state.registry.resources.remove();
     }
-    resources::rebuildResourceIndex(state.resourceIndex, state.resources);
+    resources::rebuildResourceIndex(state.registry.resourceIndex, state.registry.resources);
   }
 
   platform::SoundHandle addSound(const std::string& name) {
@@ -110,11 +110,11 @@ class GameplayFixture {
 
   // Replaces the level with these objects (kind, x, y, screen), in file order.
   void setObjects(const std::vector<LevelObject>& objects) {
-    state.levelObjects.clear();
-    for (const LevelObject& object : objects) state.levelObjects.add() = object;
-    rebuildScreenIndex(state.objectsByScreen, state.levelObjects);
-    state.level.totalCoins = 0;
-    for (const LevelObject& object : objects) state.level.totalCoins += object.kind == kCoin ? 1 : 0;
+    state.levelData.levelObjects.clear();
+    for (const LevelObject& object : objects) state.levelData.levelObjects.add() = object;
+    rebuildObjectsByScreen(state.levelData.objectsByScreen, state.levelData.levelObjects);
+    state.levelData.level.totalCoins = 0;
+    for (const LevelObject& object : objects) state.levelData.level.totalCoins += object.kind == kCoin ? 1 : 0;
   }
 
   static LevelObject object(std::int32_t kind, std::int32_t x, std::int32_t y, std::int32_t screen = 0) {
@@ -129,7 +129,7 @@ class GameplayFixture {
   // The frame's clock: moves it on and takes the frame tick, as the frame loop does.
   void beginFrame(std::uint32_t advanceMs) {
     device.advance(advanceMs);
-    state.frameTick = platform.tickCount();
+    state.clock.frameTick = platform.tickCount();
     platform.examineKeyboard();
     platform.clearScreen(platform::kWhite);
   }

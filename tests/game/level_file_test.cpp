@@ -23,13 +23,13 @@ ObjectFields fields(const LevelObject& o) {
   return {o.objectNumber, o.objectText.str(), o.x, o.y, o.kind, o.objectByte, o.screen};
 }
 
-std::vector<ObjectFields> objectsOf(const GameState& state) {
+std::vector<ObjectFields> objectsOf(const LevelData& state) {
   std::vector<ObjectFields> all;
   for (const LevelObject& object : state.levelObjects) all.push_back(fields(object));
   return all;
 }
 
-std::vector<std::int32_t> valuesOf(const GameState& state) {
+std::vector<std::int32_t> valuesOf(const LevelData& state) {
   return {state.levelValues.begin(), state.levelValues.end()};
 }
 
@@ -42,7 +42,7 @@ class LevelFileTest : public ::testing::Test {
   }
 
   HeadlessPlatform platform;
-  GameState state;
+  LevelData state;
 };
 
 TEST_F(LevelFileTest, ReadsHeaderValuesAndObjectsInFileOrder) {

@@ -34,30 +34,30 @@ std::string levelFile(const std::vector<LevelObject>& objects) {
 }
 
 void addLevel(GameState& state, const std::string& map, const std::string& desc) {
-  state.levels.reset();
-  while (state.levels.next() != nullptr) {
+  state.play.levels.reset();
+  while (state.play.levels.next() != nullptr) {
   }
-  LevelEntry& entry = state.levels.add();
+  LevelEntry& entry = state.play.levels.add();
   entry.map = map;
   entry.desc = desc;
-  state.levels.reset();
+  state.play.levels.reset();
 }
 
 // The pixels of the banner that showBanner makes for the text, built aside.
 std::vector<platform::Colour> bannerFor(GameplayFixture& game, const std::string& text) {
-  const platform::SpriteHandle kept = game.state.bannerSprite;
-  game.state.bannerSprite = 0;
-  showBanner(game.state, game.platform, text);
-  std::vector<platform::Colour> pixels = game.pixelsOf(game.state.bannerSprite);
-  game.platform.freeSprite(game.state.bannerSprite);
-  game.state.bannerSprite = kept;
+  const platform::SpriteHandle kept = game.state.play.bannerSprite;
+  game.state.play.bannerSprite = 0;
+  showBanner(game.state.play, game.state.registry, game.state.clock, game.platform, text);
+  std::vector<platform::Colour> pixels = game.pixelsOf(game.state.play.bannerSprite);
+  game.platform.freeSprite(game.state.play.bannerSprite);
+  game.state.play.bannerSprite = kept;
   return pixels;
 }
 
 TEST(Banner, ThreeTextLayersOnACopyOfTheFrameAndTheOldBannerFreed) {
   GameplayFixture game;
-  showBanner(game.state, game.platform, "! Game Over !");
-  const platform::SpriteHandle first = game.state.bannerSprite;
+  showBanner(game.state.play, game.state.registry, game.state.clock, game.platform, "! Game Over !");
+  const platform::SpriteHandle first = game.state.play.bannerSprite;
   ASSERT_TRUE(game.platform.isSprite(first));
   EXPECT_EQ(game.platform.spriteWidth(first), 400);
   const std::vector<platform::Colour> pixels = game.pixelsOf(first);
@@ -70,14 +70,14 @@ TEST(Banner, ThreeTextLayersOnACopyOfTheFrameAndTheOldBannerFreed) {
     for (int x = 0; x < 109; ++x) ASSERT_EQ(game.platform.spritePixel(first, x, y), testing::kFrameColour);
   }
 
-  showBanner(game.state, game.platform, "NOCH 2 LEBEN !");
+  showBanner(game.state.play, game.state.registry, game.state.clock, game.platform, "NOCH 2 LEBEN !");
   EXPECT_FALSE(game.platform.isSprite(first));
-  EXPECT_TRUE(game.platform.isSprite(game.state.bannerSprite));
-  EXPECT_NE(game.pixelsOf(game.state.bannerSprite), pixels);
+  EXPECT_TRUE(game.platform.isSprite(game.state.play.bannerSprite));
+  EXPECT_NE(game.pixelsOf(game.state.play.bannerSprite), pixels);
 
   game.forget("blankframe");
-  showBanner(game.state, game.platform, "x");
-  EXPECT_EQ(game.state.bannerSprite, 0);
+  showBanner(game.state.play, game.state.registry, game.state.clock, game.platform, "x");
+  EXPECT_EQ(game.state.play.bannerSprite, 0);
 }
 
 TEST(LevelStart, TheTitleIsTheDescriptionBeforeItsFirstBackslash) {
@@ -95,8 +95,8 @@ TEST(LevelStart, TheTitleIsTheDescriptionBeforeItsFirstBackslash) {
     GameplayFixture game;
     folder.write("data/levels/a.lvl", levelFile({at(kCoin, 500)}));
     addLevel(game.state, "a.lvl", c.desc);
-    startNextLevel(game.state, game.platform);
-    EXPECT_EQ(game.pixelsOf(game.state.bannerSprite), bannerFor(game, c.title)) << c.desc;
+    startNextLevel(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
+    EXPECT_EQ(game.pixelsOf(game.state.play.bannerSprite), bannerFor(game, c.title)) << c.desc;
   }
 }
 
@@ -109,62 +109,62 @@ TEST(LevelStart, WalksTheLevelListAndStaysOnTheLast) {
   addLevel(game.state, "b.lvl", "B");
   const std::int32_t expectedCoins[] = {1, 2, 2, 2};
   for (const std::int32_t coins : expectedCoins) {
-    game.state.player = {700.0f, 32.0f, kLeft, 9};
-    game.state.screenIndex = 4;
-    game.state.playerDead = 1;
-    game.state.lives = 2;
+    game.state.play.player = {700.0f, 32.0f, Direction::Left, 9};
+    game.state.play.screenIndex = 4;
+    game.state.play.playerDead = 1;
+    game.state.play.lives = 2;
     game.device.advance(1000);
-    startNextLevel(game.state, game.platform);
-    EXPECT_EQ(game.state.level.totalCoins, coins);
-    EXPECT_EQ(game.state.levelObjects.count(), static_cast<std::size_t>(coins == 1 ? 1 : 3));
-    EXPECT_EQ(game.state.levelsStarted, 1);
-    EXPECT_EQ(game.state.levelStartTick, static_cast<std::int32_t>(game.device.ticks()));
-    EXPECT_EQ(game.state.startPauseMs, 2500);
-    EXPECT_EQ(game.state.screenIndex, 0);
-    EXPECT_EQ(game.state.screenState, kGameScreen);
-    EXPECT_EQ(game.state.playerDead, 0);
-    EXPECT_EQ(game.state.player.coins, 0);
-    EXPECT_EQ(game.state.player.x, 96.0f);
-    EXPECT_EQ(game.state.player.y, 224.0f);
-    EXPECT_EQ(game.state.player.direction, kLeft) << "the direction is left alone";
-    EXPECT_EQ(game.state.lives, 2);
+    startNextLevel(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
+    EXPECT_EQ(game.state.levelData.level.totalCoins, coins);
+    EXPECT_EQ(game.state.levelData.levelObjects.count(), static_cast<std::size_t>(coins == 1 ? 1 : 3));
+    EXPECT_EQ(game.state.play.levelsStarted, 1);
+    EXPECT_EQ(game.state.play.levelStartTick, static_cast<std::int32_t>(game.device.ticks()));
+    EXPECT_EQ(game.state.play.startPauseMs, 2500);
+    EXPECT_EQ(game.state.play.screenIndex, 0);
+    EXPECT_EQ(game.state.play.screenState, kGameScreen);
+    EXPECT_EQ(game.state.play.playerDead, 0);
+    EXPECT_EQ(game.state.play.player.coins, 0);
+    EXPECT_EQ(game.state.play.player.x, 96.0f);
+    EXPECT_EQ(game.state.play.player.y, 224.0f);
+    EXPECT_EQ(game.state.play.player.direction, Direction::Left) << "the direction is left alone";
+    EXPECT_EQ(game.state.play.lives, 2);
   }
-  EXPECT_EQ(game.state.levels.current()->map, "b.lvl");
+  EXPECT_EQ(game.state.play.levels.current()->map, "b.lvl");
 }
 
 TEST(LevelStart, AnUnreadableLevelIsEmptyAndCompleteAtOnce) {
   LevelFolder folder;
   GameplayFixture game;
   addLevel(game.state, "missing.lvl", "Fehlt");
-  startNextLevel(game.state, game.platform);
-  EXPECT_EQ(game.state.levelObjects.count(), 0u);
-  EXPECT_EQ(game.state.level.totalCoins, 0);
-  checkLevelComplete(game.state, game.platform);
+  startNextLevel(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
+  EXPECT_EQ(game.state.levelData.levelObjects.count(), 0u);
+  EXPECT_EQ(game.state.levelData.level.totalCoins, 0);
+  checkLevelComplete(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
   EXPECT_EQ(game.timesPlayed(game.finish), 1u);
 }
 
 TEST(Reset, AfterALostLifeTheLevelAndItsCollectedCoinsStay) {
   GameplayFixture game;
   game.setObjects({at(kCoin, 500), at(kCoin, 600)});
-  game.state.player = {700.0f, 32.0f, kDown, 1};
-  game.state.levelObjects.reset();
-  game.state.screenIndex = 3;
-  game.state.playerDead = 1;
-  game.state.levelsStarted = 1;
-  resetLevelState(game.state, false);
-  EXPECT_EQ(game.state.player.coins, 1);
-  EXPECT_EQ(game.state.levelObjects.count(), 2u);
-  EXPECT_EQ(game.state.levelsStarted, 1);
-  EXPECT_EQ(game.state.screenIndex, 0);
-  EXPECT_EQ(game.state.playerDead, 0);
-  EXPECT_EQ(game.state.player.direction, kDown);
-  EXPECT_EQ(game.state.player.x, 96.0f);
-  EXPECT_EQ(game.state.player.y, 224.0f);
+  game.state.play.player = {700.0f, 32.0f, Direction::Down, 1};
+  game.state.levelData.levelObjects.reset();
+  game.state.play.screenIndex = 3;
+  game.state.play.playerDead = 1;
+  game.state.play.levelsStarted = 1;
+  resetLevelState(game.state.play, game.state.levelData, false);
+  EXPECT_EQ(game.state.play.player.coins, 1);
+  EXPECT_EQ(game.state.levelData.levelObjects.count(), 2u);
+  EXPECT_EQ(game.state.play.levelsStarted, 1);
+  EXPECT_EQ(game.state.play.screenIndex, 0);
+  EXPECT_EQ(game.state.play.playerDead, 0);
+  EXPECT_EQ(game.state.play.player.direction, Direction::Down);
+  EXPECT_EQ(game.state.play.player.x, 96.0f);
+  EXPECT_EQ(game.state.play.player.y, 224.0f);
 
-  resetLevelState(game.state, true);
-  EXPECT_EQ(game.state.player.coins, 0);
-  EXPECT_EQ(game.state.levelObjects.count(), 0u);
-  EXPECT_EQ(game.state.levelsStarted, 0);
+  resetLevelState(game.state.play, game.state.levelData, true);
+  EXPECT_EQ(game.state.play.player.coins, 0);
+  EXPECT_EQ(game.state.levelData.levelObjects.count(), 0u);
+  EXPECT_EQ(game.state.play.levelsStarted, 0);
 }
 
 TEST(Completion, SignedComparisonInTheGameOnly) {
@@ -182,12 +182,12 @@ TEST(Completion, SignedComparisonInTheGameOnly) {
     GameplayFixture game;
     folder.write("data/levels/a.lvl", levelFile({at(kCoin, 500)}));
     addLevel(game.state, "a.lvl", "A");
-    game.state.screenState = c.screen;
-    game.state.player.coins = c.coins;
-    game.state.level.totalCoins = c.total;
-    checkLevelComplete(game.state, game.platform);
+    game.state.play.screenState = c.screen;
+    game.state.play.player.coins = c.coins;
+    game.state.levelData.level.totalCoins = c.total;
+    checkLevelComplete(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
     EXPECT_EQ(game.timesPlayed(game.finish), c.completes ? 1u : 0u) << c.coins << " of " << c.total;
-    EXPECT_EQ(game.state.levelsStarted, c.completes ? 1 : 0);
+    EXPECT_EQ(game.state.play.levelsStarted, c.completes ? 1 : 0);
   }
 }
 
@@ -198,36 +198,36 @@ TEST(Death, WithinTheStartPauseTheRestOfThePauseFollows) {
   GameplayFixture game;
   folder.write("data/levels/a.lvl", levelFile({at(kCoin, 76), at(kGround, 160), at(kCoin, 800)}));
   addLevel(game.state, "a.lvl", "A");
-  startNextLevel(game.state, game.platform);
-  const std::int32_t start = game.state.levelStartTick;
+  startNextLevel(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
+  const std::int32_t start = game.state.play.levelStartTick;
 
   game.beginFrame(10);  // collects the coin at the start, in the pause
-  gameStep(game.state, game.platform);
-  EXPECT_EQ(game.state.player.coins, 1);
-  game.state.player.x = 160.0f;  // put onto the ground tile
+  gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
+  EXPECT_EQ(game.state.play.player.coins, 1);
+  game.state.play.player.x = 160.0f;  // put onto the ground tile
   game.beginFrame(0);
-  gameStep(game.state, game.platform);
-  EXPECT_EQ(game.state.lives, 2);
-  EXPECT_EQ(game.state.playerDead, 0);
-  EXPECT_EQ(game.state.player.x, 96.0f);
-  EXPECT_EQ(game.state.player.coins, 1);
-  EXPECT_EQ(game.state.levelObjects.count(), 2u);
-  EXPECT_EQ(game.state.levelStartTick, start);
-  EXPECT_EQ(game.pixelsOf(game.state.bannerSprite), bannerFor(game, "NOCH 2 LEBEN !"));
+  gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
+  EXPECT_EQ(game.state.play.lives, 2);
+  EXPECT_EQ(game.state.play.playerDead, 0);
+  EXPECT_EQ(game.state.play.player.x, 96.0f);
+  EXPECT_EQ(game.state.play.player.coins, 1);
+  EXPECT_EQ(game.state.levelData.levelObjects.count(), 2u);
+  EXPECT_EQ(game.state.play.levelStartTick, start);
+  EXPECT_EQ(game.pixelsOf(game.state.play.bannerSprite), bannerFor(game, "NOCH 2 LEBEN !"));
 
   game.device.setKey(platform::key::D, true);
   int pauseFrames = 0;
   while (ticksSince(static_cast<std::int32_t>(game.device.ticks()), start) <= 2500) {
     game.beginFrame(0);
-    gameStep(game.state, game.platform);
-    EXPECT_EQ(game.state.player.direction, kIdle);
+    gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
+    EXPECT_EQ(game.state.play.player.direction, Direction::Idle);
     ++pauseFrames;
   }
   EXPECT_GE(pauseFrames, 8);
-  EXPECT_EQ(game.state.lives, 2);
+  EXPECT_EQ(game.state.play.lives, 2);
   game.beginFrame(0);
-  gameStep(game.state, game.platform);
-  EXPECT_EQ(game.state.player.direction, kRight);
+  gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
+  EXPECT_EQ(game.state.play.player.direction, Direction::Right);
 }
 
 TEST(Death, LivesGoTwoOneZeroThenGameOverEveryFrame) {
@@ -236,22 +236,22 @@ TEST(Death, LivesGoTwoOneZeroThenGameOverEveryFrame) {
   const char* banners[] = {"NOCH 2 LEBEN !", "NOCH 1 LEBEN !", "NOCH 0 LEBEN !"};
   for (const char* banner : banners) {
     game.beginFrame(10);
-    gameStep(game.state, game.platform);
-    EXPECT_EQ(game.pixelsOf(game.state.bannerSprite), bannerFor(game, banner));
-    EXPECT_EQ(game.state.playerDead, 0);
+    gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
+    EXPECT_EQ(game.pixelsOf(game.state.play.bannerSprite), bannerFor(game, banner));
+    EXPECT_EQ(game.state.play.playerDead, 0);
   }
-  EXPECT_EQ(game.state.lives, 0);
+  EXPECT_EQ(game.state.play.lives, 0);
   for (int frame = 0; frame < 3; ++frame) {
-    game.state.player.x = 300.0f;  // game over leaves the player where it lies...
-    game.state.player.y = 224.0f;
+    game.state.play.player.x = 300.0f;  // game over leaves the player where it lies...
+    game.state.play.player.y = 224.0f;
     game.setObjects({at(kGround, 300)});
     game.beginFrame(10);
-    gameStep(game.state, game.platform);
-    EXPECT_EQ(game.state.playerDead, 1);
-    EXPECT_EQ(game.state.lives, 0);
-    EXPECT_EQ(game.state.player.x, 300.0f);
-    EXPECT_EQ(game.state.player.direction, kIdle);
-    EXPECT_EQ(game.pixelsOf(game.state.bannerSprite), bannerFor(game, "! Game Over !"));
+    gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
+    EXPECT_EQ(game.state.play.playerDead, 1);
+    EXPECT_EQ(game.state.play.lives, 0);
+    EXPECT_EQ(game.state.play.player.x, 300.0f);
+    EXPECT_EQ(game.state.play.player.direction, Direction::Idle);
+    EXPECT_EQ(game.pixelsOf(game.state.play.bannerSprite), bannerFor(game, "! Game Over !"));
     game.present();
     EXPECT_EQ(game.device.pixelAt(292 + 5, 234 + 5), testing::pixelOf(testing::kFrameColour));
   }

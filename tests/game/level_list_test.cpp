@@ -19,18 +19,18 @@ class LevelListTest : public ::testing::Test {
  protected:
   Entries load(std::string_view fileText) {
     folder.write("data/levels/levellist.txt", fileText);
-    loadLevelList(state, platform.pf);
+    loadLevelList(levels, platform.pf);
     return entries();
   }
   Entries entries() const {
     Entries all;
-    for (const LevelEntry& entry : state.levels) all.emplace_back(entry.map, entry.desc);
+    for (const LevelEntry& entry : levels) all.emplace_back(entry.map, entry.desc);
     return all;
   }
 
   LevelFolder folder;
   HeadlessPlatform platform;
-  GameState state;
+  CursorList<LevelEntry> levels;
 };
 
 TEST_F(LevelListTest, ReadsTheLevelsOfTheFileInOrder) {
@@ -72,25 +72,25 @@ TEST_F(LevelListTest, ReadsTheLevelsOfTheFileInOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(load(c.file), c.expected);
-    EXPECT_TRUE(state.levels.beforeFirst());
+    EXPECT_TRUE(levels.beforeFirst());
   }
 }
 
 TEST_F(LevelListTest, AMissingFileGivesAnEmptyListAndCreatesNothing) {
-  state.levels.add().map = "stale";
-  loadLevelList(state, platform.pf);
-  EXPECT_TRUE(state.levels.empty());
+  levels.add().map = "stale";
+  loadLevelList(levels, platform.pf);
+  EXPECT_TRUE(levels.empty());
   EXPECT_FALSE(folder.exists("data/levels/levellist.txt"));
 }
 
 TEST_F(LevelListTest, EveryReadingReplacesTheListAndRewindsTheCursor) {
   load("[general]\nlevels=2\n[1]\nmap=a\n[2]\nmap=b\n");
-  state.levels.next();
-  state.levels.next();
+  levels.next();
+  levels.next();
   // The file is edited while the game runs; the next reading takes the new list.
   EXPECT_EQ(load("[general]\nlevels=1\n[1]\nmap=c\n"), (Entries{{"c", ""}}));
-  ASSERT_TRUE(state.levels.beforeFirst());
-  EXPECT_EQ(state.levels.next()->map, "c");
+  ASSERT_TRUE(levels.beforeFirst());
+  EXPECT_EQ(levels.next()->map, "c");
 }
 
 TEST_F(LevelListTest, AHugeLevelCountIsBounded) {

@@ -7,7 +7,7 @@
 #include "gui/widgets.h"
 #include "platform/headless_device.h"
 #include "platform/platform.h"
-#include "state/game_state.h"
+#include "app/game_state.h"
 
 namespace tromml::gui::testing {
 
@@ -45,7 +45,7 @@ class GuiFixture {
   // One widget pass on a cleared screen, presented so its pixels can be read.
   void presentWidgetPass() {
     pf.clearScreen(kClearColour);
-    processWidgets(state, pf);
+    processWidgets(state.toolkit, pf);
     pf.flipBuffers(1);
   }
   // The presented frame's pixel as a game colour.

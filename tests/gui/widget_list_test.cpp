@@ -19,22 +19,22 @@ using testing::kClearColour;
 
 class WidgetList : public ::testing::Test, public GuiFixture {
  protected:
-  WidgetList() { state.styleColours = distinctColours(); }
+  WidgetList() { state.toolkit.styleColours = distinctColours(); }
   std::vector<std::string> ids() {
     std::vector<std::string> result;
-    for (const Widget& widget : state.widgets) result.push_back(widget.id);
+    for (const Widget& widget : state.toolkit.widgets) result.push_back(widget.id);
     return result;
   }
   // The frame loop clears the reported id at the end of every frame.
   std::string clickAfterPass() {
-    state.clickedWidgetId.clear();
+    state.toolkit.clickedWidgetId.clear();
     presentWidgetPass();
-    return state.clickedWidgetId;
+    return state.toolkit.clickedWidgetId;
   }
 };
 
 TEST_F(WidgetList, HoverAndClickAreasIncludeBothEnds) {
-  createWidget(state, pf, "btn", "button", 400, 200, 140, 30, "", "");
+  createWidget(state.toolkit, pf, "btn", "button", 400, 200, 140, 30, "", "");
   const struct Case {
     int x, y;
     bool under;
@@ -47,24 +47,24 @@ TEST_F(WidgetList, HoverAndClickAreasIncludeBothEnds) {
   for (const Case& c : cases) {
     pointAt(c.x, c.y);
     EXPECT_EQ(clickAfterPass(), c.under ? "btn" : "") << c.x << "," << c.y;
-    const Colour fill = c.under ? state.styleColours.background_over : state.styleColours.background;
+    const Colour fill = c.under ? state.toolkit.styleColours.background_over : state.toolkit.styleColours.background;
     EXPECT_EQ(screenPixel(403, 203), fill) << c.x << "," << c.y;
   }
 }
 
 TEST_F(WidgetList, PicturesAreShownOpaqueWhereTheyStand) {
-  createWidget(state, pf, "panel", "frame", 100, 50, 10, 8, "", "");
+  createWidget(state.toolkit, pf, "panel", "frame", 100, 50, 10, 8, "", "");
   presentWidgetPass();
   EXPECT_EQ(screenPixel(99, 49), kClearColour);
   EXPECT_EQ(screenPixel(100, 50), platform::kBlack);  // the margin covers the screen
-  EXPECT_EQ(screenPixel(101, 51), state.styleColours.border);
-  EXPECT_EQ(screenPixel(108, 56), state.styleColours.background);
+  EXPECT_EQ(screenPixel(101, 51), state.toolkit.styleColours.border);
+  EXPECT_EQ(screenPixel(108, 56), state.toolkit.styleColours.background);
   EXPECT_EQ(screenPixel(109, 57), platform::kBlack);
   EXPECT_EQ(screenPixel(110, 58), kClearColour);
 }
 
 TEST_F(WidgetList, TheClickIsReportedInEveryFrameTheButtonIsHeldOverAButton) {
-  createWidget(state, pf, "btn", "button", 400, 200, 140, 30, "", "");
+  createWidget(state.toolkit, pf, "btn", "button", 400, 200, 140, 30, "", "");
   pointAt(300, 215);
   EXPECT_EQ(clickAfterPass(), "");
   holdLeftButton(true);  // pressed beside the button
@@ -73,83 +73,83 @@ TEST_F(WidgetList, TheClickIsReportedInEveryFrameTheButtonIsHeldOverAButton) {
   for (int frame = 0; frame < 10; ++frame) EXPECT_EQ(clickAfterPass(), "btn") << "frame " << frame;
   holdLeftButton(false);
   EXPECT_EQ(clickAfterPass(), "");
-  EXPECT_EQ(screenPixel(403, 203), state.styleColours.background_over);  // hover without a click
+  EXPECT_EQ(screenPixel(403, 203), state.toolkit.styleColours.background_over);  // hover without a click
 }
 
 TEST_F(WidgetList, OnlyButtonsReact) {
-  createWidget(state, pf, "panel", "frame", 0, 100, 200, 50, "", "");
-  createWidget(state, pf, "text", "label", 0, 100, 200, 50, "Hallo", "");
-  createWidget(state, pf, "bar", "progress", 0, 100, 200, 50, "50", "");
-  createWidget(state, pf, "odd", "Button", 0, 100, 200, 50, "", "");
-  createWidget(state, pf, "flat", "button", 0, 100, 0, 50, "", "");  // no sprites
+  createWidget(state.toolkit, pf, "panel", "frame", 0, 100, 200, 50, "", "");
+  createWidget(state.toolkit, pf, "text", "label", 0, 100, 200, 50, "Hallo", "");
+  createWidget(state.toolkit, pf, "bar", "progress", 0, 100, 200, 50, "50", "");
+  createWidget(state.toolkit, pf, "odd", "Button", 0, 100, 200, 50, "", "");
+  createWidget(state.toolkit, pf, "flat", "button", 0, 100, 0, 50, "", "");  // no sprites
   pointAt(100, 120);
   holdLeftButton(true);
-  state.clickedWidgetId = "earlier";
+  state.toolkit.clickedWidgetId = "earlier";
   presentWidgetPass();
-  EXPECT_EQ(state.clickedWidgetId, "earlier");
+  EXPECT_EQ(state.toolkit.clickedWidgetId, "earlier");
 }
 
 TEST_F(WidgetList, TheLastButtonUnderTheMouseWinsAlsoUnderACoveringWidget) {
-  createWidget(state, pf, "first", "button", 100, 100, 50, 30, "", "");
-  createWidget(state, pf, "second", "button", 130, 100, 50, 30, "", "");
-  createWidget(state, pf, "cover", "frame", 125, 90, 30, 50, "", "");
+  createWidget(state.toolkit, pf, "first", "button", 100, 100, 50, 30, "", "");
+  createWidget(state.toolkit, pf, "second", "button", 130, 100, 50, 30, "", "");
+  createWidget(state.toolkit, pf, "cover", "frame", 125, 90, 30, 50, "", "");
   pointAt(140, 115);
   holdLeftButton(true);
   EXPECT_EQ(clickAfterPass(), "second");
   // Both show their hover pictures; the frame lies over the overlap.
-  EXPECT_EQ(screenPixel(110, 110), state.styleColours.background_over);
-  EXPECT_EQ(screenPixel(170, 110), state.styleColours.background_over);
-  EXPECT_EQ(screenPixel(140, 115), state.styleColours.background);
+  EXPECT_EQ(screenPixel(110, 110), state.toolkit.styleColours.background_over);
+  EXPECT_EQ(screenPixel(170, 110), state.toolkit.styleColours.background_over);
+  EXPECT_EQ(screenPixel(140, 115), state.toolkit.styleColours.background);
 
   pointAt(110, 115);
   EXPECT_EQ(clickAfterPass(), "first");
-  EXPECT_EQ(screenPixel(170, 110), state.styleColours.background);
+  EXPECT_EQ(screenPixel(170, 110), state.toolkit.styleColours.background);
 }
 
 TEST_F(WidgetList, AnEmptyListShowsNothingAndKeepsTheReportedId) {
   pointAt(10, 10);
   holdLeftButton(true);
-  state.clickedWidgetId = "kept";
+  state.toolkit.clickedWidgetId = "kept";
   presentWidgetPass();
-  EXPECT_EQ(state.clickedWidgetId, "kept");
+  EXPECT_EQ(state.toolkit.clickedWidgetId, "kept");
   EXPECT_EQ(screenPixel(10, 10), kClearColour);
 }
 
 TEST_F(WidgetList, RemovalTakesEveryWidgetOfTheIdWithItsSprites) {
-  for (const char* id : {"a", "a", "b", "a", "c", "a", "a"}) createWidget(state, pf, id, "button", 0, 0, 10, 10, "", "");
+  for (const char* id : {"a", "a", "b", "a", "c", "a", "a"}) createWidget(state.toolkit, pf, id, "button", 0, 0, 10, 10, "", "");
   std::vector<platform::SpriteHandle> sprites;
-  for (const Widget& widget : state.widgets) {
+  for (const Widget& widget : state.toolkit.widgets) {
     if (widget.id == "a") sprites.insert(sprites.end(), {widget.normalSprite, widget.hoverSprite});
   }
-  removeWidget(state, pf, "a");
+  removeWidget(state.toolkit, pf, "a");
   EXPECT_EQ(ids(), (std::vector<std::string>{"b", "c"}));
   for (const platform::SpriteHandle sprite : sprites) EXPECT_FALSE(pf.isSprite(sprite));
-  for (const Widget& widget : state.widgets) EXPECT_TRUE(pf.isSprite(widget.hoverSprite)) << widget.id;
+  for (const Widget& widget : state.toolkit.widgets) EXPECT_TRUE(pf.isSprite(widget.hoverSprite)) << widget.id;
 
-  removeWidget(state, pf, "nobody");
-  removeWidget(state, pf, "B");
+  removeWidget(state.toolkit, pf, "nobody");
+  removeWidget(state.toolkit, pf, "B");
   EXPECT_EQ(ids(), (std::vector<std::string>{"b", "c"}));
 
-  createWidget(state, pf, "d", "label", 0, 0, 10, 10, "", "");  // appended after a removal
+  createWidget(state.toolkit, pf, "d", "label", 0, 0, 10, 10, "", "");  // appended after a removal
   EXPECT_EQ(ids(), (std::vector<std::string>{"b", "c", "d"}));
-  removeWidget(state, pf, "b");
-  removeWidget(state, pf, "c");
-  removeWidget(state, pf, "d");
-  EXPECT_TRUE(state.widgets.empty());
-  createWidget(state, pf, "e", "label", 0, 0, 10, 10, "", "");
-  createWidget(state, pf, "f", "label", 0, 0, 10, 10, "", "");
+  removeWidget(state.toolkit, pf, "b");
+  removeWidget(state.toolkit, pf, "c");
+  removeWidget(state.toolkit, pf, "d");
+  EXPECT_TRUE(state.toolkit.widgets.empty());
+  createWidget(state.toolkit, pf, "e", "label", 0, 0, 10, 10, "", "");
+  createWidget(state.toolkit, pf, "f", "label", 0, 0, 10, 10, "", "");
   EXPECT_EQ(ids(), (std::vector<std::string>{"e", "f"}));
 }
 
 TEST_F(WidgetList, RemovedWidgetsAreNoLongerShownAndTheRestKeepTheirOrder) {
-  createWidget(state, pf, "under", "frame", 0, 0, 40, 40, "", "");
-  createWidget(state, pf, "top", "button", 0, 0, 40, 40, "", "");
-  state.styleColours.background = platform::colourFromRgb(1, 2, 3);
-  createWidget(state, pf, "over", "frame", 0, 0, 40, 40, "", "");
+  createWidget(state.toolkit, pf, "under", "frame", 0, 0, 40, 40, "", "");
+  createWidget(state.toolkit, pf, "top", "button", 0, 0, 40, 40, "", "");
+  state.toolkit.styleColours.background = platform::colourFromRgb(1, 2, 3);
+  createWidget(state.toolkit, pf, "over", "frame", 0, 0, 40, 40, "", "");
   pointAt(500, 500);
   presentWidgetPass();
   EXPECT_EQ(screenPixel(20, 20), platform::colourFromRgb(1, 2, 3));
-  removeWidget(state, pf, "over");
+  removeWidget(state.toolkit, pf, "over");
   presentWidgetPass();
   EXPECT_EQ(screenPixel(20, 20), distinctColours().background);
   EXPECT_EQ(ids(), (std::vector<std::string>{"under", "top"}));
@@ -158,10 +158,10 @@ TEST_F(WidgetList, RemovedWidgetsAreNoLongerShownAndTheRestKeepTheirOrder) {
 TEST_F(WidgetList, SetParentShowsThePictureOnceOnTheFrameBeingMade) {
   const platform::SpriteHandle parent = pf.createSprite(30, 30);
   pf.clearScreen(kClearColour);
-  createWidget(state, pf, "shown", "frame", 300, 300, 20, 20, "", "setparent:" + std::to_string(parent));
-  createWidget(state, pf, "dropped", "frame", 400, 300, 20, 20, "", "");
+  createWidget(state.toolkit, pf, "shown", "frame", 300, 300, 20, 20, "", "setparent:" + std::to_string(parent));
+  createWidget(state.toolkit, pf, "dropped", "frame", 400, 300, 20, 20, "", "");
   pf.flipBuffers(1);
-  EXPECT_EQ(screenPixel(310, 310), state.styleColours.background);
+  EXPECT_EQ(screenPixel(310, 310), state.toolkit.styleColours.background);
   EXPECT_EQ(screenPixel(410, 310), kClearColour);
   for (int y = 0; y < 30; ++y) {
     for (int x = 0; x < 30; ++x) ASSERT_EQ(pf.spritePixel(parent, x, y), platform::kBlack) << x << "," << y;

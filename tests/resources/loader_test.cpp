@@ -193,7 +193,7 @@ TEST_F(LoaderTest, EntriesKeepFileOrderAndDuplicateNames) {
   EXPECT_EQ(entries[0].path, "./data/coin.bmp");
   EXPECT_EQ(entries[1].name, "eat");
   EXPECT_EQ(entries[2].path, "./data/coin.png");
-  EXPECT_EQ(lookupResource(session.state, "coin"), entries[0].handle);
+  EXPECT_EQ(lookupResource(session.registry, session.clock, "coin"), entries[0].handle);
   EXPECT_NE(entries[0].handle, entries[2].handle);
 }
 
@@ -220,7 +220,7 @@ TEST_F(LoaderTest, SecondFramesDecodeOnlyFormatsAlreadyMet) {
     Session session;
     ASSERT_EQ(load(session, c.list), 1);
     const ResourceEntry* animated = nullptr;
-    for (ResourceEntry& entry : session.state.resources) {
+    for (ResourceEntry& entry : session.registry.resources) {
       if (entry.name == "a") animated = &entry;
     }
     ASSERT_NE(animated, nullptr);
@@ -331,9 +331,9 @@ TEST_F(LoaderTest, AListFileThatCannotBeHadLeavesTheRegistryEmpty) {
     std::filesystem::remove_all(kListName);
     c.prepare();
     Session session;
-    EXPECT_EQ(loadResourceList(session.state, session.pf, name), 0);
-    EXPECT_TRUE(session.state.resources.empty());
-    EXPECT_EQ(lookupResource(session.state, "mainscreen"), 0);
+    EXPECT_EQ(loadResourceList(session.registry, session.pf, name), 0);
+    EXPECT_TRUE(session.registry.resources.empty());
+    EXPECT_EQ(lookupResource(session.registry, session.clock, "mainscreen"), 0);
     ASSERT_EQ(session.boxes().size(), 1u);
     EXPECT_EQ(session.boxes()[0].title, kListTitle);
     EXPECT_EQ(session.boxes()[0].text, cannotLoad);
@@ -354,11 +354,11 @@ TEST_F(LoaderTest, AListFileThatCannotBeOpenedIsReportedAsUnreadable) {
   {
     tromml::testing::ActAsNobody nobody;
     if (!nobody.ok()) GTEST_SKIP() << "cannot act as another user to make a file unreadable";
-    result = loadResourceList(session.state, session.pf, kListName);
+    result = loadResourceList(session.registry, session.pf, kListName);
   }
 
   EXPECT_EQ(result, 0);
-  EXPECT_TRUE(session.state.resources.empty());
+  EXPECT_TRUE(session.registry.resources.empty());
   ASSERT_EQ(session.boxes().size(), 1u);
   EXPECT_EQ(session.boxes()[0].title, kListTitle);
   EXPECT_EQ(session.boxes()[0].text, std::string("Cannot read ressource file : ") + kListName);

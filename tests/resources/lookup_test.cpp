@@ -15,12 +15,18 @@ namespace {
 constexpr std::int32_t kFirst = 11;   // stand-in handles: lookups never look behind them
 constexpr std::int32_t kSecond = 21;
 
-ResourceEntry& append(GameState& state, const std::string& name, std::int32_t handle, std::int32_t secondFrame = 0,
+// What a lookup works on: the registry and the frame's clock.
+struct Lookups {
+  Registry registry;
+  FrameClock clock;
+};
+
+ResourceEntry& append(Lookups& state, const std::string& name, std::int32_t handle, std::int32_t secondFrame = 0,
                       std::int32_t switchInterval = 0, std::int32_t kind = kBmpPicture) {
-  state.resources.reset();
-  while (state.resources.next() != nullptr) {
+  state.registry.resources.reset();
+  while (state.registry.resources.next() != nullptr) {
   }
-  ResourceEntry& entry = state.resources.add();
+  ResourceEntry& entry = state.registry.resources.add();
   entry.name = name;
   entry.handle = handle;
   entry.secondFrame = secondFrame;
@@ -35,15 +41,15 @@ struct Step {
   std::int32_t shows;
 };
 
-void expectSteps(GameState& state, const std::string& name, const std::vector<Step>& steps) {
+void expectSteps(Lookups& state, const std::string& name, const std::vector<Step>& steps) {
   for (std::size_t i = 0; i < steps.size(); ++i) {
-    state.frameTick = steps[i].frameTick;
-    EXPECT_EQ(lookupResource(state, name), steps[i].shows) << "step " << i << " at tick " << steps[i].frameTick;
+    state.clock.frameTick = steps[i].frameTick;
+    EXPECT_EQ(lookupResource(state.registry, state.clock, name), steps[i].shows) << "step " << i << " at tick " << steps[i].frameTick;
   }
 }
 
 TEST(LookupTest, NamesMatchExactly) {
-  GameState state;
+  Lookups state;
   append(state, "coin", 5);
   append(state, "boden1", 6);
   append(state, "", 7);  // a line without a name
@@ -54,12 +60,12 @@ TEST(LookupTest, NamesMatchExactly) {
       {"COIN", 0}, {"coin ", 0},  {" coin", 0},  {std::string("coin\0", 5), 0},  {"boden", 0}, {"mainscreen", 0},
   };
   for (const auto& [name, handle] : asked) {
-    EXPECT_EQ(lookupResource(state, name), handle) << "\"" << name << "\"";
+    EXPECT_EQ(lookupResource(state.registry, state.clock, name), handle) << "\"" << name << "\"";
   }
 }
 
 TEST(LookupTest, TheFirstOfTwoEntriesWithOneNameIsTheOnlyOneFoundAndAnimated) {
-  GameState state;
+  Lookups state;
   append(state, "coin", kFirst, kSecond, 100);
   append(state, "eat", 3, 0, 0, kWavSound);
   const ResourceEntry& later = append(state, "coin", 31, 41, 100);
@@ -69,7 +75,7 @@ TEST(LookupTest, TheFirstOfTwoEntriesWithOneNameIsTheOnlyOneFoundAndAnimated) {
 }
 
 TEST(LookupTest, FramesAlternateAfterEachInterval) {
-  GameState state;
+  Lookups state;
   append(state, "coin", kFirst, kSecond, 250);
   // A fresh entry switches at its first lookup, so the first frame shows at once.
   expectSteps(state, "coin",
@@ -79,7 +85,7 @@ TEST(LookupTest, FramesAlternateAfterEachInterval) {
 }
 
 TEST(LookupTest, NobodyAskingMeansNoSwitching) {
-  GameState state;
+  Lookups state;
   append(state, "coin", kFirst, kSecond, 250);
   expectSteps(state, "coin", {{1000, kFirst}, {9000, kSecond}, {9000, kSecond}, {9249, kSecond}, {9250, kFirst}});
 }
@@ -87,14 +93,14 @@ TEST(LookupTest, NobodyAskingMeansNoSwitching) {
 TEST(LookupTest, IntervalsOfZeroOrBelowSwitchAtEveryLookup) {
   for (const std::int32_t interval : {0, -1, -250, std::numeric_limits<std::int32_t>::min()}) {
     SCOPED_TRACE(interval);
-    GameState state;
+    Lookups state;
     append(state, "flag", kFirst, kSecond, interval);
     expectSteps(state, "flag", {{7000, kFirst}, {7000, kSecond}, {7000, kFirst}, {7000, kSecond}, {7001, kFirst}});
   }
 }
 
 TEST(LookupTest, AnAnimationWithoutItsFirstFrameBlinks) {
-  GameState state;
+  Lookups state;
   append(state, "coin", 0, kSecond, 100);
   append(state, "flag", 0, kSecond, 0);
   expectSteps(state, "coin", {{1000, 0}, {1050, 0}, {1100, kSecond}, {1200, 0}});
@@ -104,25 +110,25 @@ TEST(LookupTest, AnAnimationWithoutItsFirstFrameBlinks) {
 TEST(LookupTest, TheFrameTickMayWrap) {
   constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
   constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
-  GameState state;
+  Lookups state;
   append(state, "coin", kFirst, kSecond, 250);
   // 100 ms before the wrap the first frame shows; it lasts 250 ms across the wrap.
   expectSteps(state, "coin", {{kMax - 100, kFirst}, {kMax, kFirst}, {kMin + 148, kFirst}, {kMin + 149, kSecond}});
 
   // A machine up for more than 24 days starts with negative ticks: the first lookup
   // still switches at once.
-  GameState later;
+  Lookups later;
   append(later, "coin", kFirst, kSecond, 250);
   expectSteps(later, "coin", {{kMin + 5, kFirst}, {kMin + 5, kFirst}, {kMin + 255, kSecond}});
 }
 
 TEST(LookupTest, StillPicturesAndSoundsAreNeverAnimated) {
-  GameState state;
+  Lookups state;
   append(state, "grass", 5, 0, 250);
   append(state, "eat", 8, 0, 0, kWavSound);
   expectSteps(state, "grass", {{1000, 5}, {1300, 5}, {1300, 5}});
   expectSteps(state, "eat", {{1000, 8}, {1000, 8}});
-  for (const ResourceEntry& entry : state.resources) {
+  for (const ResourceEntry& entry : state.registry.resources) {
     EXPECT_EQ(entry.frameIndex, 0) << entry.name;
     EXPECT_EQ(entry.lastSwitchTick, 0) << entry.name;
   }
@@ -131,20 +137,20 @@ TEST(LookupTest, StillPicturesAndSoundsAreNeverAnimated) {
 // The name index is kept beside the list; a list that is emptied and filled again (say,
 // by a second start-up) must not be answered from the old index.
 TEST(LookupTest, ALookupFollowsTheListWhenItIsRefilled) {
-  GameState state;
+  Lookups state;
   append(state, "coin", 5);
   append(state, "grass", 6);
-  ASSERT_EQ(lookupResource(state, "grass"), 6);
-  state.resources.clear();
+  ASSERT_EQ(lookupResource(state.registry, state.clock, "grass"), 6);
+  state.registry.resources.clear();
   append(state, "grass", 7);
   append(state, "coin", 8);
-  EXPECT_EQ(lookupResource(state, "grass"), 7);
-  EXPECT_EQ(lookupResource(state, "coin"), 8);
-  state.resources.clear();
+  EXPECT_EQ(lookupResource(state.registry, state.clock, "grass"), 7);
+  EXPECT_EQ(lookupResource(state.registry, state.clock, "coin"), 8);
+  state.registry.resources.clear();
   append(state, "eat", 9);
   append(state, "finish", 10);
-  EXPECT_EQ(lookupResource(state, "grass"), 0);
-  EXPECT_EQ(lookupResource(state, "finish"), 10);
+  EXPECT_EQ(lookupResource(state.registry, state.clock, "grass"), 0);
+  EXPECT_EQ(lookupResource(state.registry, state.clock, "finish"), 10);
 }
 
 class ReleaseTest : public RegistryTest {};
@@ -181,7 +187,7 @@ TEST_F(ReleaseTest, OnlySoundEntriesRemainInTheirOrder) {
   ASSERT_NE(before[1].handle, 0);
   ASSERT_NE(before[6].handle, 0);
 
-  releaseResources(session.state, session.pf);
+  releaseResources(session.registry, session.pf);
 
   std::vector<std::string> names;
   for (const ResourceEntry& entry : session.entries()) names.push_back(entry.name);
@@ -196,10 +202,10 @@ TEST_F(ReleaseTest, OnlySoundEntriesRemainInTheirOrder) {
   EXPECT_TRUE(session.pf.isSprite(coin.secondFrame)) << "the release frees first frames only";
   EXPECT_TRUE(session.device.soundsFreed().empty());
 
-  EXPECT_EQ(lookupResource(session.state, "grass"), 0);
-  EXPECT_EQ(lookupResource(session.state, "coin"), 0);
-  EXPECT_EQ(lookupResource(session.state, "eat"), before[1].handle);
-  EXPECT_EQ(lookupResource(session.state, "finish"), before[6].handle);
+  EXPECT_EQ(lookupResource(session.registry, session.clock, "grass"), 0);
+  EXPECT_EQ(lookupResource(session.registry, session.clock, "coin"), 0);
+  EXPECT_EQ(lookupResource(session.registry, session.clock, "eat"), before[1].handle);
+  EXPECT_EQ(lookupResource(session.registry, session.clock, "finish"), before[6].handle);
 }
 
 }  // namespace

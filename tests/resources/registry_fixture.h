@@ -15,7 +15,7 @@
 #include "platform/platform.h"
 #include "platform/scratch_dir.h"
 #include "resources/registry.h"
-#include "state/game_state.h"
+#include "state/frame_clock.h"
 
 namespace tromml::resources::testing {
 
@@ -32,11 +32,12 @@ inline std::vector<std::uint8_t> shortWave() {
 
 inline std::string asText(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-// A platform on a headless device with pictures and sounds working, and an empty game state.
+// A platform on a headless device with pictures and sounds working, and an empty registry.
 struct Session {
   platform::HeadlessDevice device;
   platform::Platform pf{device};
-  GameState state;
+  Registry registry;
+  FrameClock clock;
 
   Session() {
     pf.initBaseServices();
@@ -44,7 +45,7 @@ struct Session {
     pf.initSound();
   }
   const std::vector<platform::HeadlessDevice::MessageBoxShown>& boxes() const { return device.messageBoxes(); }
-  std::vector<ResourceEntry> entries() const { return {state.resources.begin(), state.resources.end()}; }
+  std::vector<ResourceEntry> entries() const { return {registry.resources.begin(), registry.resources.end()}; }
 };
 
 // Runs each test inside its own scratch folder, with ./data/ in it.
@@ -66,7 +67,7 @@ class RegistryTest : public ::testing::Test {
   // Writes the resource list and loads it into the session.
   int load(Session& session, const std::string& listText) {
     write(kListName, listText);
-    return loadResourceList(session.state, session.pf, kListName);
+    return loadResourceList(session.registry, session.pf, kListName);
   }
 
   // True when the loaded picture (all magenta) is keyed with magenta: a fully keyed

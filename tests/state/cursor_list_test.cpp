@@ -1,10 +1,11 @@
 #include "state/cursor_list.h"
+#include "state/frame_clock.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
-#include "state/game_state.h"
 
 namespace tromml {
 namespace {
@@ -31,10 +32,16 @@ TEST(CursorList, AddInsertsAfterTheCursorAndAtTheFrontBeforeTheFirst) {
 }
 
 TEST(CursorList, AddedRecordsAreZeroFilled) {
-  CursorList<PlayerState> list;
-  PlayerState& p = list.add();
-  EXPECT_EQ(p.x, 0.0f);
-  EXPECT_EQ(p.direction, 0);
+  struct Record {
+    float x;
+    std::int32_t number;
+  };
+  CursorList<Record> list;
+  list.add() = Record{1.5f, 7};
+  list.reset();
+  const Record& added = list.add();
+  EXPECT_EQ(added.x, 0.0f);
+  EXPECT_EQ(added.number, 0);
 }
 
 TEST(CursorList, NextStopsOnTheLastElement) {

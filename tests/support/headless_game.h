@@ -12,10 +12,10 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/game.h"
+#include "app/game_driver.h"
 #include "platform/headless_device.h"
 #include "platform/platform.h"
-#include "state/game_state.h"
+#include "app/game_state.h"
 
 namespace tromml::testing {
 

@@ -23,8 +23,8 @@ void stepWith(Game& game, int key) {
   game.device.setKey(key, true);
   game.tick();
   game.device.setKey(key, false);
-  const std::int32_t before = game.state.lastMoveTick;
-  for (int i = 0; i < 100 && game.state.lastMoveTick == before; ++i) game.tick();
+  const std::int32_t before = game.state.play.lastMoveTick;
+  for (int i = 0; i < 100 && game.state.play.lastMoveTick == before; ++i) game.tick();
 }
 
 }  // namespace tromml::testing

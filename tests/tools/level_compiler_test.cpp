@@ -9,7 +9,7 @@
 #include "game/level_file.h"
 #include "platform/headless_device.h"
 #include "platform/platform.h"
-#include "state/game_state.h"
+#include "app/game_state.h"
 #include "tools/level_binary.h"
 #include "tools/level_check.h"
 #include "tools/level_map.h"
@@ -145,15 +145,15 @@ TEST(LevelBinary, ACompiledMapLoadsIntoTheGameAsTheSameObjects) {
   platform::Platform pf(device);
   GameState state;
   const platform::FileHandle file = pf.openMemoryFile(encodeLevel(objects));
-  game::loadLevelFromFile(state, pf, file);
+  game::loadLevelFromFile(state.levelData, pf, file);
   pf.closeFile(file);
   std::vector<MapObject> loaded;
-  for (const game::LevelObject& object : state.levelObjects) {
+  for (const game::LevelObject& object : state.levelData.levelObjects) {
     loaded.push_back({object.kind, object.x, object.y, object.screen});
   }
   EXPECT_EQ(loaded, objects);
-  EXPECT_EQ(state.level.totalCoins, 2);
-  EXPECT_TRUE(state.levelValues.empty());
+  EXPECT_EQ(state.levelData.level.totalCoins, 2);
+  EXPECT_TRUE(state.levelData.levelValues.empty());
 }
 
 TEST(LevelBinary, DecodingFollowsTheGamesRulesForBadFiles) {

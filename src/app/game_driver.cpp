@@ -1,8 +1,8 @@
-#include "app/game.h"
+#include "app/game_driver.h"
 
 #include <iostream>
 
-#include "app/frame_loop.h"
+#include "app/frame.h"
 #include "app/main_menu.h"
 #include "game/level_file.h"
 #include "game/level_list.h"
@@ -49,49 +49,50 @@ bool startUp(GameState& state, platform::Platform& platform) {
     shutdown(platform);
     return false;
   }
-  state.startPauseMs = 0;
+  game::PlayState& play = state.play;
+  play.startPauseMs = 0;
   platform.openScreen(platform::kScreenWidth, platform::kScreenHeight, 32, kWindowTitle);
 
-  state.screenState = kMainScreen;
-  state.levelsStarted = 0;
-  state.screenIndex = 0;
-  state.playerDead = 0;
-  state.moveIntervalMs = 150;
-  state.lives = 3;
-  state.player.x = kStartX;
-  state.player.y = kStartY;
-  state.player.direction = kIdle;
+  play.screenState = game::kMainScreen;
+  play.levelsStarted = 0;
+  play.screenIndex = 0;
+  play.playerDead = 0;
+  play.moveIntervalMs = 150;
+  play.lives = 3;
+  play.player.x = kStartX;
+  play.player.y = kStartY;
+  play.player.direction = game::Direction::Idle;
 
-  resources::loadResourceList(state, platform, kResourceList);
-  gui::loadStyleSheet(state, platform, kStyleSheet);
-  gui::createWidget(state, platform, "tframe", "frame", 1, 1, 1024, 40, "", "");
-  gui::createWidget(state, platform, "app_close1", "button", 1000, 10, 20, 20, "X", "");
+  resources::loadResourceList(state.registry, platform, kResourceList);
+  gui::loadStyleSheet(state.toolkit, platform, kStyleSheet);
+  gui::createWidget(state.toolkit, platform, "tframe", "frame", 1, 1, 1024, 40, "", "");
+  gui::createWidget(state.toolkit, platform, "app_close1", "button", 1000, 10, 20, 20, "X", "");
   platform.setFrameRate(30);
   return true;
 }
 
-void enterMainMenu(GameState& state, platform::Platform& platform) {
-  game::loadLevelList(state, platform);
-  createMainMenu(state, platform);
-  state.lives = 3;
+void enterMainMenu(game::PlayState& play, gui::Toolkit& toolkit, platform::Platform& platform) {
+  game::loadLevelList(play.levels, platform);
+  createMainMenu(toolkit, platform);
+  play.lives = 3;
 }
 
-void returnToMainMenu(GameState& state, platform::Platform& /*platform*/) {
-  state.player.coins = 0;
-  state.levels.reset();
-  state.screenState = kMainScreen;
-  state.levelsStarted = 0;
-  state.playerDead = 0;
-  state.player.x = kStartX;
-  state.player.y = kStartY;
-  game::clearLevel(state);
+void returnToMainMenu(game::PlayState& play, game::LevelData& levelData) {
+  play.player.coins = 0;
+  play.levels.reset();
+  play.screenState = game::kMainScreen;
+  play.levelsStarted = 0;
+  play.playerDead = 0;
+  play.player.x = kStartX;
+  play.player.y = kStartY;
+  game::clearLevel(levelData);
 }
 
 void shutdown(platform::Platform& platform) { platform.shutdownPlatform(); }
 
 bool GameDriver::start() {
   if (!startUp(state_, platform_)) return false;
-  enterMainMenu(state_, platform_);
+  enterMainMenu(state_.play, state_.toolkit, platform_);
   running_ = true;
   return true;
 }
@@ -103,8 +104,8 @@ FrameOutcome GameDriver::frame() {
     case FrameOutcome::Continue:
       break;
     case FrameOutcome::ReturnToMenu:
-      returnToMainMenu(state_, platform_);
-      enterMainMenu(state_, platform_);
+      returnToMainMenu(state_.play, state_.levelData);
+      enterMainMenu(state_.play, state_.toolkit, platform_);
       break;
     case FrameOutcome::Quit:
       shutdown(platform_);

@@ -4,10 +4,10 @@
 // screens in the level. `levelObjects` stays the record of the level; the index only
 // points into it.
 //
-// Built by the level start after loading (rebuildScreenIndex); kept right by the coin
+// Built by the level start after loading (rebuildObjectsByScreen); kept right by the coin
 // pickup, which deletes through removeIndexedObject; rebuilt by objectsOnScreen itself
 // whenever the list no longer has the length the index was built for (a cleared level,
-// or a list changed behind its back). Lives in GameState as `objectsByScreen`.
+// or a list changed behind its back). Lives in LevelData as `objectsByScreen`.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +20,7 @@
 
 namespace tromml::game {
 
-struct ScreenIndex {
+struct ObjectsByScreen {
   std::vector<std::int32_t> screens;       // the screen numbers that hold objects, ascending
   std::vector<std::size_t> bucketStarts;   // screens[i]'s objects: positions[bucketStarts[i] ..
                                            // bucketStarts[i + 1]); one more entry than screens
@@ -30,15 +30,15 @@ struct ScreenIndex {
 };
 
 // Indexes the list afresh.
-void rebuildScreenIndex(ScreenIndex& index, const CursorList<LevelObject>& objects);
+void rebuildObjectsByScreen(ObjectsByScreen& index, const CursorList<LevelObject>& objects);
 
 // The positions in `objects` of the objects on `screen`, in file order; rebuilds a stale
 // index first. Valid until the list or the index next changes.
-std::span<const std::size_t> objectsOnScreen(ScreenIndex& index, const CursorList<LevelObject>& objects,
+std::span<const std::size_t> objectsOnScreen(ObjectsByScreen& index, const CursorList<LevelObject>& objects,
                                              std::int32_t screen);
 
 // Deletes the object at `position` from the list (through its cursor, which is left on
 // the element before it) and from the index.
-void removeIndexedObject(ScreenIndex& index, CursorList<LevelObject>& objects, std::size_t position);
+void removeIndexedObject(ObjectsByScreen& index, CursorList<LevelObject>& objects, std::size_t position);
 
 }  // namespace tromml::game

@@ -7,7 +7,7 @@
 #include <random>
 #include <vector>
 
-#include "game/screen_index.h"
+#include "game/objects_by_screen.h"
 
 namespace tromml::game {
 namespace {
@@ -23,7 +23,7 @@ std::vector<std::size_t> walk(const CursorList<LevelObject>& objects, std::int32
   return found;
 }
 
-void expectMatchesWalk(ScreenIndex& index, const CursorList<LevelObject>& objects, const char* when) {
+void expectMatchesWalk(ObjectsByScreen& index, const CursorList<LevelObject>& objects, const char* when) {
   for (std::int32_t screen = -3; screen <= 12; ++screen) {
     const auto indexed = objectsOnScreen(index, objects, screen);
     EXPECT_EQ(std::vector<std::size_t>(indexed.begin(), indexed.end()), walk(objects, screen))
@@ -31,7 +31,7 @@ void expectMatchesWalk(ScreenIndex& index, const CursorList<LevelObject>& object
   }
 }
 
-TEST(ScreenIndex, AnswersLikeAWalkOfTheListThroughDeletionsAndClears) {
+TEST(ObjectsByScreen, AnswersLikeAWalkOfTheListThroughDeletionsAndClears) {
   std::mt19937 random(7);
   CursorList<LevelObject> objects;
   for (int i = 0; i < 300; ++i) {
@@ -39,8 +39,8 @@ TEST(ScreenIndex, AnswersLikeAWalkOfTheListThroughDeletionsAndClears) {
     object.screen = static_cast<std::int32_t>(random() % 12) - 2;  // screens -2..9, unordered
     object.x = i;
   }
-  ScreenIndex index;
-  rebuildScreenIndex(index, objects);
+  ObjectsByScreen index;
+  rebuildObjectsByScreen(index, objects);
   expectMatchesWalk(index, objects, "built");
 
   // Deleting keeps the other objects' order and the rest of the list where it was.
@@ -65,13 +65,13 @@ TEST(ScreenIndex, AnswersLikeAWalkOfTheListThroughDeletionsAndClears) {
   EXPECT_EQ(objects.count(), 1u);
 }
 
-TEST(ScreenIndex, EmptyAndExtremeScreens) {
+TEST(ObjectsByScreen, EmptyAndExtremeScreens) {
   CursorList<LevelObject> objects;
-  ScreenIndex index;
+  ObjectsByScreen index;
   EXPECT_TRUE(objectsOnScreen(index, objects, 0).empty());
   objects.add().screen = std::numeric_limits<std::int32_t>::min();
   objects.add().screen = std::numeric_limits<std::int32_t>::max();
-  rebuildScreenIndex(index, objects);
+  rebuildObjectsByScreen(index, objects);
   EXPECT_EQ(objectsOnScreen(index, objects, std::numeric_limits<std::int32_t>::max()).size(), 1u);
   EXPECT_EQ(objectsOnScreen(index, objects, std::numeric_limits<std::int32_t>::min()).front(), 0u);
   EXPECT_TRUE(objectsOnScreen(index, objects, 0).empty());

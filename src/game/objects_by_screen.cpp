@@ -1,4 +1,4 @@
-#include "game/screen_index.h"
+#include "game/objects_by_screen.h"
 
 #include <algorithm>
 #include <iterator>
@@ -8,12 +8,12 @@ namespace tromml::game {
 
 namespace {
 
-bool stale(const ScreenIndex& index, const CursorList<LevelObject>& objects) {
+bool stale(const ObjectsByScreen& index, const CursorList<LevelObject>& objects) {
   return !index.built || index.objectCount != objects.count();
 }
 
 // The bucket of `screen`, or screens.size() when no object stands on it.
-std::size_t bucketOf(const ScreenIndex& index, std::int32_t screen) {
+std::size_t bucketOf(const ObjectsByScreen& index, std::int32_t screen) {
   const auto found = std::lower_bound(index.screens.begin(), index.screens.end(), screen);
   if (found == index.screens.end() || *found != screen) return index.screens.size();
   return static_cast<std::size_t>(found - index.screens.begin());
@@ -21,7 +21,7 @@ std::size_t bucketOf(const ScreenIndex& index, std::int32_t screen) {
 
 }  // namespace
 
-void rebuildScreenIndex(ScreenIndex& index, const CursorList<LevelObject>& objects) {
+void rebuildObjectsByScreen(ObjectsByScreen& index, const CursorList<LevelObject>& objects) {
   // Sorting (screen, position) pairs groups the objects by screen and keeps file order
   // within each screen.
   std::vector<std::pair<std::int32_t, std::size_t>> byScreen;
@@ -46,9 +46,9 @@ void rebuildScreenIndex(ScreenIndex& index, const CursorList<LevelObject>& objec
   index.built = true;
 }
 
-std::span<const std::size_t> objectsOnScreen(ScreenIndex& index, const CursorList<LevelObject>& objects,
+std::span<const std::size_t> objectsOnScreen(ObjectsByScreen& index, const CursorList<LevelObject>& objects,
                                              std::int32_t screen) {
-  if (stale(index, objects)) rebuildScreenIndex(index, objects);
+  if (stale(index, objects)) rebuildObjectsByScreen(index, objects);
   const std::size_t bucket = bucketOf(index, screen);
   if (bucket == index.screens.size()) return {};
   const std::size_t first = index.bucketStarts[bucket];
@@ -56,7 +56,7 @@ std::span<const std::size_t> objectsOnScreen(ScreenIndex& index, const CursorLis
   return std::span<const std::size_t>(index.positions).subspan(first, last - first);
 }
 
-void removeIndexedObject(ScreenIndex& index, CursorList<LevelObject>& objects, std::size_t position) {
+void removeIndexedObject(ObjectsByScreen& index, CursorList<LevelObject>& objects, std::size_t position) {
   if (position >= objects.count()) return;
   const bool wasRight = !stale(index, objects);
 
@@ -65,7 +65,7 @@ void removeIndexedObject(ScreenIndex& index, CursorList<LevelObject>& objects, s
   objects.remove();
 
   if (!wasRight) {
-    rebuildScreenIndex(index, objects);
+    rebuildObjectsByScreen(index, objects);
     return;
   }
   // Take the position out of its bucket, then close the gap it leaves in the list.

@@ -1,13 +1,13 @@
 // The program's course: start-up, the main-menu entry, the frame loop, the return to
 // the main menu after game over, and shutdown.
 //
-// runGame is what main() calls. Tests drive the same code one frame at a time through
+// runGame is what main() calls; the frame itself is app/frame.h. Tests drive the same code one frame at a time through
 // GameDriver on the headless device.
 #pragma once
 
 #include "app/frame_outcome.h"
 #include "platform/platform.h"
-#include "state/game_state.h"
+#include "app/game_state.h"
 
 namespace tromml::app {
 
@@ -20,9 +20,9 @@ inline constexpr int kExitServiceFailed = 1;
 // line naming the failed service to standard error) when a service fails.
 bool startUp(GameState& state, platform::Platform& platform);
 // The tail of start-up and of the return from game over: level list, menu buttons, lives.
-void enterMainMenu(GameState& state, platform::Platform& platform);
+void enterMainMenu(game::PlayState& play, gui::Toolkit& toolkit, platform::Platform& platform);
 // Back from game over: resets what a game changed; the caller then enters the menu.
-void returnToMainMenu(GameState& state, platform::Platform& platform);
+void returnToMainMenu(game::PlayState& play, game::LevelData& levelData);
 void shutdown(platform::Platform& platform);
 
 // Runs the program to its end and gives the exit code.

@@ -1,0 +1,35 @@
+// GameState: all of the game's state, one record per subsystem. main() owns it and hands
+// each operation the records it works on; only the program's course (start-up, the frame,
+// the main-menu entry) and the menu's new game, which touch every subsystem, take it whole.
+#pragma once
+
+#include <cstdint>
+
+#include "game/level_data.h"
+#include "game/play_state.h"
+#include "gui/widget.h"
+#include "platform/types.h"
+#include "resources/registry.h"
+#include "state/frame_clock.h"
+
+namespace tromml {
+
+// The shell's own marks: the colour the next frame clears with, the heads-up display's
+// running line and the quit dialog's origin.
+struct Shell {
+  platform::Colour clearColour = 0;
+  std::int32_t hudY = 0;
+  std::int32_t dialogX = 0;
+  std::int32_t dialogY = 0;
+};
+
+struct GameState {
+  FrameClock clock;               // the frame's tick and the next due timer
+  Shell shell;
+  game::PlayState play;           // the screen shown, the player, lives, the level list
+  game::LevelData levelData;      // the loaded level and its objects
+  resources::Registry registry;   // pictures and sounds by name
+  gui::Toolkit toolkit;           // the widgets, the style colours, the click of the frame
+};
+
+}  // namespace tromml
