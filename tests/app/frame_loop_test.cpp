@@ -72,6 +72,22 @@ TEST(FrameLoop, FirstFrameIsClearedBlackAndLaterMenuFramesWhite) {
   EXPECT_EQ(game.device.framesPresented(), 2);
 }
 
+// A level is played on black: a game frame has the next frame cleared black, whatever
+// screen that frame shows.
+TEST(FrameLoop, AGameFrameHasTheNextFrameClearedBlack) {
+  HeadlessGame game;
+  ASSERT_TRUE(game.driver.start());
+  game.frames(2);
+  ASSERT_EQ(game.device.pixelAt(700, 700), kWhitePixel);
+  game.state.play.screenState = game::kGameScreen;
+  game.frames(1);
+  EXPECT_EQ(game.state.shell.clearColour, platform::kBlack);
+  game.state.play.screenState = game::kMainScreen;
+  game.frames(1);
+  EXPECT_EQ(game.device.pixelAt(700, 700), kBlackPixel);
+  EXPECT_EQ(game.state.shell.clearColour, platform::kWhite);
+}
+
 // The dark pass of each line lies at x 10 and y 18 / 36, over everything else.
 TEST(FrameLoop, TheHeadsUpDisplayDrawsTwoDarkLines) {
   HeadlessGame game;

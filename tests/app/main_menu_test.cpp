@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/frame.h"
+#include "app/game_state.h"
 #include "gui/gui_fixture.h"
 #include "gui/widgets.h"
 
@@ -18,7 +19,7 @@ namespace tromml::app {
 namespace {
 
 using gui::testing::distinctColours;
-using gui::testing::GuiFixture;
+using gui::testing::HeadlessScreen;
 
 struct Placed {
   std::string id, type;
@@ -50,7 +51,7 @@ std::vector<Placed> operator+(std::vector<Placed> a, const std::vector<Placed>& 
   return a;
 }
 
-class MainMenu : public ::testing::Test, public GuiFixture {
+class MainMenu : public ::testing::Test, public HeadlessScreen {
  protected:
   MainMenu() {
     state.play.screenState = game::kMainScreen;
@@ -69,6 +70,8 @@ class MainMenu : public ::testing::Test, public GuiFixture {
     return reactToClick(state, pf);
   }
   void addLevel() { state.play.levels.add().map = "level1.dat"; }
+
+  GameState state;
 };
 
 TEST_F(MainMenu, TheFourButtonsStandInAColumnAndTheDialogAtItsPlaces) {

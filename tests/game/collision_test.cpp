@@ -53,13 +53,13 @@ TEST(TouchTest, TheFirstTouchedGroundOrCoinInFileOrderDecides) {
     game.setObjects(c.objects);
     std::int32_t collected = 0;
     for (const std::int32_t expected : c.results) {
-      EXPECT_EQ(touchTest(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform), expected) << c.name;
+      EXPECT_EQ(touchTest(game.play, game.levelData, game.registry, game.clock, game.platform), expected) << c.name;
       collected += expected == kCollectedCoin ? 1 : 0;
     }
-    EXPECT_EQ(game.state.play.player.coins, collected) << c.name;
+    EXPECT_EQ(game.play.player.coins, collected) << c.name;
     EXPECT_EQ(game.timesPlayed(game.eat), static_cast<std::size_t>(collected)) << c.name;
     std::vector<std::int32_t> kindsLeft;
-    for (const LevelObject& object : game.state.levelData.levelObjects) kindsLeft.push_back(object.kind);
+    for (const LevelObject& object : game.levelData.levelObjects) kindsLeft.push_back(object.kind);
     EXPECT_EQ(kindsLeft, c.kindsLeft) << c.name;
   }
 }
@@ -82,20 +82,20 @@ TEST(TouchTest, MissingPicturesMakeTheirTestsMiss) {
     GameplayFixture game;
     game.forget(c.missing);
     game.setObjects(c.objects);
-    EXPECT_EQ(touchTest(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform), c.expected) << "without " << c.missing;
+    EXPECT_EQ(touchTest(game.play, game.levelData, game.registry, game.clock, game.platform), c.expected) << "without " << c.missing;
   }
 }
 
 TEST(CollisionStep, GroundMarksThePlayerDeadAndACoinDoesNot) {
   GameplayFixture game;
   game.setObjects({at(kCoin, 76), at(kGround, 96)});
-  collisionStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-  EXPECT_EQ(game.state.play.playerDead, 0);
-  EXPECT_EQ(game.state.play.player.coins, 1);
-  collisionStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-  EXPECT_EQ(game.state.play.playerDead, 1);
-  collisionStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-  EXPECT_EQ(game.state.play.playerDead, 1);
+  collisionStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+  EXPECT_EQ(game.play.playerDead, 0);
+  EXPECT_EQ(game.play.player.coins, 1);
+  collisionStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+  EXPECT_EQ(game.play.playerDead, 1);
+  collisionStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+  EXPECT_EQ(game.play.playerDead, 1);
 }
 
 // Walking left shows "ltromml", whose shape would reach the ground tile at x 120; the
@@ -104,12 +104,12 @@ TEST(CollisionStep, UsesTheShapeOfStrommlWhateverWasDrawn) {
   for (const Direction direction : {Direction::Left, Direction::Right}) {
     GameplayFixture game;
     game.setObjects({at(kGround, 120)});
-    game.state.play.player.direction = direction;
-    game.state.play.lastMoveTick = static_cast<std::int32_t>(game.device.ticks());  // no step due
+    game.play.player.direction = direction;
+    game.play.lastMoveTick = static_cast<std::int32_t>(game.device.ticks());  // no step due
     game.beginFrame(10);
-    gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
+    gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
     game.present();
-    EXPECT_EQ(game.state.play.playerDead, 0);
+    EXPECT_EQ(game.play.playerDead, 0);
     const platform::Colour drawn = direction == Direction::Left ? testing::kLtrommlColour : testing::kRtrommlColour;
     EXPECT_EQ(game.device.pixelAt(100, 230), pixelOf(drawn));
   }
@@ -119,16 +119,16 @@ TEST(CollisionStep, ACollectedCoinIsNoLongerDrawn) {
   GameplayFixture game;
   game.setObjects({at(kCoin, 76), GameplayFixture::object(kCoin, 400, 400)});
   game.beginFrame(10);
-  gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
+  gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
   game.present();
   EXPECT_EQ(game.device.pixelAt(76 + 29, 224 + 1), pixelOf(testing::kCoinColour)) << "drawn, then collected";
-  EXPECT_EQ(game.state.play.player.coins, 1);
+  EXPECT_EQ(game.play.player.coins, 1);
   game.beginFrame(10);
-  gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
+  gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
   game.present();
   EXPECT_EQ(game.device.pixelAt(76 + 29, 224 + 1), pixelOf(platform::kWhite));
   EXPECT_EQ(game.device.pixelAt(400 + 29, 400 + 1), pixelOf(testing::kCoinColour));
-  EXPECT_EQ(game.state.play.player.coins, 1);
+  EXPECT_EQ(game.play.player.coins, 1);
 }
 
 }  // namespace

@@ -27,15 +27,14 @@ TEST(Paging, TurnsThePageOnlyBeyondTheEdgesAndKeepsY) {
   };
   for (const Case& c : cases) {
     GameplayFixture game;
-    game.state.play.screenIndex = 5;
-    game.state.play.player.x = c.x;
-    game.state.play.player.y = -3200.0f;  // far above the screen: y is never tested
+    game.play.screenIndex = 5;
+    game.play.player.x = c.x;
+    game.play.player.y = -3200.0f;  // far above the screen: y is never tested
     game.beginFrame(10);
-    gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-    EXPECT_EQ(game.state.play.player.x, c.expectedX) << "from x " << c.x;
-    EXPECT_EQ(game.state.play.screenIndex, c.expectedScreen) << "from x " << c.x;
-    EXPECT_EQ(game.state.play.player.y, -3200.0f);
-    EXPECT_EQ(game.state.shell.clearColour, platform::kBlack);
+    gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+    EXPECT_EQ(game.play.player.x, c.expectedX) << "from x " << c.x;
+    EXPECT_EQ(game.play.screenIndex, c.expectedScreen) << "from x " << c.x;
+    EXPECT_EQ(game.play.player.y, -3200.0f);
   }
 }
 
@@ -43,29 +42,29 @@ TEST(Paging, TurnsThePageOnlyBeyondTheEdgesAndKeepsY) {
 // screen; the next frame shows the neighbouring screen. Walking back returns.
 TEST(Paging, AStepAcrossAnEdgeShowsTheCrossingPositionForOneFrame) {
   GameplayFixture game;
-  game.state.play.player.x = 992.0f;
-  game.state.play.player.direction = Direction::Right;
+  game.play.player.x = 992.0f;
+  game.play.player.direction = Direction::Right;
   game.beginFrame(150);
-  gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-  EXPECT_EQ(game.state.play.player.x, 1024.0f);
-  EXPECT_EQ(game.state.play.screenIndex, 0);
+  gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+  EXPECT_EQ(game.play.player.x, 1024.0f);
+  EXPECT_EQ(game.play.screenIndex, 0);
   game.beginFrame(150);
-  gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-  EXPECT_EQ(game.state.play.screenIndex, 1);
-  EXPECT_EQ(game.state.play.player.x, 64.0f);  // paged to 32, then stepped
+  gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+  EXPECT_EQ(game.play.screenIndex, 1);
+  EXPECT_EQ(game.play.player.x, 64.0f);  // paged to 32, then stepped
 
-  game.state.play.player.x = 32.0f;
-  game.state.play.player.direction = Direction::Left;
+  game.play.player.x = 32.0f;
+  game.play.player.direction = Direction::Left;
   game.beginFrame(150);
-  gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-  EXPECT_EQ(game.state.play.player.x, 0.0f);
-  EXPECT_EQ(game.state.play.screenIndex, 1);
+  gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+  EXPECT_EQ(game.play.player.x, 0.0f);
+  EXPECT_EQ(game.play.screenIndex, 1);
   game.present();
   EXPECT_EQ(game.device.pixelAt(0, 230), pixelOf(testing::kLtrommlColour)) << "drawn at the left edge";
   game.beginFrame(100);
-  gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-  EXPECT_EQ(game.state.play.screenIndex, 0);
-  EXPECT_EQ(game.state.play.player.x, 992.0f);
+  gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+  EXPECT_EQ(game.play.screenIndex, 0);
+  EXPECT_EQ(game.play.player.x, 992.0f);
 }
 
 TEST(Steering, LaterKeysOfWSADOverrideEarlierOnes) {
@@ -81,30 +80,30 @@ TEST(Steering, LaterKeysOfWSADOverrideEarlierOnes) {
   };
   for (const Case& c : cases) {
     GameplayFixture game;
-    game.state.play.player.direction = Direction{4711};
+    game.play.player.direction = Direction{4711};
     for (int key : c.held) game.device.setKey(key, true);
     game.beginFrame(10);
-    gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-    EXPECT_EQ(game.state.play.player.direction, c.expected);
+    gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+    EXPECT_EQ(game.play.player.direction, c.expected);
   }
 }
 
 TEST(Steering, KeysAreIgnoredDuringTheStartPauseAndTheDirectionGoesIdle) {
   GameplayFixture game;
-  game.state.play.player.direction = Direction::Right;
-  game.state.play.levelStartTick = static_cast<std::int32_t>(game.device.ticks());
+  game.play.player.direction = Direction::Right;
+  game.play.levelStartTick = static_cast<std::int32_t>(game.device.ticks());
   game.device.setKey(platform::key::D, true);
   // The pause runs while the fresh tick count is at most 2500 ms after the level start:
   // frames at 0, 1250 and exactly 2500 ms (each pause frame sleeps 250 ms).
   for (const std::uint32_t ms : {0u, 1000u, 1000u}) {
     game.beginFrame(ms);
-    gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-    EXPECT_EQ(game.state.play.player.direction, Direction::Idle);
+    gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+    EXPECT_EQ(game.play.player.direction, Direction::Idle);
   }
   EXPECT_EQ(game.device.totalSleptMs(), 750u);
   game.beginFrame(0);  // 2750 ms after the start
-  gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-  EXPECT_EQ(game.state.play.player.direction, Direction::Right);
+  gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+  EXPECT_EQ(game.play.player.direction, Direction::Right);
   EXPECT_EQ(game.device.totalSleptMs(), 750u);
 }
 
@@ -117,13 +116,13 @@ TEST(StepRhythm, OneStepPerDueFrameWhateverTheFrameLasted) {
   const Case cases[] = {{0, 96.0f}, {149, 96.0f}, {150, 128.0f}, {151, 128.0f}, {5000, 128.0f}};
   for (const Case& c : cases) {
     GameplayFixture game;
-    game.state.play.player.direction = Direction::Right;
-    game.state.play.lastMoveTick = static_cast<std::int32_t>(game.device.ticks());
+    game.play.player.direction = Direction::Right;
+    game.play.lastMoveTick = static_cast<std::int32_t>(game.device.ticks());
     game.beginFrame(c.sinceLastStep);
-    gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-    EXPECT_EQ(game.state.play.player.x, c.expectedX) << c.sinceLastStep << " ms";
+    gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+    EXPECT_EQ(game.play.player.x, c.expectedX) << c.sinceLastStep << " ms";
     const bool stepped = c.expectedX != 96.0f;
-    EXPECT_EQ(game.state.play.lastMoveTick == game.state.clock.frameTick, stepped || c.sinceLastStep == 0);
+    EXPECT_EQ(game.play.lastMoveTick == game.clock.frameTick, stepped || c.sinceLastStep == 0);
   }
 }
 
@@ -136,11 +135,11 @@ TEST(StepRhythm, EveryDirectionStepsItsWayAndOthersStand) {
                         {Direction::Idle, 96, 224},   {Direction{0}, 96, 224}, {Direction{5}, 96, 224}, {Direction{11}, 96, 224}};
   for (const Case& c : cases) {
     GameplayFixture game;
-    game.state.play.player.direction = c.direction;
+    game.play.player.direction = c.direction;
     game.beginFrame(10);
-    playerStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-    EXPECT_EQ(game.state.play.player.x, c.x) << c.direction;
-    EXPECT_EQ(game.state.play.player.y, c.y) << c.direction;
+    playerStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+    EXPECT_EQ(game.play.player.x, c.x) << c.direction;
+    EXPECT_EQ(game.play.player.y, c.y) << c.direction;
   }
 }
 
@@ -148,27 +147,27 @@ TEST(StepRhythm, EveryDirectionStepsItsWayAndOthersStand) {
 // next due step, never in the frame in which it was read.
 TEST(StepRhythm, TheFirstStepAfterAKeyComesAtTheNextDueStep) {
   GameplayFixture game;
-  game.state.play.lastMoveTick = static_cast<std::int32_t>(game.device.ticks());
+  game.play.lastMoveTick = static_cast<std::int32_t>(game.device.ticks());
   game.beginFrame(150);  // a due step while idle: the rhythm mark moves on
-  gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-  EXPECT_EQ(game.state.play.lastMoveTick, game.state.clock.frameTick);
+  gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+  EXPECT_EQ(game.play.lastMoveTick, game.clock.frameTick);
 
   game.device.setKey(platform::key::D, true);
   game.beginFrame(40);
-  gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-  EXPECT_EQ(game.state.play.player.direction, Direction::Right);
-  EXPECT_EQ(game.state.play.player.x, 96.0f);
+  gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+  EXPECT_EQ(game.play.player.direction, Direction::Right);
+  EXPECT_EQ(game.play.player.x, 96.0f);
   game.device.setKey(platform::key::D, false);
 
   game.beginFrame(100);  // 140 ms after the idle step
-  gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-  EXPECT_EQ(game.state.play.player.x, 96.0f);
+  gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+  EXPECT_EQ(game.play.player.x, 96.0f);
   game.beginFrame(10);  // 150 ms
-  gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-  EXPECT_EQ(game.state.play.player.x, 128.0f);
+  gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+  EXPECT_EQ(game.play.player.x, 128.0f);
   game.beginFrame(150);  // and on, with the key long released
-  gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-  EXPECT_EQ(game.state.play.player.x, 160.0f);
+  gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+  EXPECT_EQ(game.play.player.x, 160.0f);
 }
 
 TEST(PlayerPicture, FollowsTheDirectionAtTheRoundedPosition) {
@@ -181,12 +180,12 @@ TEST(PlayerPicture, FollowsTheDirectionAtTheRoundedPosition) {
                         {Direction::Idle, testing::kStrommlColour}};
   for (const Case& c : cases) {
     GameplayFixture game;
-    game.state.play.player.direction = c.direction;
-    game.state.play.lastMoveTick = static_cast<std::int32_t>(game.device.ticks());  // no step due
-    game.state.play.player.x = 300.4f;
-    game.state.play.player.y = 99.6f;  // drawn at (300, 100)
+    game.play.player.direction = c.direction;
+    game.play.lastMoveTick = static_cast<std::int32_t>(game.device.ticks());  // no step due
+    game.play.player.x = 300.4f;
+    game.play.player.y = 99.6f;  // drawn at (300, 100)
     game.beginFrame(10);
-    gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
+    gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
     game.present();
     EXPECT_EQ(game.device.pixelAt(300 + 16, 100 + 16), pixelOf(c.colour)) << c.direction;
     EXPECT_EQ(game.device.pixelAt(300 + 16, 100 + 32), pixelOf(platform::kWhite));
@@ -214,9 +213,9 @@ TEST(LevelDrawing, DrawsTheCurrentScreensKindsInFileOrder) {
       GameplayFixture::object(0, 900, 600),
       GameplayFixture::object(kGrass, 900, 500, -1),
   });
-  game.state.play.player.x = 96.0f;
+  game.play.player.x = 96.0f;
   game.beginFrame(10);
-  gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
+  gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
   game.present();
   EXPECT_EQ(game.device.pixelAt(510, 510), pixelOf(testing::kGrassRightColour));
   EXPECT_EQ(game.device.pixelAt(605, 510), pixelOf(testing::kGroundColour));
@@ -227,9 +226,9 @@ TEST(LevelDrawing, DrawsTheCurrentScreensKindsInFileOrder) {
   EXPECT_EQ(game.device.pixelAt(910, 610), pixelOf(platform::kWhite));
   EXPECT_EQ(game.device.pixelAt(910, 510), pixelOf(platform::kWhite));
 
-  game.state.play.screenIndex = 1;
+  game.play.screenIndex = 1;
   game.beginFrame(10);
-  gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
+  gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
   game.present();
   EXPECT_EQ(game.device.pixelAt(810, 510), pixelOf(testing::kGrassColour));
   EXPECT_EQ(game.device.pixelAt(510, 510), pixelOf(platform::kWhite));
@@ -239,7 +238,7 @@ TEST(LevelDrawing, ThePlayerIsDrawnOverTheObjects) {
   GameplayFixture game;
   game.setObjects({GameplayFixture::object(kGrass, 96, 224)});
   game.beginFrame(10);
-  gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
+  gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
   game.present();
   EXPECT_EQ(game.device.pixelAt(96 + 16, 224 + 16), pixelOf(testing::kStrommlColour));
   EXPECT_EQ(game.device.pixelAt(96 + 2, 224 + 2), pixelOf(testing::kGrassColour));

@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "game/level_data.h"
 #include "game/level_types.h"
+#include "game/play_state.h"
 #include "game/objects_by_screen.h"
 #include "image_writer.h"
 #include "platform/headless_device.h"
@@ -25,7 +27,7 @@
 #include "platform/scratch_dir.h"
 #include "resources/registry.h"
 #include "resources/resource_index.h"
-#include "app/game_state.h"
+#include "state/frame_clock.h"
 #include "support/sprite_pixels.h"
 
 namespace tromml::game::testing {
@@ -62,13 +64,13 @@ class GameplayFixture {
     eat = addSound("eat");
     finish = addSound("finish");
 
-    state.play.moveIntervalMs = 150;
-    state.play.lives = 3;
-    state.play.player = {96.0f, 224.0f, Direction::Idle, 0};
-    state.play.screenState = kGameScreen;
+    play.moveIntervalMs = 150;
+    play.lives = 3;
+    play.player = {96.0f, 224.0f, Direction::Idle, 0};
+    play.screenState = kGameScreen;
     // Long after the start pause: the game is playing.
-    state.play.levelStartTick = static_cast<std::int32_t>(device.ticks()) - 100000;
-    state.play.startPauseMs = 2500;
+    play.levelStartTick = static_cast<std::int32_t>(device.ticks()) - 100000;
+    play.startPauseMs = 2500;
   }
 
   // A keyed picture: magenta everywhere but the opaque box.
@@ -85,19 +87,19 @@ class GameplayFixture {
   }
 
   void addEntry(const std::string& name, std::int32_t handle) {
-    resources::ResourceEntry& entry = state.registry.resources.add();
+    resources::ResourceEntry& entry = registry.resources.add();
     entry.name = name;
     entry.handle = handle;
-    resources::rebuildResourceIndex(state.registry.resourceIndex, state.registry.resources);
+    resources::rebuildResourceIndex(registry.resourceIndex, registry.resources);
   }
 
   // Takes a name out of the registry (the lookup then yields 0).
   void forget(const std::string& name) {
-    state.registry.resources.reset();
-    while (resources::ResourceEntry* entry = state.registry.resources.next()) {
-      if (entry->name == name) state.registry.resources.remove();
+    registry.resources.reset();
+    while (resources::ResourceEntry* entry = registry.resources.next()) {
+      if (entry->name == name) registry.resources.remove();
     }
-    resources::rebuildResourceIndex(state.registry.resourceIndex, state.registry.resources);
+    resources::rebuildResourceIndex(registry.resourceIndex, registry.resources);
   }
 
   platform::SoundHandle addSound(const std::string& name) {
@@ -110,11 +112,11 @@ class GameplayFixture {
 
   // Replaces the level with these objects (kind, x, y, screen), in file order.
   void setObjects(const std::vector<LevelObject>& objects) {
-    state.levelData.levelObjects.clear();
-    for (const LevelObject& object : objects) state.levelData.levelObjects.add() = object;
-    rebuildObjectsByScreen(state.levelData.objectsByScreen, state.levelData.levelObjects);
-    state.levelData.level.totalCoins = 0;
-    for (const LevelObject& object : objects) state.levelData.level.totalCoins += object.kind == kCoin ? 1 : 0;
+    levelData.levelObjects.clear();
+    for (const LevelObject& object : objects) levelData.levelObjects.add() = object;
+    rebuildObjectsByScreen(levelData.objectsByScreen, levelData.levelObjects);
+    levelData.level.totalCoins = 0;
+    for (const LevelObject& object : objects) levelData.level.totalCoins += object.kind == kCoin ? 1 : 0;
   }
 
   static LevelObject object(std::int32_t kind, std::int32_t x, std::int32_t y, std::int32_t screen = 0) {
@@ -129,7 +131,7 @@ class GameplayFixture {
   // The frame's clock: moves it on and takes the frame tick, as the frame loop does.
   void beginFrame(std::uint32_t advanceMs) {
     device.advance(advanceMs);
-    state.clock.frameTick = platform.tickCount();
+    clock.frameTick = platform.tickCount();
     platform.examineKeyboard();
     platform.clearScreen(platform::kWhite);
   }
@@ -150,7 +152,10 @@ class GameplayFixture {
   platform::testing::ScratchDir scratch;
   platform::HeadlessDevice device;
   platform::Platform platform{device};
-  GameState state;
+  PlayState play;
+  LevelData levelData;
+  resources::Registry registry;
+  FrameClock clock;
   platform::SoundHandle eat = 0;
   platform::SoundHandle finish = 0;
 };

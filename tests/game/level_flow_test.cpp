@@ -33,31 +33,31 @@ std::string levelFile(const std::vector<LevelObject>& objects) {
   return bytes.text();
 }
 
-void addLevel(GameState& state, const std::string& map, const std::string& desc) {
-  state.play.levels.reset();
-  while (state.play.levels.next() != nullptr) {
+void addLevel(CursorList<LevelEntry>& levels, const std::string& map, const std::string& desc) {
+  levels.reset();
+  while (levels.next() != nullptr) {
   }
-  LevelEntry& entry = state.play.levels.add();
+  LevelEntry& entry = levels.add();
   entry.map = map;
   entry.desc = desc;
-  state.play.levels.reset();
+  levels.reset();
 }
 
 // The pixels of the banner that showBanner makes for the text, built aside.
 std::vector<platform::Colour> bannerFor(GameplayFixture& game, const std::string& text) {
-  const platform::SpriteHandle kept = game.state.play.bannerSprite;
-  game.state.play.bannerSprite = 0;
-  showBanner(game.state.play, game.state.registry, game.state.clock, game.platform, text);
-  std::vector<platform::Colour> pixels = game.pixelsOf(game.state.play.bannerSprite);
-  game.platform.freeSprite(game.state.play.bannerSprite);
-  game.state.play.bannerSprite = kept;
+  const platform::SpriteHandle kept = game.play.bannerSprite;
+  game.play.bannerSprite = 0;
+  showBanner(game.play, game.registry, game.clock, game.platform, text);
+  std::vector<platform::Colour> pixels = game.pixelsOf(game.play.bannerSprite);
+  game.platform.freeSprite(game.play.bannerSprite);
+  game.play.bannerSprite = kept;
   return pixels;
 }
 
 TEST(Banner, ThreeTextLayersOnACopyOfTheFrameAndTheOldBannerFreed) {
   GameplayFixture game;
-  showBanner(game.state.play, game.state.registry, game.state.clock, game.platform, "! Game Over !");
-  const platform::SpriteHandle first = game.state.play.bannerSprite;
+  showBanner(game.play, game.registry, game.clock, game.platform, "! Game Over !");
+  const platform::SpriteHandle first = game.play.bannerSprite;
   ASSERT_TRUE(game.platform.isSprite(first));
   EXPECT_EQ(game.platform.spriteWidth(first), 400);
   const std::vector<platform::Colour> pixels = game.pixelsOf(first);
@@ -70,14 +70,14 @@ TEST(Banner, ThreeTextLayersOnACopyOfTheFrameAndTheOldBannerFreed) {
     for (int x = 0; x < 109; ++x) ASSERT_EQ(game.platform.spritePixel(first, x, y), testing::kFrameColour);
   }
 
-  showBanner(game.state.play, game.state.registry, game.state.clock, game.platform, "NOCH 2 LEBEN !");
+  showBanner(game.play, game.registry, game.clock, game.platform, "NOCH 2 LEBEN !");
   EXPECT_FALSE(game.platform.isSprite(first));
-  EXPECT_TRUE(game.platform.isSprite(game.state.play.bannerSprite));
-  EXPECT_NE(game.pixelsOf(game.state.play.bannerSprite), pixels);
+  EXPECT_TRUE(game.platform.isSprite(game.play.bannerSprite));
+  EXPECT_NE(game.pixelsOf(game.play.bannerSprite), pixels);
 
   game.forget("blankframe");
-  showBanner(game.state.play, game.state.registry, game.state.clock, game.platform, "x");
-  EXPECT_EQ(game.state.play.bannerSprite, 0);
+  showBanner(game.play, game.registry, game.clock, game.platform, "x");
+  EXPECT_EQ(game.play.bannerSprite, 0);
 }
 
 TEST(LevelStart, TheTitleIsTheDescriptionBeforeItsFirstBackslash) {
@@ -94,9 +94,9 @@ TEST(LevelStart, TheTitleIsTheDescriptionBeforeItsFirstBackslash) {
     LevelFolder folder;
     GameplayFixture game;
     folder.write("data/levels/a.lvl", levelFile({at(kCoin, 500)}));
-    addLevel(game.state, "a.lvl", c.desc);
-    startNextLevel(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-    EXPECT_EQ(game.pixelsOf(game.state.play.bannerSprite), bannerFor(game, c.title)) << c.desc;
+    addLevel(game.play.levels, "a.lvl", c.desc);
+    startNextLevel(game.play, game.levelData, game.registry, game.clock, game.platform);
+    EXPECT_EQ(game.pixelsOf(game.play.bannerSprite), bannerFor(game, c.title)) << c.desc;
   }
 }
 
@@ -105,66 +105,66 @@ TEST(LevelStart, WalksTheLevelListAndStaysOnTheLast) {
   GameplayFixture game;
   folder.write("data/levels/a.lvl", levelFile({at(kCoin, 500)}));
   folder.write("data/levels/b.lvl", levelFile({at(kCoin, 500), at(kCoin, 600), at(kGround, 0, 3)}));
-  addLevel(game.state, "a.lvl", "A");
-  addLevel(game.state, "b.lvl", "B");
+  addLevel(game.play.levels, "a.lvl", "A");
+  addLevel(game.play.levels, "b.lvl", "B");
   const std::int32_t expectedCoins[] = {1, 2, 2, 2};
   for (const std::int32_t coins : expectedCoins) {
-    game.state.play.player = {700.0f, 32.0f, Direction::Left, 9};
-    game.state.play.screenIndex = 4;
-    game.state.play.playerDead = 1;
-    game.state.play.lives = 2;
+    game.play.player = {700.0f, 32.0f, Direction::Left, 9};
+    game.play.screenIndex = 4;
+    game.play.playerDead = 1;
+    game.play.lives = 2;
     game.device.advance(1000);
-    startNextLevel(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-    EXPECT_EQ(game.state.levelData.level.totalCoins, coins);
-    EXPECT_EQ(game.state.levelData.levelObjects.count(), static_cast<std::size_t>(coins == 1 ? 1 : 3));
-    EXPECT_EQ(game.state.play.levelsStarted, 1);
-    EXPECT_EQ(game.state.play.levelStartTick, static_cast<std::int32_t>(game.device.ticks()));
-    EXPECT_EQ(game.state.play.startPauseMs, 2500);
-    EXPECT_EQ(game.state.play.screenIndex, 0);
-    EXPECT_EQ(game.state.play.screenState, kGameScreen);
-    EXPECT_EQ(game.state.play.playerDead, 0);
-    EXPECT_EQ(game.state.play.player.coins, 0);
-    EXPECT_EQ(game.state.play.player.x, 96.0f);
-    EXPECT_EQ(game.state.play.player.y, 224.0f);
-    EXPECT_EQ(game.state.play.player.direction, Direction::Left) << "the direction is left alone";
-    EXPECT_EQ(game.state.play.lives, 2);
+    startNextLevel(game.play, game.levelData, game.registry, game.clock, game.platform);
+    EXPECT_EQ(game.levelData.level.totalCoins, coins);
+    EXPECT_EQ(game.levelData.levelObjects.count(), static_cast<std::size_t>(coins == 1 ? 1 : 3));
+    EXPECT_EQ(game.play.levelsStarted, 1);
+    EXPECT_EQ(game.play.levelStartTick, static_cast<std::int32_t>(game.device.ticks()));
+    EXPECT_EQ(game.play.startPauseMs, 2500);
+    EXPECT_EQ(game.play.screenIndex, 0);
+    EXPECT_EQ(game.play.screenState, kGameScreen);
+    EXPECT_EQ(game.play.playerDead, 0);
+    EXPECT_EQ(game.play.player.coins, 0);
+    EXPECT_EQ(game.play.player.x, 96.0f);
+    EXPECT_EQ(game.play.player.y, 224.0f);
+    EXPECT_EQ(game.play.player.direction, Direction::Left) << "the direction is left alone";
+    EXPECT_EQ(game.play.lives, 2);
   }
-  EXPECT_EQ(game.state.play.levels.current()->map, "b.lvl");
+  EXPECT_EQ(game.play.levels.current()->map, "b.lvl");
 }
 
 TEST(LevelStart, AnUnreadableLevelIsEmptyAndCompleteAtOnce) {
   LevelFolder folder;
   GameplayFixture game;
-  addLevel(game.state, "missing.lvl", "Fehlt");
-  startNextLevel(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-  EXPECT_EQ(game.state.levelData.levelObjects.count(), 0u);
-  EXPECT_EQ(game.state.levelData.level.totalCoins, 0);
-  checkLevelComplete(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
+  addLevel(game.play.levels, "missing.lvl", "Fehlt");
+  startNextLevel(game.play, game.levelData, game.registry, game.clock, game.platform);
+  EXPECT_EQ(game.levelData.levelObjects.count(), 0u);
+  EXPECT_EQ(game.levelData.level.totalCoins, 0);
+  checkLevelComplete(game.play, game.levelData, game.registry, game.clock, game.platform);
   EXPECT_EQ(game.timesPlayed(game.finish), 1u);
 }
 
 TEST(Reset, AfterALostLifeTheLevelAndItsCollectedCoinsStay) {
   GameplayFixture game;
   game.setObjects({at(kCoin, 500), at(kCoin, 600)});
-  game.state.play.player = {700.0f, 32.0f, Direction::Down, 1};
-  game.state.levelData.levelObjects.reset();
-  game.state.play.screenIndex = 3;
-  game.state.play.playerDead = 1;
-  game.state.play.levelsStarted = 1;
-  resetLevelState(game.state.play, game.state.levelData, false);
-  EXPECT_EQ(game.state.play.player.coins, 1);
-  EXPECT_EQ(game.state.levelData.levelObjects.count(), 2u);
-  EXPECT_EQ(game.state.play.levelsStarted, 1);
-  EXPECT_EQ(game.state.play.screenIndex, 0);
-  EXPECT_EQ(game.state.play.playerDead, 0);
-  EXPECT_EQ(game.state.play.player.direction, Direction::Down);
-  EXPECT_EQ(game.state.play.player.x, 96.0f);
-  EXPECT_EQ(game.state.play.player.y, 224.0f);
+  game.play.player = {700.0f, 32.0f, Direction::Down, 1};
+  game.levelData.levelObjects.reset();
+  game.play.screenIndex = 3;
+  game.play.playerDead = 1;
+  game.play.levelsStarted = 1;
+  resetLevelState(game.play, game.levelData, false);
+  EXPECT_EQ(game.play.player.coins, 1);
+  EXPECT_EQ(game.levelData.levelObjects.count(), 2u);
+  EXPECT_EQ(game.play.levelsStarted, 1);
+  EXPECT_EQ(game.play.screenIndex, 0);
+  EXPECT_EQ(game.play.playerDead, 0);
+  EXPECT_EQ(game.play.player.direction, Direction::Down);
+  EXPECT_EQ(game.play.player.x, 96.0f);
+  EXPECT_EQ(game.play.player.y, 224.0f);
 
-  resetLevelState(game.state.play, game.state.levelData, true);
-  EXPECT_EQ(game.state.play.player.coins, 0);
-  EXPECT_EQ(game.state.levelData.levelObjects.count(), 0u);
-  EXPECT_EQ(game.state.play.levelsStarted, 0);
+  resetLevelState(game.play, game.levelData, true);
+  EXPECT_EQ(game.play.player.coins, 0);
+  EXPECT_EQ(game.levelData.levelObjects.count(), 0u);
+  EXPECT_EQ(game.play.levelsStarted, 0);
 }
 
 TEST(Completion, SignedComparisonInTheGameOnly) {
@@ -181,13 +181,13 @@ TEST(Completion, SignedComparisonInTheGameOnly) {
     LevelFolder folder;
     GameplayFixture game;
     folder.write("data/levels/a.lvl", levelFile({at(kCoin, 500)}));
-    addLevel(game.state, "a.lvl", "A");
-    game.state.play.screenState = c.screen;
-    game.state.play.player.coins = c.coins;
-    game.state.levelData.level.totalCoins = c.total;
-    checkLevelComplete(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
+    addLevel(game.play.levels, "a.lvl", "A");
+    game.play.screenState = c.screen;
+    game.play.player.coins = c.coins;
+    game.levelData.level.totalCoins = c.total;
+    checkLevelComplete(game.play, game.levelData, game.registry, game.clock, game.platform);
     EXPECT_EQ(game.timesPlayed(game.finish), c.completes ? 1u : 0u) << c.coins << " of " << c.total;
-    EXPECT_EQ(game.state.play.levelsStarted, c.completes ? 1 : 0);
+    EXPECT_EQ(game.play.levelsStarted, c.completes ? 1 : 0);
   }
 }
 
@@ -197,37 +197,37 @@ TEST(Death, WithinTheStartPauseTheRestOfThePauseFollows) {
   LevelFolder folder;
   GameplayFixture game;
   folder.write("data/levels/a.lvl", levelFile({at(kCoin, 76), at(kGround, 160), at(kCoin, 800)}));
-  addLevel(game.state, "a.lvl", "A");
-  startNextLevel(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-  const std::int32_t start = game.state.play.levelStartTick;
+  addLevel(game.play.levels, "a.lvl", "A");
+  startNextLevel(game.play, game.levelData, game.registry, game.clock, game.platform);
+  const std::int32_t start = game.play.levelStartTick;
 
   game.beginFrame(10);  // collects the coin at the start, in the pause
-  gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-  EXPECT_EQ(game.state.play.player.coins, 1);
-  game.state.play.player.x = 160.0f;  // put onto the ground tile
+  gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+  EXPECT_EQ(game.play.player.coins, 1);
+  game.play.player.x = 160.0f;  // put onto the ground tile
   game.beginFrame(0);
-  gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-  EXPECT_EQ(game.state.play.lives, 2);
-  EXPECT_EQ(game.state.play.playerDead, 0);
-  EXPECT_EQ(game.state.play.player.x, 96.0f);
-  EXPECT_EQ(game.state.play.player.coins, 1);
-  EXPECT_EQ(game.state.levelData.levelObjects.count(), 2u);
-  EXPECT_EQ(game.state.play.levelStartTick, start);
-  EXPECT_EQ(game.pixelsOf(game.state.play.bannerSprite), bannerFor(game, "NOCH 2 LEBEN !"));
+  gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+  EXPECT_EQ(game.play.lives, 2);
+  EXPECT_EQ(game.play.playerDead, 0);
+  EXPECT_EQ(game.play.player.x, 96.0f);
+  EXPECT_EQ(game.play.player.coins, 1);
+  EXPECT_EQ(game.levelData.levelObjects.count(), 2u);
+  EXPECT_EQ(game.play.levelStartTick, start);
+  EXPECT_EQ(game.pixelsOf(game.play.bannerSprite), bannerFor(game, "NOCH 2 LEBEN !"));
 
   game.device.setKey(platform::key::D, true);
   int pauseFrames = 0;
   while (ticksSince(static_cast<std::int32_t>(game.device.ticks()), start) <= 2500) {
     game.beginFrame(0);
-    gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-    EXPECT_EQ(game.state.play.player.direction, Direction::Idle);
+    gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+    EXPECT_EQ(game.play.player.direction, Direction::Idle);
     ++pauseFrames;
   }
   EXPECT_GE(pauseFrames, 8);
-  EXPECT_EQ(game.state.play.lives, 2);
+  EXPECT_EQ(game.play.lives, 2);
   game.beginFrame(0);
-  gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-  EXPECT_EQ(game.state.play.player.direction, Direction::Right);
+  gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+  EXPECT_EQ(game.play.player.direction, Direction::Right);
 }
 
 TEST(Death, LivesGoTwoOneZeroThenGameOverEveryFrame) {
@@ -236,22 +236,22 @@ TEST(Death, LivesGoTwoOneZeroThenGameOverEveryFrame) {
   const char* banners[] = {"NOCH 2 LEBEN !", "NOCH 1 LEBEN !", "NOCH 0 LEBEN !"};
   for (const char* banner : banners) {
     game.beginFrame(10);
-    gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-    EXPECT_EQ(game.pixelsOf(game.state.play.bannerSprite), bannerFor(game, banner));
-    EXPECT_EQ(game.state.play.playerDead, 0);
+    gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+    EXPECT_EQ(game.pixelsOf(game.play.bannerSprite), bannerFor(game, banner));
+    EXPECT_EQ(game.play.playerDead, 0);
   }
-  EXPECT_EQ(game.state.play.lives, 0);
+  EXPECT_EQ(game.play.lives, 0);
   for (int frame = 0; frame < 3; ++frame) {
-    game.state.play.player.x = 300.0f;  // game over leaves the player where it lies...
-    game.state.play.player.y = 224.0f;
+    game.play.player.x = 300.0f;  // game over leaves the player where it lies...
+    game.play.player.y = 224.0f;
     game.setObjects({at(kGround, 300)});
     game.beginFrame(10);
-    gameStep(game.state.play, game.state.levelData, game.state.registry, game.state.clock, game.platform);
-    EXPECT_EQ(game.state.play.playerDead, 1);
-    EXPECT_EQ(game.state.play.lives, 0);
-    EXPECT_EQ(game.state.play.player.x, 300.0f);
-    EXPECT_EQ(game.state.play.player.direction, Direction::Idle);
-    EXPECT_EQ(game.pixelsOf(game.state.play.bannerSprite), bannerFor(game, "! Game Over !"));
+    gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+    EXPECT_EQ(game.play.playerDead, 1);
+    EXPECT_EQ(game.play.lives, 0);
+    EXPECT_EQ(game.play.player.x, 300.0f);
+    EXPECT_EQ(game.play.player.direction, Direction::Idle);
+    EXPECT_EQ(game.pixelsOf(game.play.bannerSprite), bannerFor(game, "! Game Over !"));
     game.present();
     EXPECT_EQ(game.device.pixelAt(292 + 5, 234 + 5), testing::pixelOf(testing::kFrameColour));
   }

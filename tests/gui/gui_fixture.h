@@ -1,13 +1,13 @@
-// A headless platform with the screen open and an empty game state, for the toolkit's
-// tests, plus helpers to steer the mouse and to read sprites and presented frames.
+// A headless platform with the screen open, helpers to steer the mouse and to read
+// presented frames; and with an empty toolkit beside it, the fixture of the toolkit's tests.
 #pragma once
 
 #include <string>
 
+#include "gui/widget.h"
 #include "gui/widgets.h"
 #include "platform/headless_device.h"
 #include "platform/platform.h"
-#include "app/game_state.h"
 
 namespace tromml::gui::testing {
 
@@ -25,9 +25,9 @@ inline StyleColours distinctColours() {
 // The screen colour under every widget pass; no widget colour uses it.
 inline constexpr platform::Colour kClearColour = platform::colourFromRgb(90, 90, 90);
 
-class GuiFixture {
+class HeadlessScreen {
  public:
-  GuiFixture() : pf(device) {
+  HeadlessScreen() : pf(device) {
     pf.initBaseServices();
     pf.initSprites();
     pf.openScreen(platform::kScreenWidth, platform::kScreenHeight, 32, "Tromml 1.0");
@@ -42,18 +42,23 @@ class GuiFixture {
     device.pushMouseButton(1, down);
     pf.examineMouse();
   }
-  // One widget pass on a cleared screen, presented so its pixels can be read.
-  void presentWidgetPass() {
-    pf.clearScreen(kClearColour);
-    processWidgets(state.toolkit, pf);
-    pf.flipBuffers(1);
-  }
   // The presented frame's pixel as a game colour.
   platform::Colour screenPixel(int x, int y) const { return platform::colourFromPixel(device.pixelAt(x, y)); }
 
   platform::HeadlessDevice device;
   platform::Platform pf;
-  GameState state;
+};
+
+class GuiFixture : public HeadlessScreen {
+ public:
+  // One widget pass on a cleared screen, presented so its pixels can be read.
+  void presentWidgetPass() {
+    pf.clearScreen(kClearColour);
+    processWidgets(toolkit, pf);
+    pf.flipBuffers(1);
+  }
+
+  Toolkit toolkit;
 };
 
 }  // namespace tromml::gui::testing

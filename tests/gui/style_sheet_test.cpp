@@ -52,9 +52,9 @@ class StyleSheet : public ::testing::Test, public GuiFixture {
  protected:
   // The error label's text, or "" when the reader made no widget.
   std::string errorText() {
-    if (state.toolkit.widgets.empty()) return "";
-    EXPECT_EQ(state.toolkit.widgets.count(), 1u);
-    const Widget& label = *state.toolkit.widgets.begin();
+    if (toolkit.widgets.empty()) return "";
+    EXPECT_EQ(toolkit.widgets.count(), 1u);
+    const Widget& label = *toolkit.widgets.begin();
     EXPECT_EQ(label.id, "error_frame");
     EXPECT_EQ(label.type, "label");
     EXPECT_EQ(label.x, 200);
@@ -113,10 +113,10 @@ TEST_F(StyleSheet, LinesSetTheColoursTheirTestsNameInOrder) {
   };
   ASSERT_TRUE(dir.ok());
   for (const Case& c : cases) {
-    state = GameState{};
+    toolkit = Toolkit{};
     const std::string path = dir.write("case.style", c.content);
-    loadStyleSheet(state.toolkit, pf, path);
-    EXPECT_EQ(coloursOf(state.toolkit.styleColours), c.expected) << c.name;
+    loadStyleSheet(toolkit, pf, path);
+    EXPECT_EQ(coloursOf(toolkit.styleColours), c.expected) << c.name;
     EXPECT_EQ(errorText(), c.invalid ? kInvalid + path : "") << c.name;
     EXPECT_EQ(readBack(path), c.content) << c.name << ": the file was changed";
   }
@@ -125,11 +125,11 @@ TEST_F(StyleSheet, LinesSetTheColoursTheirTestsNameInOrder) {
 TEST_F(StyleSheet, AMissingFileIsCreatedEmptyAndReportedAsInvalid) {
   ASSERT_TRUE(dir.ok());
   const std::string path = dir.file("gui.style");
-  loadStyleSheet(state.toolkit, pf, path);
+  loadStyleSheet(toolkit, pf, path);
   EXPECT_EQ(errorText(), kInvalid + path);
   EXPECT_TRUE(std::filesystem::is_regular_file(path));
   EXPECT_EQ(std::filesystem::file_size(path), 0u);
-  EXPECT_EQ(coloursOf(state.toolkit.styleColours), (Colours{0, 0, 0, 0, 0}));
+  EXPECT_EQ(coloursOf(toolkit.styleColours), (Colours{0, 0, 0, 0, 0}));
 }
 
 TEST_F(StyleSheet, AFileThatCannotBeOpenedForWritingIsReportedAndNotRead) {
@@ -137,10 +137,10 @@ TEST_F(StyleSheet, AFileThatCannotBeOpenedForWritingIsReportedAndNotRead) {
   std::filesystem::create_directory(dir.file("folder"));
   const std::string paths[] = {dir.file("missing/gui.style"), dir.file("folder")};
   for (const std::string& path : paths) {
-    state = GameState{};
-    loadStyleSheet(state.toolkit, pf, path);
+    toolkit = Toolkit{};
+    loadStyleSheet(toolkit, pf, path);
     EXPECT_EQ(errorText(), kCannotOpen + path);
-    EXPECT_EQ(coloursOf(state.toolkit.styleColours), (Colours{0, 0, 0, 0, 0}));
+    EXPECT_EQ(coloursOf(toolkit.styleColours), (Colours{0, 0, 0, 0, 0}));
   }
   EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
 }
@@ -153,21 +153,21 @@ TEST_F(StyleSheet, AWriteProtectedFileIsRead) {
   {
     tromml::testing::ActAsNobody nobody;
     if (!nobody.ok()) GTEST_SKIP() << "cannot act as another user, and root writes into write-protected files";
-    loadStyleSheet(state.toolkit, pf, path);
+    loadStyleSheet(toolkit, pf, path);
   }
-  EXPECT_TRUE(state.toolkit.widgets.empty()) << errorText();
-  EXPECT_EQ(state.toolkit.styleColours.border, 5);
+  EXPECT_TRUE(toolkit.widgets.empty()) << errorText();
+  EXPECT_EQ(toolkit.styleColours.border, 5);
 }
 
 TEST_F(StyleSheet, TheErrorLabelIsReadableAndLaterWidgetsWearTheFilesColours) {
   ASSERT_TRUE(dir.ok());
   const std::string path = dir.write("gui.style", "not a style sheet\nforeground 255\nbackground $FF0000\n");
-  loadStyleSheet(state.toolkit, pf, path);
+  loadStyleSheet(toolkit, pf, path);
   ASSERT_EQ(errorText(), kInvalid + path);
-  EXPECT_EQ(state.toolkit.styleColours.foreground, 255);
+  EXPECT_EQ(toolkit.styleColours.foreground, 255);
 
   // The message shows in one light colour on the label's black picture.
-  const platform::SpriteHandle label = state.toolkit.widgets.begin()->normalSprite;
+  const platform::SpriteHandle label = toolkit.widgets.begin()->normalSprite;
   int lit = 0;
   platform::Colour brightest = 0;
   for (int y = 0; y < 100; ++y) {
@@ -182,8 +182,8 @@ TEST_F(StyleSheet, TheErrorLabelIsReadableAndLaterWidgetsWearTheFilesColours) {
   EXPECT_GE(brightest & 0xFF, 200) << "the message should be light on black";
   EXPECT_NE(brightest, 255) << "drawn in the colour the file sets afterwards";
 
-  createWidget(state.toolkit, pf, "later", "frame", 0, 0, 10, 10, "", "");
-  EXPECT_EQ(pf.spritePixel(state.toolkit.widgets.begin()[1].normalSprite, 5, 5), 0xFF0000);
+  createWidget(toolkit, pf, "later", "frame", 0, 0, 10, 10, "", "");
+  EXPECT_EQ(pf.spritePixel(toolkit.widgets.begin()[1].normalSprite, 5, 5), 0xFF0000);
 }
 
 }  // namespace

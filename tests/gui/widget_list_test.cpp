@@ -19,22 +19,22 @@ using testing::kClearColour;
 
 class WidgetList : public ::testing::Test, public GuiFixture {
  protected:
-  WidgetList() { state.toolkit.styleColours = distinctColours(); }
+  WidgetList() { toolkit.styleColours = distinctColours(); }
   std::vector<std::string> ids() {
     std::vector<std::string> result;
-    for (const Widget& widget : state.toolkit.widgets) result.push_back(widget.id);
+    for (const Widget& widget : toolkit.widgets) result.push_back(widget.id);
     return result;
   }
   // The frame loop clears the reported id at the end of every frame.
   std::string clickAfterPass() {
-    state.toolkit.clickedWidgetId.clear();
+    toolkit.clickedWidgetId.clear();
     presentWidgetPass();
-    return state.toolkit.clickedWidgetId;
+    return toolkit.clickedWidgetId;
   }
 };
 
 TEST_F(WidgetList, HoverAndClickAreasIncludeBothEnds) {
-  createWidget(state.toolkit, pf, "btn", "button", 400, 200, 140, 30, "", "");
+  createWidget(toolkit, pf, "btn", "button", 400, 200, 140, 30, "", "");
   const struct Case {
     int x, y;
     bool under;
@@ -47,24 +47,24 @@ TEST_F(WidgetList, HoverAndClickAreasIncludeBothEnds) {
   for (const Case& c : cases) {
     pointAt(c.x, c.y);
     EXPECT_EQ(clickAfterPass(), c.under ? "btn" : "") << c.x << "," << c.y;
-    const Colour fill = c.under ? state.toolkit.styleColours.background_over : state.toolkit.styleColours.background;
+    const Colour fill = c.under ? toolkit.styleColours.background_over : toolkit.styleColours.background;
     EXPECT_EQ(screenPixel(403, 203), fill) << c.x << "," << c.y;
   }
 }
 
 TEST_F(WidgetList, PicturesAreShownOpaqueWhereTheyStand) {
-  createWidget(state.toolkit, pf, "panel", "frame", 100, 50, 10, 8, "", "");
+  createWidget(toolkit, pf, "panel", "frame", 100, 50, 10, 8, "", "");
   presentWidgetPass();
   EXPECT_EQ(screenPixel(99, 49), kClearColour);
   EXPECT_EQ(screenPixel(100, 50), platform::kBlack);  // the margin covers the screen
-  EXPECT_EQ(screenPixel(101, 51), state.toolkit.styleColours.border);
-  EXPECT_EQ(screenPixel(108, 56), state.toolkit.styleColours.background);
+  EXPECT_EQ(screenPixel(101, 51), toolkit.styleColours.border);
+  EXPECT_EQ(screenPixel(108, 56), toolkit.styleColours.background);
   EXPECT_EQ(screenPixel(109, 57), platform::kBlack);
   EXPECT_EQ(screenPixel(110, 58), kClearColour);
 }
 
 TEST_F(WidgetList, TheClickIsReportedInEveryFrameTheButtonIsHeldOverAButton) {
-  createWidget(state.toolkit, pf, "btn", "button", 400, 200, 140, 30, "", "");
+  createWidget(toolkit, pf, "btn", "button", 400, 200, 140, 30, "", "");
   pointAt(300, 215);
   EXPECT_EQ(clickAfterPass(), "");
   holdLeftButton(true);  // pressed beside the button
@@ -73,83 +73,83 @@ TEST_F(WidgetList, TheClickIsReportedInEveryFrameTheButtonIsHeldOverAButton) {
   for (int frame = 0; frame < 10; ++frame) EXPECT_EQ(clickAfterPass(), "btn") << "frame " << frame;
   holdLeftButton(false);
   EXPECT_EQ(clickAfterPass(), "");
-  EXPECT_EQ(screenPixel(403, 203), state.toolkit.styleColours.background_over);  // hover without a click
+  EXPECT_EQ(screenPixel(403, 203), toolkit.styleColours.background_over);  // hover without a click
 }
 
 TEST_F(WidgetList, OnlyButtonsReact) {
-  createWidget(state.toolkit, pf, "panel", "frame", 0, 100, 200, 50, "", "");
-  createWidget(state.toolkit, pf, "text", "label", 0, 100, 200, 50, "Hallo", "");
-  createWidget(state.toolkit, pf, "bar", "progress", 0, 100, 200, 50, "50", "");
-  createWidget(state.toolkit, pf, "odd", "Button", 0, 100, 200, 50, "", "");
-  createWidget(state.toolkit, pf, "flat", "button", 0, 100, 0, 50, "", "");  // no sprites
+  createWidget(toolkit, pf, "panel", "frame", 0, 100, 200, 50, "", "");
+  createWidget(toolkit, pf, "text", "label", 0, 100, 200, 50, "Hallo", "");
+  createWidget(toolkit, pf, "bar", "progress", 0, 100, 200, 50, "50", "");
+  createWidget(toolkit, pf, "odd", "Button", 0, 100, 200, 50, "", "");
+  createWidget(toolkit, pf, "flat", "button", 0, 100, 0, 50, "", "");  // no sprites
   pointAt(100, 120);
   holdLeftButton(true);
-  state.toolkit.clickedWidgetId = "earlier";
+  toolkit.clickedWidgetId = "earlier";
   presentWidgetPass();
-  EXPECT_EQ(state.toolkit.clickedWidgetId, "earlier");
+  EXPECT_EQ(toolkit.clickedWidgetId, "earlier");
 }
 
 TEST_F(WidgetList, TheLastButtonUnderTheMouseWinsAlsoUnderACoveringWidget) {
-  createWidget(state.toolkit, pf, "first", "button", 100, 100, 50, 30, "", "");
-  createWidget(state.toolkit, pf, "second", "button", 130, 100, 50, 30, "", "");
-  createWidget(state.toolkit, pf, "cover", "frame", 125, 90, 30, 50, "", "");
+  createWidget(toolkit, pf, "first", "button", 100, 100, 50, 30, "", "");
+  createWidget(toolkit, pf, "second", "button", 130, 100, 50, 30, "", "");
+  createWidget(toolkit, pf, "cover", "frame", 125, 90, 30, 50, "", "");
   pointAt(140, 115);
   holdLeftButton(true);
   EXPECT_EQ(clickAfterPass(), "second");
   // Both show their hover pictures; the frame lies over the overlap.
-  EXPECT_EQ(screenPixel(110, 110), state.toolkit.styleColours.background_over);
-  EXPECT_EQ(screenPixel(170, 110), state.toolkit.styleColours.background_over);
-  EXPECT_EQ(screenPixel(140, 115), state.toolkit.styleColours.background);
+  EXPECT_EQ(screenPixel(110, 110), toolkit.styleColours.background_over);
+  EXPECT_EQ(screenPixel(170, 110), toolkit.styleColours.background_over);
+  EXPECT_EQ(screenPixel(140, 115), toolkit.styleColours.background);
 
   pointAt(110, 115);
   EXPECT_EQ(clickAfterPass(), "first");
-  EXPECT_EQ(screenPixel(170, 110), state.toolkit.styleColours.background);
+  EXPECT_EQ(screenPixel(170, 110), toolkit.styleColours.background);
 }
 
 TEST_F(WidgetList, AnEmptyListShowsNothingAndKeepsTheReportedId) {
   pointAt(10, 10);
   holdLeftButton(true);
-  state.toolkit.clickedWidgetId = "kept";
+  toolkit.clickedWidgetId = "kept";
   presentWidgetPass();
-  EXPECT_EQ(state.toolkit.clickedWidgetId, "kept");
+  EXPECT_EQ(toolkit.clickedWidgetId, "kept");
   EXPECT_EQ(screenPixel(10, 10), kClearColour);
 }
 
 TEST_F(WidgetList, RemovalTakesEveryWidgetOfTheIdWithItsSprites) {
-  for (const char* id : {"a", "a", "b", "a", "c", "a", "a"}) createWidget(state.toolkit, pf, id, "button", 0, 0, 10, 10, "", "");
+  for (const char* id : {"a", "a", "b", "a", "c", "a", "a"}) createWidget(toolkit, pf, id, "button", 0, 0, 10, 10, "", "");
   std::vector<platform::SpriteHandle> sprites;
-  for (const Widget& widget : state.toolkit.widgets) {
+  for (const Widget& widget : toolkit.widgets) {
     if (widget.id == "a") sprites.insert(sprites.end(), {widget.normalSprite, widget.hoverSprite});
   }
-  removeWidget(state.toolkit, pf, "a");
+  removeWidget(toolkit, pf, "a");
   EXPECT_EQ(ids(), (std::vector<std::string>{"b", "c"}));
   for (const platform::SpriteHandle sprite : sprites) EXPECT_FALSE(pf.isSprite(sprite));
-  for (const Widget& widget : state.toolkit.widgets) EXPECT_TRUE(pf.isSprite(widget.hoverSprite)) << widget.id;
+  for (const Widget& widget : toolkit.widgets) EXPECT_TRUE(pf.isSprite(widget.hoverSprite)) << widget.id;
 
-  removeWidget(state.toolkit, pf, "nobody");
-  removeWidget(state.toolkit, pf, "B");
+  removeWidget(toolkit, pf, "nobody");
+  removeWidget(toolkit, pf, "B");
   EXPECT_EQ(ids(), (std::vector<std::string>{"b", "c"}));
 
-  createWidget(state.toolkit, pf, "d", "label", 0, 0, 10, 10, "", "");  // appended after a removal
+  createWidget(toolkit, pf, "d", "label", 0, 0, 10, 10, "", "");  // appended after a removal
   EXPECT_EQ(ids(), (std::vector<std::string>{"b", "c", "d"}));
-  removeWidget(state.toolkit, pf, "b");
-  removeWidget(state.toolkit, pf, "c");
-  removeWidget(state.toolkit, pf, "d");
-  EXPECT_TRUE(state.toolkit.widgets.empty());
-  createWidget(state.toolkit, pf, "e", "label", 0, 0, 10, 10, "", "");
-  createWidget(state.toolkit, pf, "f", "label", 0, 0, 10, 10, "", "");
+  removeWidget(toolkit, pf, "b");
+  removeWidget(toolkit, pf, "c");
+  removeWidget(toolkit, pf, "d");
+  EXPECT_TRUE(toolkit.widgets.empty());
+  createWidget(toolkit, pf, "e", "label", 0, 0, 10, 10, "", "");
+  createWidget(toolkit, pf, "f", "label", 0, 0, 10, 10, "", "");
   EXPECT_EQ(ids(), (std::vector<std::string>{"e", "f"}));
 }
 
 TEST_F(WidgetList, RemovedWidgetsAreNoLongerShownAndTheRestKeepTheirOrder) {
-  createWidget(state.toolkit, pf, "under", "frame", 0, 0, 40, 40, "", "");
-  createWidget(state.toolkit, pf, "top", "button", 0, 0, 40, 40, "", "");
-  state.toolkit.styleColours.background = platform::colourFromRgb(1, 2, 3);
-  createWidget(state.toolkit, pf, "over", "frame", 0, 0, 40, 40, "", "");
+  createWidget(toolkit, pf, "under", "frame", 0, 0, 40, 40, "", "");
+  createWidget(toolkit, pf, "top", "button", 0, 0, 40, 40, "", "");
+  toolkit.styleColours.background = platform::colourFromRgb(1, 2, 3);
+  createWidget(toolkit, pf, "over", "frame", 0, 0, 40, 40, "", "");
   pointAt(500, 500);
   presentWidgetPass();
   EXPECT_EQ(screenPixel(20, 20), platform::colourFromRgb(1, 2, 3));
-  removeWidget(state.toolkit, pf, "over");
+  removeWidget(toolkit, pf, "over");
   presentWidgetPass();
   EXPECT_EQ(screenPixel(20, 20), distinctColours().background);
   EXPECT_EQ(ids(), (std::vector<std::string>{"under", "top"}));
@@ -158,10 +158,10 @@ TEST_F(WidgetList, RemovedWidgetsAreNoLongerShownAndTheRestKeepTheirOrder) {
 TEST_F(WidgetList, SetParentShowsThePictureOnceOnTheFrameBeingMade) {
   const platform::SpriteHandle parent = pf.createSprite(30, 30);
   pf.clearScreen(kClearColour);
-  createWidget(state.toolkit, pf, "shown", "frame", 300, 300, 20, 20, "", "setparent:" + std::to_string(parent));
-  createWidget(state.toolkit, pf, "dropped", "frame", 400, 300, 20, 20, "", "");
+  createWidget(toolkit, pf, "shown", "frame", 300, 300, 20, 20, "", "setparent:" + std::to_string(parent));
+  createWidget(toolkit, pf, "dropped", "frame", 400, 300, 20, 20, "", "");
   pf.flipBuffers(1);
-  EXPECT_EQ(screenPixel(310, 310), state.toolkit.styleColours.background);
+  EXPECT_EQ(screenPixel(310, 310), toolkit.styleColours.background);
   EXPECT_EQ(screenPixel(410, 310), kClearColour);
   for (int y = 0; y < 30; ++y) {
     for (int x = 0; x < 30; ++x) ASSERT_EQ(pf.spritePixel(parent, x, y), platform::kBlack) << x << "," << y;

@@ -42,8 +42,8 @@ std::string picture(const platform::Platform& pf, SpriteHandle sprite, const Sty
 
 class WidgetPictures : public ::testing::Test, public GuiFixture {
  protected:
-  WidgetPictures() { state.toolkit.styleColours = distinctColours(); }
-  const Widget& last() { return *(state.toolkit.widgets.end() - 1); }
+  WidgetPictures() { toolkit.styleColours = distinctColours(); }
+  const Widget& last() { return *(toolkit.widgets.end() - 1); }
 };
 
 TEST_F(WidgetPictures, ShapesOfEveryTypeWithAndWithoutTheBorderOption) {
@@ -90,10 +90,10 @@ TEST_F(WidgetPictures, ShapesOfEveryTypeWithAndWithoutTheBorderOption) {
        ".............\n.bbbbbbbbbbb.\n.bpppppppppb.\n.bbbbbbbbbbb.\n.............\n"},
   };
   for (const Case& c : cases) {
-    createWidget(state.toolkit, pf, "w", c.type, 10, 10, c.width, c.height, c.text, c.options);
+    createWidget(toolkit, pf, "w", c.type, 10, 10, c.width, c.height, c.text, c.options);
     const Widget& widget = last();
     const SpriteHandle sprite = c.hover ? widget.hoverSprite : widget.normalSprite;
-    EXPECT_EQ(picture(pf, sprite, state.toolkit.styleColours), c.expected)
+    EXPECT_EQ(picture(pf, sprite, toolkit.styleColours), c.expected)
         << c.type << " " << c.width << "x" << c.height << " text '" << c.text << "' options '" << c.options
         << "'" << (c.hover ? " hover" : "");
   }
@@ -109,12 +109,12 @@ TEST_F(WidgetPictures, OnlyButtonsGetAHoverPictureAndUnknownTypesGetNone) {
       {"Button", false, false}, {"progressbar", false, false}, {"", false, false},
   };
   for (const Case& c : cases) {
-    createWidget(state.toolkit, pf, "w", c.type, 0, 0, 20, 20, "X", "border");
+    createWidget(toolkit, pf, "w", c.type, 0, 0, 20, 20, "X", "border");
     EXPECT_EQ(last().normalSprite != 0, c.normal) << c.type;
     EXPECT_EQ(last().hoverSprite != 0, c.hover) << c.type;
     EXPECT_EQ(last().type, c.type);
   }
-  EXPECT_EQ(state.toolkit.widgets.count(), std::size(cases));
+  EXPECT_EQ(toolkit.widgets.count(), std::size(cases));
 }
 
 TEST_F(WidgetPictures, SizesThatMakeNoSpriteLeaveTheWidgetInTheListWithoutPictures) {
@@ -123,32 +123,32 @@ TEST_F(WidgetPictures, SizesThatMakeNoSpriteLeaveTheWidgetInTheListWithoutPictur
   } cases[] = {{0, 30}, {30, 0}, {-5, 30}, {30, -5}, {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {100000, 100000}};
   for (const Case& c : cases) {
     for (const char* type : {"button", "frame", "label", "progress"}) {
-      createWidget(state.toolkit, pf, "huge", type, INT_MAX, INT_MIN, c.width, c.height, "100", "border setparent:1");
+      createWidget(toolkit, pf, "huge", type, INT_MAX, INT_MIN, c.width, c.height, "100", "border setparent:1");
       EXPECT_EQ(last().normalSprite, 0) << type << " " << c.width << "x" << c.height;
       EXPECT_EQ(last().hoverSprite, 0) << type << " " << c.width << "x" << c.height;
-      createWidget(state.toolkit, pf, "huge", type, 0, 0, 1, 1, "100", "renew border");
+      createWidget(toolkit, pf, "huge", type, 0, 0, 1, 1, "100", "renew border");
     }
   }
-  EXPECT_EQ(state.toolkit.widgets.count(), std::size(cases) * 4);
+  EXPECT_EQ(toolkit.widgets.count(), std::size(cases) * 4);
 }
 
 TEST_F(WidgetPictures, TinySpritesAreDrawnWithoutTrouble) {
   for (int size = 1; size <= 3; ++size) {
-    createWidget(state.toolkit, pf, "tiny", "progress", 0, 0, size, size, "100", "border");
-    createWidget(state.toolkit, pf, "tiny", "button", 0, 0, size, size, "WWWWWWWW", "border");
+    createWidget(toolkit, pf, "tiny", "progress", 0, 0, size, size, "100", "border");
+    createWidget(toolkit, pf, "tiny", "button", 0, 0, size, size, "WWWWWWWW", "border");
     EXPECT_EQ(pf.spriteWidth(last().hoverSprite), size);
   }
-  createWidget(state.toolkit, pf, "tiny", "button", 0, 0, 1, 1, "", "");
-  EXPECT_EQ(picture(pf, last().normalSprite, state.toolkit.styleColours), ".\n");
-  EXPECT_EQ(picture(pf, last().hoverSprite, state.toolkit.styleColours), ".\n");
-  createWidget(state.toolkit, pf, "tiny", "button", 0, 0, 2, 2, "", "");
-  EXPECT_EQ(picture(pf, last().hoverSprite, state.toolkit.styleColours), "..\n.b\n");
+  createWidget(toolkit, pf, "tiny", "button", 0, 0, 1, 1, "", "");
+  EXPECT_EQ(picture(pf, last().normalSprite, toolkit.styleColours), ".\n");
+  EXPECT_EQ(picture(pf, last().hoverSprite, toolkit.styleColours), ".\n");
+  createWidget(toolkit, pf, "tiny", "button", 0, 0, 2, 2, "", "");
+  EXPECT_EQ(picture(pf, last().hoverSprite, toolkit.styleColours), "..\n.b\n");
 }
 
 TEST_F(WidgetPictures, WidgetsMadeWhileTheColoursAreZeroAreBlackThroughout) {
-  state.toolkit.styleColours = StyleColours{};
+  toolkit.styleColours = StyleColours{};
   for (const char* type : {"button", "frame", "label"}) {
-    createWidget(state.toolkit, pf, "dark", type, 0, 0, 40, 24, "Dunkel", "border");
+    createWidget(toolkit, pf, "dark", type, 0, 0, 40, 24, "Dunkel", "border");
     for (const SpriteHandle sprite : {last().normalSprite, last().hoverSprite}) {
       for (int y = 0; y < pf.spriteHeight(sprite); ++y) {
         for (int x = 0; x < pf.spriteWidth(sprite); ++x) {
@@ -230,8 +230,8 @@ std::string buttonShape(int w, int h, bool hover) {
 }
 
 TEST_F(WidgetPictures, TheCloseButtonShowsItsCaptionAtFourFourInBothPictures) {
-  createWidget(state.toolkit, pf, "app_close1", "button", 1000, 10, 20, 20, "X", "");
-  const StyleColours& style = state.toolkit.styleColours;
+  createWidget(toolkit, pf, "app_close1", "button", 1000, 10, 20, 20, "X", "");
+  const StyleColours& style = toolkit.styleColours;
   expectCaption(pf, last().normalSprite, style, buttonShape(20, 20, false),
                 textPixels(pf, "X", style.foreground, style.background), 4, 4);
   expectCaption(pf, last().hoverSprite, style, buttonShape(20, 20, true),
@@ -240,7 +240,7 @@ TEST_F(WidgetPictures, TheCloseButtonShowsItsCaptionAtFourFourInBothPictures) {
 
 TEST_F(WidgetPictures, LabelsShowTheirTextAtTwoTwoAndTheBorderRingOverIt) {
   const std::string text = "Spiel wirklich beenden?";
-  createWidget(state.toolkit, pf, "101", "label", 314, 286, 395, 30, text, "border");
+  createWidget(toolkit, pf, "101", "label", 314, 286, 395, 30, text, "border");
   std::string ring;
   for (int y = 0; y < 30; ++y) {
     for (int x = 0; x < 395; ++x) {
@@ -248,22 +248,22 @@ TEST_F(WidgetPictures, LabelsShowTheirTextAtTwoTwoAndTheBorderRingOverIt) {
       ring += onRing ? 'b' : '.';
     }
   }
-  expectCaption(pf, last().normalSprite, state.toolkit.styleColours, ring,
-                textPixels(pf, text, state.toolkit.styleColours.foreground, platform::kBlack), 2, 2);
+  expectCaption(pf, last().normalSprite, toolkit.styleColours, ring,
+                textPixels(pf, text, toolkit.styleColours.foreground, platform::kBlack), 2, 2);
 }
 
 TEST_F(WidgetPictures, RenewingALabelDrawsTheNewTextOverTheOldAndKeepsTheRecord) {
-  createWidget(state.toolkit, pf, "msg", "label", 0, 0, 60, 20, "I", "");
-  createWidget(state.toolkit, pf, "msg", "label", 0, 0, 60, 20, "I", "");  // a second widget of the id
-  createWidget(state.toolkit, pf, "msg", "label", 500, 500, 10, 10, "-", "renew");
-  const Widget& first = *state.toolkit.widgets.begin();
-  const Widget& second = *(state.toolkit.widgets.begin() + 1);
+  createWidget(toolkit, pf, "msg", "label", 0, 0, 60, 20, "I", "");
+  createWidget(toolkit, pf, "msg", "label", 0, 0, 60, 20, "I", "");  // a second widget of the id
+  createWidget(toolkit, pf, "msg", "label", 500, 500, 10, 10, "-", "renew");
+  const Widget& first = *toolkit.widgets.begin();
+  const Widget& second = *(toolkit.widgets.begin() + 1);
   EXPECT_EQ(first.text, "I");
   EXPECT_EQ(first.x, 0);
   EXPECT_EQ(first.width, 60);
-  EXPECT_EQ(state.toolkit.widgets.count(), 2u);
+  EXPECT_EQ(toolkit.widgets.count(), 2u);
   const auto pixelsOf = [&](const std::string& text) {
-    return textPixels(pf, text, state.toolkit.styleColours.foreground, platform::kBlack);
+    return textPixels(pf, text, toolkit.styleColours.foreground, platform::kBlack);
   };
   // Both texts show in the first widget; the second still shows only its own.
   for (const TextPixel& p : pixelsOf("I")) {
@@ -276,32 +276,32 @@ TEST_F(WidgetPictures, RenewingALabelDrawsTheNewTextOverTheOldAndKeepsTheRecord)
 }
 
 TEST_F(WidgetPictures, RenewingAButtonOrProgressRedrawsTheWholePictureInTheNewColours) {
-  createWidget(state.toolkit, pf, "go", "button", 0, 0, 8, 6, "", "");
-  createWidget(state.toolkit, pf, "bar", "progress", 0, 0, 13, 5, "100", "");
-  state.toolkit.styleColours.background = platform::colourFromRgb(1, 2, 3);
-  state.toolkit.styleColours.background_over = platform::colourFromRgb(4, 5, 6);
-  const StyleColours& style = state.toolkit.styleColours;
+  createWidget(toolkit, pf, "go", "button", 0, 0, 8, 6, "", "");
+  createWidget(toolkit, pf, "bar", "progress", 0, 0, 13, 5, "100", "");
+  toolkit.styleColours.background = platform::colourFromRgb(1, 2, 3);
+  toolkit.styleColours.background_over = platform::colourFromRgb(4, 5, 6);
+  const StyleColours& style = toolkit.styleColours;
 
-  createWidget(state.toolkit, pf, "go", "frame", 0, 0, 4, 4, "ignored", "renew");
-  const Widget& button = *state.toolkit.widgets.begin();
+  createWidget(toolkit, pf, "go", "frame", 0, 0, 4, 4, "ignored", "renew");
+  const Widget& button = *toolkit.widgets.begin();
   EXPECT_EQ(picture(pf, button.normalSprite, style), "........\n.bbbbbb.\n.bfffff.\n.bfffff.\n.bfffff.\n........\n");
   EXPECT_EQ(picture(pf, button.hoverSprite, style), "........\n.bbbbbbb\n.booooo.\n.booooo.\n.booooo.\n.b......\n");
 
-  createWidget(state.toolkit, pf, "bar", "progress", 0, 0, 13, 5, "20", "renew");
-  const Widget& bar = *(state.toolkit.widgets.begin() + 1);
+  createWidget(toolkit, pf, "bar", "progress", 0, 0, 13, 5, "20", "renew");
+  const Widget& bar = *(toolkit.widgets.begin() + 1);
   EXPECT_EQ(picture(pf, bar.normalSprite, style),
             ".............\n.bbbbbbbbbbb.\n.bppwwwwwwww.\n.bppwwwwwwww.\n.............\n");
   EXPECT_EQ(bar.text, "100");
 }
 
 TEST_F(WidgetPictures, RenewingAnIdThatNoWidgetHasChangesNothing) {
-  createWidget(state.toolkit, pf, "nobody", "button", 0, 0, 8, 6, "", "renew");
-  EXPECT_EQ(state.toolkit.widgets.count(), 0u);
-  createWidget(state.toolkit, pf, "go", "button", 0, 0, 8, 6, "", "");
-  const StyleColours before = state.toolkit.styleColours;
-  state.toolkit.styleColours.background = platform::colourFromRgb(1, 2, 3);
-  createWidget(state.toolkit, pf, "nobody", "button", 0, 0, 8, 6, "", "renew border");
-  EXPECT_EQ(state.toolkit.widgets.count(), 1u);
+  createWidget(toolkit, pf, "nobody", "button", 0, 0, 8, 6, "", "renew");
+  EXPECT_EQ(toolkit.widgets.count(), 0u);
+  createWidget(toolkit, pf, "go", "button", 0, 0, 8, 6, "", "");
+  const StyleColours before = toolkit.styleColours;
+  toolkit.styleColours.background = platform::colourFromRgb(1, 2, 3);
+  createWidget(toolkit, pf, "nobody", "button", 0, 0, 8, 6, "", "renew border");
+  EXPECT_EQ(toolkit.widgets.count(), 1u);
   EXPECT_EQ(picture(pf, last().normalSprite, before), "........\n.bbbbbb.\n.bfffff.\n.bfffff.\n.bfffff.\n........\n");
 }
 
