@@ -7,11 +7,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tromml;
   platform::Platform& pf = fuzz::fuzzPlatform();
-  static GameState state;
-  game::clearLevel(state.levelData);
+  static game::LevelData level;
+  game::clearLevel(level);
   const platform::FileHandle file = pf.openMemoryFile(fuzz::inputBytes(data, size));
-  game::loadLevelFromFile(state.levelData, pf, file);
+  game::loadLevelFromFile(level, pf, file);
   pf.closeFile(file);
-  game::rebuildObjectsByScreen(state.levelData.objectsByScreen, state.levelData.levelObjects);
+  game::rebuildObjectsByScreen(level.objectsByScreen, level.levelObjects);
   return 0;
 }

@@ -7,11 +7,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tromml;
   platform::Platform& pf = fuzz::fuzzPlatform();
-  static GameState state;
+  static CursorList<game::LevelEntry> levels;
   const bool opened = pf.openPreferenceBytes(fuzz::inputBytes(data, size));
   // Keys before the first group, and a text read as a number, belong to the reader too.
   pf.selectPreferenceGroup("");
   pf.readPreferenceInteger("map", 0);
-  game::readLevelList(state.play.levels, pf, opened);
+  game::readLevelList(levels, pf, opened);
   return 0;
 }

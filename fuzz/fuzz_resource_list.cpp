@@ -11,21 +11,22 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tromml;
   platform::Platform& pf = fuzz::fuzzPlatform();
-  static GameState state;
+  static resources::Registry registry;
+  static FrameClock clock;
   const platform::FileHandle file = pf.openMemoryFile(fuzz::inputBytes(data, size));
-  resources::loadResourceListFromFile(state.registry, pf, file);
+  resources::loadResourceListFromFile(registry, pf, file);
   pf.closeFile(file);
 
   std::vector<std::string> names;
-  state.registry.resources.reset();
-  while (const resources::ResourceEntry* entry = state.registry.resources.next()) names.push_back(entry->name);
-  for (const std::string& name : names) resources::lookupResource(state.registry, state.clock, name);
+  registry.resources.reset();
+  while (const resources::ResourceEntry* entry = registry.resources.next()) names.push_back(entry->name);
+  for (const std::string& name : names) resources::lookupResource(registry, clock, name);
 
-  resources::releaseResources(state.registry, pf);
+  resources::releaseResources(registry, pf);
   // Sounds outlive a release, as in the game; the fuzzer frees them to start afresh.
-  state.registry.resources.reset();
-  while (const resources::ResourceEntry* entry = state.registry.resources.next()) pf.freeSound(entry->handle);
-  state.registry.resources.clear();
-  resources::rebuildResourceIndex(state.registry.resourceIndex, state.registry.resources);
+  registry.resources.reset();
+  while (const resources::ResourceEntry* entry = registry.resources.next()) pf.freeSound(entry->handle);
+  registry.resources.clear();
+  resources::rebuildResourceIndex(registry.resourceIndex, registry.resources);
   return 0;
 }
