@@ -56,7 +56,7 @@ void gameStep(PlayState& play, LevelData& levelData, resources::Registry& regist
   drawLevelScreen(levelData, play.screenIndex, registry, clock, platform);
   playerStep(play, levelData, registry, clock, platform);
   // The pause is measured with a fresh tick, not the frame's.
-  if (play.playerDead != 0 || ticksSince(platform.tickCount(), play.levelStartTick) <= play.startPauseMs) {
+  if (play.playerDead != 0 || inStartPause(play, platform.tickCount())) {
     deathAndPause(play, levelData, registry, clock, platform);
     return;
   }

@@ -44,6 +44,10 @@ const LevelEntry* nextLevelEntry(CursorList<LevelEntry>& levels) {
 
 }  // namespace
 
+bool inStartPause(const PlayState& play, std::int32_t now) {
+  return ticksSince(now, play.levelStartTick) <= play.startPauseMs;
+}
+
 void startNextLevel(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform) {
   play.screenIndex = 0;
   resetLevelState(play, levelData, true);

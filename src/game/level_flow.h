@@ -13,6 +13,10 @@
 
 namespace tromml::game {
 
+// True while the pause after the level start lasts at the tick `now`: the banner shows and
+// the player cannot move.
+bool inStartPause(const PlayState& play, std::int32_t now);
+
 void startNextLevel(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform);
 // A life lost puts the player back (full false); a level start also empties the level.
 void resetLevelState(PlayState& play, LevelData& levelData, bool full);

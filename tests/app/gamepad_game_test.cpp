@@ -16,6 +16,7 @@
 
 #include "app/game_driver.h"
 #include "app/replay.h"
+#include "game/level_flow.h"
 #include "gui/widget.h"
 #include "platform/forwarding_device.h"
 #include "platform/headless_device.h"
@@ -102,11 +103,7 @@ struct PadGame {
   void startNewGameWithA(VirtualPad& pad) {
     pointWithMouse(470, 215);  // on "F1 NEW GAME"
     press(pad, SDL_CONTROLLER_BUTTON_A);
-    for (int i = 0; i < 400 && ticksSince(static_cast<std::int32_t>(clock.ticks()), state.play.levelStartTick) <=
-                                   state.play.startPauseMs;
-         ++i) {
-      tick();
-    }
+    for (int i = 0; i < 400 && game::inStartPause(state.play, static_cast<std::int32_t>(clock.ticks())); ++i) tick();
   }
 
   // Runs frames until the player has taken a step; false when none came.

@@ -40,9 +40,7 @@ struct CampaignGame : HeadlessGame {
   }
 
   void waitForTheStartPause() {
-    for (int i = 0; i < 100 && ticksSince(platform.tickCount(), state.play.levelStartTick) <= state.play.startPauseMs; ++i) {
-      tick();
-    }
+    for (int i = 0; i < 100 && game::inStartPause(state.play, platform.tickCount()); ++i) tick();
   }
 
   std::size_t timesPlayed(const std::string& sound) {

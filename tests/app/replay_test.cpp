@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/game_driver.h"
+#include "game/level_flow.h"
 #include "platform/headless_device.h"
 #include "platform/recording_device.h"
 #include "support/campaign_route.h"
@@ -67,9 +68,7 @@ TEST(Replay, TheFirstLevelPlayedAlongItsRouteReplaysToTheSameEnd) {
     ASSERT_EQ(game.state.play.screenState, game::kGameScreen);
     // Keys pressed in the start pause are not taken; steps begin after it. The clock is read
     // from the device itself: a read through the recorder would go into the recording.
-    for (int i = 0; i < 400 && ticksSince(static_cast<std::int32_t>(game.device.ticks()), game.state.play.levelStartTick) <=
-                                   game.state.play.startPauseMs;
-         ++i) {
+    for (int i = 0; i < 400 && game::inStartPause(game.state.play, static_cast<std::int32_t>(game.device.ticks())); ++i) {
       game.tick();
     }
     for (std::size_t i = 0; i < route.size() && game.currentMap() == "01_wiese.lvl"; ++i) {
