@@ -10,6 +10,7 @@
 
 #include <png.h>
 
+#include "platform/little_endian.h"
 #include "tools/image_writer.h"
 #include "tools/level_binary.h"
 
@@ -46,14 +47,8 @@ tools::Picture gradient(int width, int height) {
   return picture;
 }
 
-void le16(Bytes& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void le32(Bytes& out, std::uint32_t v) {
-  le16(out, v & 0xFFFFu);
-  le16(out, v >> 16);
-}
+using tromml::platform::appendLe16;
+using tromml::platform::appendLe32;
 
 // A BMP with a 40-byte header (108 with bit masks), a grey ramp palette for <= 8 bits,
 // and the given pixel bytes (already laid out as rows or as RLE codes).
@@ -63,28 +58,28 @@ Bytes bmp(int width, int height, int bits, std::uint32_t compression, const Byte
   const std::uint32_t headerSize = masks ? 108 : 40;
   const std::uint32_t offset = 14 + headerSize + paletteEntries * 4;
   Bytes out = {'B', 'M'};
-  le32(out, offset + static_cast<std::uint32_t>(pixelBytes.size()));
-  le32(out, 0);
-  le32(out, offset);
-  le32(out, headerSize);
-  le32(out, static_cast<std::uint32_t>(width));
-  le32(out, static_cast<std::uint32_t>(height));
-  le16(out, 1);
-  le16(out, static_cast<std::uint32_t>(bits));
-  le32(out, compression);
-  le32(out, static_cast<std::uint32_t>(pixelBytes.size()));
-  le32(out, 2835);
-  le32(out, 2835);
-  le32(out, paletteEntries);
-  le32(out, 0);
+  appendLe32(out, offset + static_cast<std::uint32_t>(pixelBytes.size()));
+  appendLe32(out, 0);
+  appendLe32(out, offset);
+  appendLe32(out, headerSize);
+  appendLe32(out, static_cast<std::uint32_t>(width));
+  appendLe32(out, static_cast<std::uint32_t>(height));
+  appendLe16(out, 1);
+  appendLe16(out, static_cast<std::uint32_t>(bits));
+  appendLe32(out, compression);
+  appendLe32(out, static_cast<std::uint32_t>(pixelBytes.size()));
+  appendLe32(out, 2835);
+  appendLe32(out, 2835);
+  appendLe32(out, paletteEntries);
+  appendLe32(out, 0);
   if (masks) {
     const bool five = bits == 16;
-    le32(out, five ? 0xF800u : 0x00FF0000u);
-    le32(out, five ? 0x07E0u : 0x0000FF00u);
-    le32(out, five ? 0x001Fu : 0x000000FFu);
-    le32(out, five ? 0u : 0xFF000000u);
-    le32(out, 0x73524742u);  // "sRGB"
-    for (int i = 0; i < 12; ++i) le32(out, 0);
+    appendLe32(out, five ? 0xF800u : 0x00FF0000u);
+    appendLe32(out, five ? 0x07E0u : 0x0000FF00u);
+    appendLe32(out, five ? 0x001Fu : 0x000000FFu);
+    appendLe32(out, five ? 0u : 0xFF000000u);
+    appendLe32(out, 0x73524742u);  // "sRGB"
+    for (int i = 0; i < 12; ++i) appendLe32(out, 0);
   }
   for (std::uint32_t i = 0; i < paletteEntries; ++i) {
     const auto grey = static_cast<std::uint8_t>(paletteEntries > 1 ? i * 255 / (paletteEntries - 1) : 0);
@@ -169,12 +164,12 @@ void levelSeeds() {
   Bytes withValues(32, 0);
   withValues[20] = 2;  // value count
   withValues[24] = 1;  // object count
-  for (std::uint32_t v : {7u, 0xFFFFFFFFu}) le32(withValues, v);
-  le32(withValues, 1);
+  for (std::uint32_t v : {7u, 0xFFFFFFFFu}) appendLe32(withValues, v);
+  appendLe32(withValues, 1);
   for (char c : std::string_view("coin\r\n")) withValues.push_back(static_cast<std::uint8_t>(c));
-  for (std::uint32_t v : {32u, 64u, 2u}) le32(withValues, v);
+  for (std::uint32_t v : {32u, 64u, 2u}) appendLe32(withValues, v);
   withValues.push_back(0);
-  le32(withValues, 3);
+  appendLe32(withValues, 3);
   put("level_file", "values_crlf.lvl", withValues);
 }
 

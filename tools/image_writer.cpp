@@ -13,6 +13,8 @@
 #include <png.h>
 #include <tiffio.h>
 
+#include "platform/little_endian.h"
+
 namespace tromml::tools {
 namespace {
 
@@ -33,16 +35,6 @@ std::vector<std::uint8_t> rgbBytes(const Picture& picture) {
   return rgb;
 }
 
-void putLe16(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  out.push_back(static_cast<std::uint8_t>(value));
-  out.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void putLe32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  putLe16(out, value & 0xFFFFu);
-  putLe16(out, value >> 16);
-}
-
 void putTag(std::vector<std::uint8_t>& out, const char* tag) {
   out.insert(out.end(), tag, tag + 4);
 }
@@ -61,20 +53,20 @@ std::vector<std::uint8_t> encodeBmp(const Picture& picture) {
   out.reserve(pixelOffset + imageBytes);
   out.push_back('B');
   out.push_back('M');
-  putLe32(out, pixelOffset + imageBytes);
-  putLe32(out, 0);
-  putLe32(out, pixelOffset);
-  putLe32(out, 40);  // BITMAPINFOHEADER
-  putLe32(out, width);
-  putLe32(out, height);  // positive: bottom row first
-  putLe16(out, 1);       // planes
-  putLe16(out, 24);      // bits per pixel
-  putLe32(out, 0);       // no compression
-  putLe32(out, imageBytes);
-  putLe32(out, 2835);  // 72 dpi
-  putLe32(out, 2835);
-  putLe32(out, 0);
-  putLe32(out, 0);
+  platform::appendLe32(out, pixelOffset + imageBytes);
+  platform::appendLe32(out, 0);
+  platform::appendLe32(out, pixelOffset);
+  platform::appendLe32(out, 40);  // BITMAPINFOHEADER
+  platform::appendLe32(out, width);
+  platform::appendLe32(out, height);  // positive: bottom row first
+  platform::appendLe16(out, 1);       // planes
+  platform::appendLe16(out, 24);      // bits per pixel
+  platform::appendLe32(out, 0);       // no compression
+  platform::appendLe32(out, imageBytes);
+  platform::appendLe32(out, 2835);  // 72 dpi
+  platform::appendLe32(out, 2835);
+  platform::appendLe32(out, 0);
+  platform::appendLe32(out, 0);
   for (std::uint32_t row = height; row-- > 0;) {
     for (std::uint32_t x = 0; x < width; ++x) {
       const std::uint32_t pixel = picture.pixels[static_cast<std::size_t>(row) * width + x];
@@ -302,19 +294,19 @@ std::vector<std::uint8_t> encodeWav(const std::vector<std::int16_t>& samples, in
   std::vector<std::uint8_t> out;
   out.reserve(44 + dataBytes);
   putTag(out, "RIFF");
-  putLe32(out, 36 + dataBytes);
+  platform::appendLe32(out, 36 + dataBytes);
   putTag(out, "WAVE");
   putTag(out, "fmt ");
-  putLe32(out, 16);
-  putLe16(out, 1);  // PCM
-  putLe16(out, static_cast<std::uint32_t>(channels));
-  putLe32(out, rate);
-  putLe32(out, rate * blockAlign);
-  putLe16(out, blockAlign);
-  putLe16(out, 16);
+  platform::appendLe32(out, 16);
+  platform::appendLe16(out, 1);  // PCM
+  platform::appendLe16(out, static_cast<std::uint32_t>(channels));
+  platform::appendLe32(out, rate);
+  platform::appendLe32(out, rate * blockAlign);
+  platform::appendLe16(out, blockAlign);
+  platform::appendLe16(out, 16);
   putTag(out, "data");
-  putLe32(out, dataBytes);
-  for (const std::int16_t sample : samples) putLe16(out, static_cast<std::uint16_t>(sample));
+  platform::appendLe32(out, dataBytes);
+  for (const std::int16_t sample : samples) platform::appendLe16(out, static_cast<std::uint16_t>(sample));
   return out;
 }
 

@@ -1,14 +1,16 @@
 #include "tools/level_binary.h"
 
+#include <array>
 #include <string_view>
+
+#include "platform/little_endian.h"
 
 namespace tromml::tools {
 
 namespace {
 
 void putInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  for (unsigned shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(bits >> shift));
+  platform::appendLe32(out, static_cast<std::uint32_t>(value));
 }
 
 std::string_view kindName(std::int32_t kind) {
@@ -29,9 +31,9 @@ class ByteReader {
   bool atEnd() const { return pos_ >= bytes_.size(); }
   std::uint8_t byte() { return atEnd() ? 0 : bytes_[pos_++]; }
   std::int32_t int32() {
-    std::uint32_t bits = 0;
-    for (unsigned shift = 0; shift < 32; shift += 8) bits |= std::uint32_t{byte()} << shift;
-    return static_cast<std::int32_t>(bits);
+    std::array<std::uint8_t, 4> word{};
+    for (std::uint8_t& b : word) b = byte();
+    return static_cast<std::int32_t>(platform::readLe32(word, 0));
   }
   // Skips a text and its end: a zero byte, LF, CR or CR LF.
   void skipText() {

@@ -10,11 +10,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <limits>
 
 #include "platform/file_names.h"
+#include "platform/little_endian.h"
 #include "platform/stderr_report.h"
 
 namespace tromml::platform {
@@ -144,14 +146,12 @@ struct FileTable::OpenFile {
   // Four bytes, little-endian; bytes past the end of the file read as zero bits.
   std::uint32_t takeWord() {
     if (end - pos >= 4) {
-      const std::uint8_t* p = buffer.data() + pos;
       pos += 4;
-      return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-             (std::uint32_t{p[3]} << 24);
+      return readLe32(buffer, pos - 4);
     }
-    std::uint32_t value = 0;
-    for (unsigned shift = 0; shift < 32; shift += 8) value |= std::uint32_t{takeByte()} << shift;
-    return value;
+    std::array<std::uint8_t, 4> word{};
+    for (std::uint8_t& byte : word) byte = takeByte();
+    return readLe32(word, 0);
   }
 };
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "image_writer.h"
+#include "platform/little_endian.h"
 
 namespace tromml::platform {
 namespace {
@@ -243,11 +244,11 @@ Bytes claimJpeg(Bytes bytes, std::uint32_t width, std::uint32_t height) {
 }
 
 Bytes claimTiff(Bytes bytes, std::uint32_t width, std::uint32_t height) {
-  const std::size_t directory = bytes[4] | bytes[5] << 8 | bytes[6] << 16 | static_cast<std::size_t>(bytes[7]) << 24;
-  const std::size_t entries = bytes[directory] | bytes[directory + 1] << 8;
+  const std::size_t directory = readLe32(bytes, 4);
+  const std::size_t entries = readLe16(bytes, directory);
   for (std::size_t i = 0; i < entries; ++i) {
     const std::size_t entry = directory + 2 + 12 * i;
-    const int tag = bytes[entry] | bytes[entry + 1] << 8;
+    const std::uint32_t tag = readLe16(bytes, entry);
     if (tag != 256 && tag != 257) continue;
     bytes[entry + 2] = 4;  // LONG
     bytes[entry + 3] = 0;

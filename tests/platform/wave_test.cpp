@@ -8,21 +8,12 @@
 #include <vector>
 
 #include "image_writer.h"
+#include "platform/little_endian.h"
 
 namespace tromml::platform {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-void append16(Bytes& bytes, std::uint32_t value) {
-  bytes.push_back(static_cast<std::uint8_t>(value));
-  bytes.push_back(static_cast<std::uint8_t>(value >> 8));
-}
-
-void append32(Bytes& bytes, std::uint32_t value) {
-  append16(bytes, value & 0xFFFF);
-  append16(bytes, value >> 16);
-}
 
 struct Chunk {
   std::string id;
@@ -36,7 +27,7 @@ Bytes riff(const std::vector<Chunk>& chunks, const char* form = "WAVE") {
   bytes.insert(bytes.end(), form, form + 4);
   for (const Chunk& chunk : chunks) {
     bytes.insert(bytes.end(), chunk.id.begin(), chunk.id.end());
-    append32(bytes, chunk.claimedSize != 0xFFFFFFFF ? chunk.claimedSize : static_cast<std::uint32_t>(chunk.body.size()));
+    appendLe32(bytes, chunk.claimedSize != 0xFFFFFFFF ? chunk.claimedSize : static_cast<std::uint32_t>(chunk.body.size()));
     bytes.insert(bytes.end(), chunk.body.begin(), chunk.body.end());
     if (chunk.body.size() % 2 == 1) bytes.push_back(0);
   }
@@ -56,22 +47,22 @@ struct Format {
 Bytes fmtBody(const Format& f) {
   const std::uint32_t blockAlign = f.blockAlign != 0 ? f.blockAlign : f.channels * f.bits / 8;
   Bytes body;
-  append16(body, f.tag);
-  append16(body, f.channels);
-  append32(body, f.rate);
-  append32(body, f.rate * blockAlign);
-  append16(body, blockAlign);
-  append16(body, f.bits);
+  appendLe16(body, f.tag);
+  appendLe16(body, f.channels);
+  appendLe32(body, f.rate);
+  appendLe32(body, f.rate * blockAlign);
+  appendLe16(body, blockAlign);
+  appendLe16(body, f.bits);
   return body;
 }
 
 // An extensible format chunk whose sub-format is the given encoding.
 Bytes extensibleBody(std::uint32_t subFormat, std::uint32_t bits) {
   Bytes body = fmtBody({0xFFFE, 2, 44100, bits, 0});
-  append16(body, 22);
-  append16(body, bits);
-  append32(body, 3);  // front left and right
-  append32(body, subFormat);
+  appendLe16(body, 22);
+  appendLe16(body, bits);
+  appendLe32(body, 3);  // front left and right
+  appendLe32(body, subFormat);
   body.insert(body.end(), {0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71});
   return body;
 }
