@@ -3,27 +3,47 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/little_endian.h"
+
 namespace tromml::platform {
 
 namespace {
 
 constexpr std::size_t kKeyBytes = 32;  // 256 keys, one bit each
 
-void putU32(std::ostream& out, std::uint32_t value) {
-  const char bytes[4] = {static_cast<char>(value & 0xFFu), static_cast<char>((value >> 8) & 0xFFu),
-                         static_cast<char>((value >> 16) & 0xFFu), static_cast<char>((value >> 24) & 0xFFu)};
-  out.write(bytes, 4);
-}
-
-std::uint32_t getU32(const std::uint8_t* bytes) {
-  return static_cast<std::uint32_t>(bytes[0]) | (static_cast<std::uint32_t>(bytes[1]) << 8) |
-         (static_cast<std::uint32_t>(bytes[2]) << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+void put(std::ostream& out, std::span<const std::uint8_t> bytes) {
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Motion deltas are stored as 32-bit two's complement.
 std::uint32_t fromSigned(int value) { return static_cast<std::uint32_t>(value); }
 int toSigned(std::uint32_t value) {
   return value <= 0x7FFFFFFFu ? static_cast<int>(value) : -static_cast<int>(~value) - 1;
+}
+
+// The record kinds a recording holds, and whether a record begins with an answer byte
+// (0 or 1) after its kind; a record whose answer is 0 ends there.
+struct RecordKind {
+  InputRecord::Kind kind;
+  bool answered;
+};
+constexpr RecordKind kRecordKinds[] = {
+    {InputRecord::Kind::Ticks, false},
+    {InputRecord::Kind::Keyboard, true},
+    {InputRecord::Kind::MouseEvent, true},
+    {InputRecord::Kind::MouseActive, true},
+};
+
+const RecordKind* recordKindOf(std::uint8_t byte) {
+  for (const RecordKind& known : kRecordKinds) {
+    if (static_cast<std::uint8_t>(known.kind) == byte) return &known;
+  }
+  return nullptr;
+}
+
+bool answered(InputRecord::Kind kind) {
+  const RecordKind* known = recordKindOf(static_cast<std::uint8_t>(kind));
+  return known != nullptr && known->answered;
 }
 
 constexpr std::uint8_t kMotion = 0;
@@ -61,19 +81,20 @@ const char* kindName(InputRecord::Kind kind) {
 
 InputRecordWriter::InputRecordWriter(std::ostream& out) : out_(out) {
   out_.write(kInputRecordMagic, sizeof(kInputRecordMagic));
-  const char version[2] = {static_cast<char>(kInputRecordVersion & 0xFFu), static_cast<char>(kInputRecordVersion >> 8)};
-  out_.write(version, 2);
+  put(out_, le16Bytes(kInputRecordVersion));
 }
 
 void InputRecordWriter::write(const InputRecord& record) {
   out_.put(static_cast<char>(record.kind));
+  if (answered(record.kind)) {
+    out_.put(record.answer ? 1 : 0);
+    if (!record.answer) return;
+  }
   switch (record.kind) {
     case InputRecord::Kind::Ticks:
-      putU32(out_, record.ticks);
+      put(out_, le32Bytes(record.ticks));
       break;
     case InputRecord::Kind::Keyboard: {
-      out_.put(record.answer ? 1 : 0);
-      if (!record.answer) break;
       char bits[kKeyBytes] = {};
       for (std::size_t code = 0; code < record.keys.size(); ++code) {
         if (record.keys[code]) bits[code / 8] = static_cast<char>(bits[code / 8] | (1 << (code % 8)));
@@ -82,15 +103,12 @@ void InputRecordWriter::write(const InputRecord& record) {
       break;
     }
     case InputRecord::Kind::MouseEvent:
-      out_.put(record.answer ? 1 : 0);
-      if (!record.answer) break;
       out_.put(static_cast<char>(eventKindByte(record.event.kind)));
-      putU32(out_, fromSigned(record.event.dx));
-      putU32(out_, fromSigned(record.event.dy));
+      put(out_, le32Bytes(fromSigned(record.event.dx)));
+      put(out_, le32Bytes(fromSigned(record.event.dy)));
       out_.put(static_cast<char>(std::clamp(record.event.button, 0, 255)));
       break;
     case InputRecord::Kind::MouseActive:
-      out_.put(record.answer ? 1 : 0);
       break;
   }
 }
@@ -107,7 +125,7 @@ InputRecordReader::InputRecordReader(std::vector<std::uint8_t> bytes) : bytes_(s
     fail("not an input recording");
     return;
   }
-  const unsigned version = header[8] | (static_cast<unsigned>(header[9]) << 8);
+  const std::uint32_t version = readLe16(header, sizeof(kInputRecordMagic));
   if (version != kInputRecordVersion) {
     fail("input recording of version " + std::to_string(version) + "; this game reads version " +
          std::to_string(kInputRecordVersion));
@@ -129,54 +147,52 @@ bool InputRecordReader::take(std::span<std::uint8_t> into) {
 bool InputRecordReader::next(InputRecord& record) {
   if (!error_.empty() || offset_ == bytes_.size()) return false;
   const std::string where = "record " + std::to_string(recordsRead_ + 1);
-  std::uint8_t kind[1] = {};
-  take(kind);
+  std::uint8_t kindByte[1] = {};
+  take(kindByte);
+  const RecordKind* kind = recordKindOf(kindByte[0]);
+  if (kind == nullptr) return fail(where + " is of an unknown kind");
   InputRecord read;
-  std::uint8_t answer[1] = {};
-  switch (kind[0]) {
-    case static_cast<std::uint8_t>(InputRecord::Kind::Ticks): {
-      read.kind = InputRecord::Kind::Ticks;
+  read.kind = kind->kind;
+  if (kind->answered) {
+    std::uint8_t answer[1] = {};
+    if (!take(answer) || answer[0] > 1) return fail(where + " is cut short or bad");
+    read.answer = answer[0] == 1;
+  }
+  if ((!kind->answered || read.answer) && !takeBody(read, where)) return false;
+  record = read;
+  ++recordsRead_;
+  return true;
+}
+
+bool InputRecordReader::takeBody(InputRecord& read, const std::string& where) {
+  switch (read.kind) {
+    case InputRecord::Kind::Ticks: {
       std::uint8_t value[4] = {};
       if (!take(value)) return fail(where + " is cut short");
-      read.ticks = getU32(value);
-      break;
+      read.ticks = readLe32(value, 0);
+      return true;
     }
-    case static_cast<std::uint8_t>(InputRecord::Kind::Keyboard): {
-      read.kind = InputRecord::Kind::Keyboard;
-      if (!take(answer) || answer[0] > 1) return fail(where + " is cut short or bad");
-      read.answer = answer[0] == 1;
-      if (!read.answer) break;
+    case InputRecord::Kind::Keyboard: {
       std::uint8_t bits[kKeyBytes] = {};
       if (!take(bits)) return fail(where + " is cut short");
       for (std::size_t code = 0; code < read.keys.size(); ++code) read.keys[code] = (bits[code / 8] >> (code % 8) & 1) != 0;
-      break;
+      return true;
     }
-    case static_cast<std::uint8_t>(InputRecord::Kind::MouseEvent): {
-      read.kind = InputRecord::Kind::MouseEvent;
-      if (!take(answer) || answer[0] > 1) return fail(where + " is cut short or bad");
-      read.answer = answer[0] == 1;
-      if (!read.answer) break;
+    case InputRecord::Kind::MouseEvent: {
       std::uint8_t event[10] = {};
       if (!take(event)) return fail(where + " is cut short");
       if (event[0] > kButtonUp) return fail(where + " has an unknown mouse event");
       read.event.kind = event[0] == kButtonDown ? MouseEvent::Kind::ButtonDown
                         : event[0] == kButtonUp ? MouseEvent::Kind::ButtonUp
                                                 : MouseEvent::Kind::Motion;
-      read.event.dx = toSigned(getU32(event + 1));
-      read.event.dy = toSigned(getU32(event + 5));
+      read.event.dx = toSigned(readLe32(event, 1));
+      read.event.dy = toSigned(readLe32(event, 5));
       read.event.button = event[9];
-      break;
+      return true;
     }
-    case static_cast<std::uint8_t>(InputRecord::Kind::MouseActive):
-      read.kind = InputRecord::Kind::MouseActive;
-      if (!take(answer) || answer[0] > 1) return fail(where + " is cut short or bad");
-      read.answer = answer[0] == 1;
-      break;
-    default:
-      return fail(where + " is of an unknown kind");
+    case InputRecord::Kind::MouseActive:
+      return true;
   }
-  record = read;
-  ++recordsRead_;
   return true;
 }
 

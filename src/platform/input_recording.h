@@ -62,6 +62,8 @@ class InputRecordReader {
 
  private:
   bool take(std::span<std::uint8_t> into);
+  // What follows the kind and the answer byte of a record of read.kind.
+  bool takeBody(InputRecord& read, const std::string& where);
   bool fail(const std::string& why);
 
   std::vector<std::uint8_t> bytes_;

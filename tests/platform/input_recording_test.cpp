@@ -105,7 +105,10 @@ TEST(InputRecording, ADamagedFileIsReadUpToItsFirstBadRecord) {
       {std::string("TROMMLIX\x01\x00", 10), "not an input recording"},
       {std::string("TROMMLIN\x02\x00", 10), "input recording of version 2; this game reads version 1"},
       {std::string("TROMMLIN\x01\x00T\x01\x00\x00\x00X", 16), "record 2 is of an unknown kind"},
+      {std::string("TROMMLIN\x01\x00T\x01\x00", 13), "record 1 is cut short"},
       {std::string("TROMMLIN\x01\x00K\x02", 12), "record 1 is cut short or bad"},
+      {std::string("TROMMLIN\x01\x00M\x00M\x02", 14), "record 2 is cut short or bad"},
+      {std::string("TROMMLIN\x01\x00K\x01\x00", 13), "record 1 is cut short"},
       {std::string("TROMMLIN\x01\x00M\x01\x03\0\0\0\0\0\0\0\0\x01", 22), "record 1 has an unknown mouse event"},
       {std::string("TROMMLIN\x01\x00" "A", 11), "record 1 is cut short or bad"},
   };
