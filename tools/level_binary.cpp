@@ -15,10 +15,10 @@ void putInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
 
 std::string_view kindName(std::int32_t kind) {
   switch (kind) {
-    case kGroundKind: return "ground";
-    case kCoinKind: return "coin";
-    case kGrassKind: return "grass";
-    case kGrassRightKind: return "grassr";
+    case kGround: return "ground";
+    case kCoin: return "coin";
+    case kGrass: return "grass";
+    case kGrassRight: return "grassr";
     default: return "";
   }
 }

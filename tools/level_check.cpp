@@ -32,8 +32,8 @@ class Field {
       : screens_(std::clamp(screens, 1, kMaxMapScreens)),
         deadly_(static_cast<std::size_t>(screens_ * kCellColumns * kRowsPerScreen), false) {
     for (const MapObject& object : objects) {
-      if (object.kind == kGroundKind) markGround(object);
-      if (object.kind == kCoinKind) coinCells_.push_back(centreCell(object));
+      if (object.kind == kGround) markGround(object);
+      if (object.kind == kCoin) coinCells_.push_back(centreCell(object));
     }
   }
 
@@ -170,7 +170,7 @@ std::vector<std::string> checkLevel(const std::vector<MapObject>& objects, int s
   std::vector<std::string> problems;
   std::size_t coin = 0;
   for (const MapObject& object : objects) {
-    if (object.kind != kCoinKind) continue;
+    if (object.kind != kCoin) continue;
     const int cell = field.coinCells()[coin++];
     if (cell == kNoCell || !search.touched[static_cast<std::size_t>(cell)]) {
       problems.push_back(Field::describe(object) + " cannot be reached from the start");

@@ -56,20 +56,20 @@ std::vector<std::string_view> splitWords(std::string_view text) {
 }
 
 bool parseKind(std::string_view word, std::int32_t& kind) {
-  if (word == "ground") kind = kGroundKind;
-  else if (word == "coin") kind = kCoinKind;
-  else if (word == "grass") kind = kGrassKind;
-  else if (word == "grassr") kind = kGrassRightKind;
+  if (word == "ground") kind = kGround;
+  else if (word == "coin") kind = kCoin;
+  else if (word == "grass") kind = kGrass;
+  else if (word == "grassr") kind = kGrassRight;
   else return parseInt32(word, kind);
   return true;
 }
 
 char cellOfKind(std::int32_t kind) {
   switch (kind) {
-    case kGroundKind: return kGroundCell;
-    case kCoinKind: return kCoinCell;
-    case kGrassKind: return kGrassCell;
-    case kGrassRightKind: return kGrassRightCell;
+    case kGround: return kGroundCell;
+    case kCoin: return kCoinCell;
+    case kGrass: return kGrassCell;
+    case kGrassRight: return kGrassRightCell;
     default: return 0;
   }
 }
@@ -132,10 +132,10 @@ std::int32_t kindOfCell(char cell) {
   switch (cell) {
     case kEmptyCell:
     case kStartCell: return 0;
-    case kGroundCell: return kGroundKind;
-    case kCoinCell: return kCoinKind;
-    case kGrassCell: return kGrassKind;
-    case kGrassRightCell: return kGrassRightKind;
+    case kGroundCell: return kGround;
+    case kCoinCell: return kCoin;
+    case kGrassCell: return kGrass;
+    case kGrassRightCell: return kGrassRight;
     default: return -1;
   }
 }

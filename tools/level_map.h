@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game/level_format.h"
+
 namespace tromml::tools {
 
 inline constexpr int kCellSize = 32;
@@ -18,15 +20,17 @@ inline constexpr int kColumnsPerScreen = 32;
 inline constexpr int kRowsPerScreen = 24;
 // Screens a map may hold; objects on farther screens are written as object lines.
 inline constexpr int kMaxMapScreens = 256;
-// Where the player starts: x 96, y 224 on screen 0.
-inline constexpr int kStartColumn = 3;
-inline constexpr int kStartRow = 7;
+// The cell the player starts in, on screen 0.
+inline constexpr int kStartColumn = static_cast<int>(game::kStartX) / kCellSize;
+inline constexpr int kStartRow = static_cast<int>(game::kStartY) / kCellSize;
+static_assert(kStartColumn * kCellSize == game::kStartX && kStartRow * kCellSize == game::kStartY,
+              "the player starts on a whole cell");
 
 // Object kinds, as the level file stores them.
-inline constexpr std::int32_t kGroundKind = 11;
-inline constexpr std::int32_t kCoinKind = 12;
-inline constexpr std::int32_t kGrassKind = 13;
-inline constexpr std::int32_t kGrassRightKind = 14;
+using game::kCoin;
+using game::kGrass;
+using game::kGrassRight;
+using game::kGround;
 
 // Map characters.
 inline constexpr char kEmptyCell = '.';

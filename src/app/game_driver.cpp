@@ -5,6 +5,7 @@
 #include "app/frame.h"
 #include "app/main_menu.h"
 #include "game/level_file.h"
+#include "game/level_format.h"
 #include "game/level_list.h"
 #include "gui/style_sheet.h"
 #include "gui/widgets.h"
@@ -17,8 +18,6 @@ namespace {
 constexpr const char* kWindowTitle = "Tromml 1.0";
 constexpr const char* kResourceList = "./data/ressources.txt";
 constexpr const char* kStyleSheet = "gui.style";
-constexpr float kStartX = 96.0f;
-constexpr float kStartY = 224.0f;
 
 // Starts the four platform services in their order; the first that fails ends start-up.
 bool startServices(platform::Platform& platform) {
@@ -59,8 +58,8 @@ bool startUp(GameState& state, platform::Platform& platform) {
   play.playerDead = 0;
   play.moveIntervalMs = 150;
   play.lives = 3;
-  play.player.x = kStartX;
-  play.player.y = kStartY;
+  play.player.x = game::kStartX;
+  play.player.y = game::kStartY;
   play.player.direction = game::Direction::Idle;
 
   resources::loadResourceList(state.registry, platform, kResourceList);
@@ -83,8 +82,8 @@ void returnToMainMenu(game::PlayState& play, game::LevelData& levelData) {
   play.screenState = game::kMainScreen;
   play.levelsStarted = 0;
   play.playerDead = 0;
-  play.player.x = kStartX;
-  play.player.y = kStartY;
+  play.player.x = game::kStartX;
+  play.player.y = game::kStartY;
   game::clearLevel(levelData);
 }
 

@@ -7,14 +7,13 @@
 #include <cstdint>
 
 #include "game/level_file.h"
+#include "game/level_format.h"
 
 namespace tromml::game {
 
 namespace {
 
 constexpr std::int32_t kStartPauseMs = 2500;
-constexpr float kStartX = 96.0f;
-constexpr float kStartY = 224.0f;
 constexpr int kBannerX = 292;
 constexpr int kBannerY = 234;
 constexpr std::int32_t kPauseFrameSleepMs = 250;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "game/level_format.h"
 #include "game/object_text.h"
 
 namespace tromml::game {
@@ -25,12 +26,6 @@ struct LevelHeader {
   std::int32_t totalCoins = 0;  // counted by the loader, not read from the file
   std::int32_t headerNumber5 = 0;
 };
-
-// Object kinds of a level.
-inline constexpr std::int32_t kGround = 11;
-inline constexpr std::int32_t kCoin = 12;
-inline constexpr std::int32_t kGrass = 13;
-inline constexpr std::int32_t kGrassRight = 14;
 
 // One object record. The fields are laid out for size rather than in file order (number,
 // text, x, y, kind, byte, screen): 32 bytes, so a level of a million objects loads fast.

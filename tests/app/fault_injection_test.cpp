@@ -226,7 +226,7 @@ TEST(HugeData, ALevelOfAMillionObjects) {
     // Coins spread over a hundred screens, ground along the bottom of each.
     const int screen = i % 100;
     const bool coin = i % 4 != 0;
-    objects.push_back({coin ? tools::kCoinKind : tools::kGroundKind, (i / 100) % 32 * 32,
+    objects.push_back({coin ? tools::kCoin : tools::kGround, (i / 100) % 32 * 32,
                        coin ? 64 + (i / 3200) % 18 * 32 : 736, screen});
   }
   const std::vector<std::uint8_t> level = tools::encodeLevel(objects);

@@ -105,9 +105,9 @@ TEST(LinuxText, LevelFileNamesWithUmlautsAndTheEuroSignLoad) {
       {"code page, euro sign, file named in UTF-8", "", euroCodePage, titleCodePage, euroUtf8, titleCodePage},
       {"UTF-8 the code page cannot hold stays as written", "", japanUtf8, "x", japanUtf8, "x"},
   };
-  const std::vector<std::uint8_t> level = tools::encodeLevel({{tools::kCoinKind, 320, 224, 0},
-                                                             {tools::kCoinKind, 352, 224, 0},
-                                                             {tools::kGroundKind, 0, 0, 0}});
+  const std::vector<std::uint8_t> level = tools::encodeLevel({{tools::kCoin, 320, 224, 0},
+                                                             {tools::kCoin, 352, 224, 0},
+                                                             {tools::kGround, 0, 0, 0}});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Session s;

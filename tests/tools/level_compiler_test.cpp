@@ -54,7 +54,7 @@ LevelMap twoScreenSample() {
   put(map, 0, 10, 7, kCoinCell);
   put(map, 1, 31, 23, kGrassCell);
   put(map, 1, 5, 2, kGrassRightCell);
-  map.extras = {{kCoinKind, 100, 40, 1}, {kGroundKind, 0, 0, 0}, {15, -1, 2000, -3}};
+  map.extras = {{kCoin, 100, 40, 1}, {kGround, 0, 0, 0}, {15, -1, 2000, -3}};
   return map;
 }
 
@@ -76,7 +76,7 @@ TEST(LevelMapText, ParsesCommentsCrLfAByteOrderMarkAndNamedKinds) {
   EXPECT_EQ(map.desc, "Titel");
   EXPECT_EQ(map.screens, 1);
   EXPECT_EQ(map.cell(0, 31, 0), kGroundCell);
-  EXPECT_EQ(map.extras, (std::vector<MapObject>{{kCoinKind, 1, -2, 3}, {99, 0, 0, 0}}));
+  EXPECT_EQ(map.extras, (std::vector<MapObject>{{kCoin, 1, -2, 3}, {99, 0, 0, 0}}));
 }
 
 TEST(LevelMapText, RefusesWhatIsNotAMap) {
@@ -122,12 +122,12 @@ TEST(LevelBinary, MapToLevelToMapGivesTheSameMap) {
 
 TEST(LevelBinary, ObjectsThatDoNotFitTheGridBecomeObjectLines) {
   const std::vector<MapObject> objects = {
-      {kCoinKind, 64, 32, 0},     // on the grid
-      {kGroundKind, 64, 32, 0},   // same cell: second object there
-      {kGroundKind, 70, 32, 0},   // off the grid
-      {kGrassKind, 0, 768, 0},    // below the last row
-      {kCoinKind, 0, 0, -1},      // before the first screen
-      {kCoinKind, 0, 0, kMaxMapScreens},
+      {kCoin, 64, 32, 0},     // on the grid
+      {kGround, 64, 32, 0},   // same cell: second object there
+      {kGround, 70, 32, 0},   // off the grid
+      {kGrass, 0, 768, 0},    // below the last row
+      {kCoin, 0, 0, -1},      // before the first screen
+      {kCoin, 0, 0, kMaxMapScreens},
       {0, 32, 32, 0},             // a kind without a map character
   };
   const LevelMap map = mapFromObjects(objects);
@@ -157,14 +157,14 @@ TEST(LevelBinary, ACompiledMapLoadsIntoTheGameAsTheSameObjects) {
 }
 
 TEST(LevelBinary, DecodingFollowsTheGamesRulesForBadFiles) {
-  std::vector<std::uint8_t> bytes = encodeLevel({{kCoinKind, 32, 64, 0x00020001}});
+  std::vector<std::uint8_t> bytes = encodeLevel({{kCoin, 32, 64, 0x00020001}});
   bytes[24] = 0xFF;  // objectCount 2^31 - 1 with a single record
   bytes[25] = 0xFF;
   bytes[26] = 0xFF;
   bytes[27] = 0x7F;
-  EXPECT_EQ(decodeLevel(bytes), (std::vector<MapObject>{{kCoinKind, 32, 64, 0x00020001}}));
+  EXPECT_EQ(decodeLevel(bytes), (std::vector<MapObject>{{kCoin, 32, 64, 0x00020001}}));
   bytes.resize(bytes.size() - 2);  // the screen cut short: its missing bytes read as zeros
-  EXPECT_EQ(decodeLevel(bytes), (std::vector<MapObject>{{kCoinKind, 32, 64, 1}}));
+  EXPECT_EQ(decodeLevel(bytes), (std::vector<MapObject>{{kCoin, 32, 64, 1}}));
   EXPECT_TRUE(decodeLevel({}).empty());
 }
 
@@ -190,7 +190,7 @@ TEST(LevelCheck, TheStartCellMustBeFree) {
   put(map, 0, kStartColumn, kStartRow, kGroundCell);
   EXPECT_EQ(check(map).size(), 1u);
   map.rows[kStartRow][kStartColumn] = kStartCell;
-  map.extras = {{kGroundKind, 96 + 31, 224 - 31, 0}};  // off the grid, one pixel over the start
+  map.extras = {{kGround, 96 + 31, 224 - 31, 0}};  // off the grid, one pixel over the start
   EXPECT_EQ(check(map).size(), 1u);
 }
 
@@ -238,8 +238,8 @@ int playRoute(const std::vector<MapObject>& objects, const std::string& route) {
     for (auto it = left.begin(); it != left.end(); ++it) {
       const bool overlaps = it->screen == screen && it->x < x + 32 && x < it->x + 32 && it->y < y + 32 && y < it->y + 32;
       if (!overlaps) continue;
-      if (it->kind == kGroundKind) return false;
-      if (it->kind == kCoinKind) {
+      if (it->kind == kGround) return false;
+      if (it->kind == kCoin) {
         left.erase(it);
         return true;
       }
@@ -271,7 +271,7 @@ int playRoute(const std::vector<MapObject>& objects, const std::string& route) {
     }
     if (!settle()) return -1;
   }
-  return static_cast<int>(std::count_if(left.begin(), left.end(), [](const MapObject& o) { return o.kind == kCoinKind; }));
+  return static_cast<int>(std::count_if(left.begin(), left.end(), [](const MapObject& o) { return o.kind == kCoin; }));
 }
 
 TEST(LevelRoute, CollectsEveryCoinWithoutTouchingGround) {
