@@ -77,6 +77,10 @@ std::uint64_t monotonicNanoseconds() {
 
 }  // namespace
 
+void SdlDestroy::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+void SdlDestroy::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+void SdlDestroy::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+
 SdlDevice::~SdlDevice() { shutdown(); }
 
 bool SdlDevice::fail(const std::string& reason) {
@@ -152,54 +156,51 @@ bool SdlDevice::openScreen(int width, int height, const std::string& title) {
   if (width <= 0 || height <= 0) {
     return fail("screen size must be positive");
   }
-  if (window_ != nullptr) {
-    unlockTexture();
-    SDL_DestroyTexture(texture_);
-    SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
-    window_ = nullptr;
-  }
-
-  window_ = createWindow(title, width, height);
-  if (window_ == nullptr) {
-    return fail(SDL_GetError());
-  }
-  // No vsync: the game paces itself, and a flip must not wait.
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer_ == nullptr) {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (renderer_ == nullptr) {
+  closeScreen();
+  if (!createScreen(title, width, height)) {
     fail(SDL_GetError());
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
+    closeScreen();
     return false;
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // sharp pixels when scaled
-  SDL_RenderSetLogicalSize(renderer_, width, height);
-  width_ = width;
-  height_ = height;
-  chooseScaling();
-
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width,
-                               height);
-  if (texture_ == nullptr) {
-    fail(SDL_GetError());
-    SDL_DestroyRenderer(renderer_);
-    SDL_DestroyWindow(window_);
-    renderer_ = nullptr;
-    window_ = nullptr;
-    return false;
-  }
-
   SDL_StopTextInput();  // keys are read as a snapshot; no input method wanted
   SDL_ShowCursor(SDL_DISABLE);
   hasFocus_ = true;
   SDL_SetRelativeMouseMode(SDL_TRUE);  // without it the pointer still moves, only less freely
   mouseEvents_.clear();
   return true;
+}
+
+// The window, its renderer and the texture the frame is drawn into; false as soon as one
+// cannot be made, with SDL's error set.
+bool SdlDevice::createScreen(const std::string& title, int width, int height) {
+  window_.reset(createWindow(title, width, height));
+  if (window_ == nullptr) {
+    return false;
+  }
+  // No vsync: the game paces itself, and a flip must not wait.
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+  if (renderer_ == nullptr) {
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  }
+  if (renderer_ == nullptr) {
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // sharp pixels when scaled
+  SDL_RenderSetLogicalSize(renderer_.get(), width, height);
+  width_ = width;
+  height_ = height;
+  chooseScaling();
+  texture_.reset(
+      SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height));
+  return texture_ != nullptr;
+}
+
+// The one place the screen is taken down: the texture first, then its renderer, then the window.
+void SdlDevice::closeScreen() {
+  unlockTexture();
+  texture_.reset();
+  renderer_.reset();
+  window_.reset();
 }
 
 // Full screen is asked of the window manager, which may say no, answer late, or be missing
@@ -225,11 +226,11 @@ SDL_Window* SdlDevice::createWindow(const std::string& title, int width, int hei
 void SdlDevice::chooseScaling() {
   int outputWidth = 0;
   int outputHeight = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight) != 0) {
+  if (SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight) != 0) {
     return;
   }
   const bool roomForDouble = outputWidth >= 2 * width_ && outputHeight >= 2 * height_;
-  SDL_RenderSetIntegerScale(renderer_, roomForDouble ? SDL_TRUE : SDL_FALSE);
+  SDL_RenderSetIntegerScale(renderer_.get(), roomForDouble ? SDL_TRUE : SDL_FALSE);
 }
 
 FrameBuffer SdlDevice::backBuffer() {
@@ -239,7 +240,7 @@ FrameBuffer SdlDevice::backBuffer() {
   if (!textureLocked_) {
     void* pixels = nullptr;
     int pitchBytes = 0;
-    if (SDL_LockTexture(texture_, nullptr, &pixels, &pitchBytes) != 0 || pixels == nullptr) {
+    if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitchBytes) != 0 || pixels == nullptr) {
       fail(SDL_GetError());
       return {};
     }
@@ -252,7 +253,7 @@ FrameBuffer SdlDevice::backBuffer() {
 
 void SdlDevice::unlockTexture() {
   if (textureLocked_) {
-    SDL_UnlockTexture(texture_);
+    SDL_UnlockTexture(texture_.get());
     textureLocked_ = false;
     locked_ = {};
   }
@@ -265,7 +266,7 @@ void SdlDevice::present() {
     return;
   }
   unlockTexture();
-  if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
+  if ((SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
     return;
   }
   // The bars beside a scaled frame need clearing; a frame that covers the output does not.
@@ -273,15 +274,15 @@ void SdlDevice::present() {
   int outputHeight = 0;
   float scaleX = 0.0f;
   float scaleY = 0.0f;
-  SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+  SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
+  SDL_RenderGetScale(renderer_.get(), &scaleX, &scaleY);
   const bool coversOutput = static_cast<float>(outputWidth) == scaleX * static_cast<float>(width_) &&
                             static_cast<float>(outputHeight) == scaleY * static_cast<float>(height_);
   if (!coversOutput) {
-    SDL_RenderClear(renderer_);
+    SDL_RenderClear(renderer_.get());
   }
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+  SDL_RenderPresent(renderer_.get());
   onShow_ = true;
   presentedAt_ = ticks();
 }
@@ -371,17 +372,17 @@ void SdlDevice::toggleFullScreen() {
   onShow_ = false;
   const bool toFullScreen = !display_.fullScreen;
   SDL_Rect desktop{};
-  if (toFullScreen && SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &desktop) == 0) {
+  if (toFullScreen && SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_.get()), 0), &desktop) == 0) {
     // As when the window was made: the desktop's size even where full screen is not granted.
-    SDL_SetWindowPosition(window_, desktop.x, desktop.y);
-    SDL_SetWindowSize(window_, desktop.w, desktop.h);
+    SDL_SetWindowPosition(window_.get(), desktop.x, desktop.y);
+    SDL_SetWindowSize(window_.get(), desktop.w, desktop.h);
   }
-  if (SDL_SetWindowFullscreen(window_, toFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+  if (SDL_SetWindowFullscreen(window_.get(), toFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
   display_.fullScreen = toFullScreen;
   if (!toFullScreen) {
     const int scale = std::clamp(display_.windowScale, 1, kMaxWindowScale);
-    SDL_SetWindowSize(window_, width_ * scale, height_ * scale);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    SDL_SetWindowSize(window_.get(), width_ * scale, height_ * scale);
+    SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
   chooseScaling();
 }
@@ -541,12 +542,12 @@ void SdlDevice::messageBox(const std::string& title, const std::string& text, Me
     SDL_ShowCursor(SDL_ENABLE);
   }
   const Uint32 flags = icon == MessageIcon::Information ? SDL_MESSAGEBOX_INFORMATION : 0;
-  if (SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), window_) != 0) {
+  if (SDL_ShowSimpleMessageBox(flags, title.c_str(), text.c_str(), window_.get()) != 0) {
     // No system box here (an X server without core fonts, for one): say it, and show the
     // game's own box instead.
     std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
     std::fflush(stderr);
-    showOwnMessageBox(title, text, icon, window_, [this] { showLastFrame(); });
+    showOwnMessageBox(title, text, icon, window_.get(), [this] { showLastFrame(); });
   }
   if (window_ != nullptr) {
     SDL_ShowCursor(SDL_DISABLE);
@@ -559,8 +560,8 @@ void SdlDevice::messageBox(const std::string& title, const std::string& text, Me
 
 // Without a window manager nobody hands the keyboard back once a box has gone.
 void SdlDevice::takeKeyboardBack() {
-  SDL_RaiseWindow(window_);
-  SDL_SetWindowInputFocus(window_);
+  SDL_RaiseWindow(window_.get());
+  SDL_SetWindowInputFocus(window_.get());
   showLastFrame();
 }
 
@@ -569,13 +570,13 @@ void SdlDevice::showLastFrame() {
   if (renderer_ == nullptr || textureLocked_) {
     return;
   }
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  SDL_RenderClear(renderer_.get());
+  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+  SDL_RenderPresent(renderer_.get());
 }
 
 std::string SdlDevice::windowTitle() const {
-  return window_ != nullptr ? std::string(SDL_GetWindowTitle(window_)) : std::string();
+  return window_ != nullptr ? std::string(SDL_GetWindowTitle(window_.get())) : std::string();
 }
 
 // --- shutdown ----------------------------------------------------------------------------
@@ -594,23 +595,11 @@ void SdlDevice::shutdown() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     audioUp_ = false;
   }
-  unlockTexture();
   if (window_ != nullptr) {
     SDL_SetRelativeMouseMode(SDL_FALSE);
     SDL_ShowCursor(SDL_ENABLE);
   }
-  if (texture_ != nullptr) {
-    SDL_DestroyTexture(texture_);
-    texture_ = nullptr;
-  }
-  if (renderer_ != nullptr) {
-    SDL_DestroyRenderer(renderer_);
-    renderer_ = nullptr;
-  }
-  if (window_ != nullptr) {
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
-  }
+  closeScreen();
   mouseEvents_.clear();
   gamepads_.close();
   if (videoUp_) {

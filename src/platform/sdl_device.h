@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/device.h"
@@ -25,6 +26,13 @@ struct Mix_Chunk;
 union SDL_Event;
 
 namespace tromml::platform {
+
+// Destroys what SDL made for the screen; the owners below hold it.
+struct SdlDestroy {
+  void operator()(SDL_Window* window) const;
+  void operator()(SDL_Renderer* renderer) const;
+  void operator()(SDL_Texture* texture) const;
+};
 
 // How the picture is shown. The default is what the player gets without options.
 struct DisplaySettings {
@@ -88,6 +96,8 @@ class SdlDevice final : public Device {
   void toggleFullScreen();
   void takeFocus();
   void loseFocus();
+  bool createScreen(const std::string& title, int width, int height);
+  void closeScreen();
   SDL_Window* createWindow(const std::string& title, int width, int height) const;
   void chooseScaling();
   void takeKeyboardBack();
@@ -101,9 +111,10 @@ class SdlDevice final : public Device {
   bool audioUp_ = false;
   bool mixerOpen_ = false;
 
-  SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;
+  // The open screen, declared in the order it is made (and so destroyed in reverse).
+  std::unique_ptr<SDL_Window, SdlDestroy> window_;
+  std::unique_ptr<SDL_Renderer, SdlDestroy> renderer_;
+  std::unique_ptr<SDL_Texture, SdlDestroy> texture_;
   int width_ = 0;
   int height_ = 0;
   FrameBuffer locked_;  // pixels of the texture while it is locked

@@ -96,6 +96,27 @@ TEST_F(SdlDeviceTest, ScreenKeepsWhatWasComposedAcrossPresents) {
   device.present();
 }
 
+// A second screen takes the first one's place, also while the first one's frame is being drawn.
+TEST_F(SdlDeviceTest, ScreenOpensAgainInPlaceOfTheFirst) {
+  ASSERT_TRUE(device.initVideo()) << device.lastError();
+  ASSERT_TRUE(device.openScreen(1024, 768, "first")) << device.lastError();
+  ASSERT_NE(device.backBuffer().pixels, nullptr);
+  ASSERT_TRUE(device.openScreen(320, 200, "second")) << device.lastError();
+  EXPECT_EQ(device.windowTitle(), "second");
+  const FrameBuffer frame = device.backBuffer();
+  ASSERT_NE(frame.pixels, nullptr);
+  EXPECT_EQ(frame.width, 320);
+  EXPECT_EQ(frame.height, 200);
+  frame.pixels[0] = 0x123456;
+  device.present();
+  EXPECT_EQ(device.backBuffer().pixels[0], 0x123456u);
+  EXPECT_FALSE(device.openScreen(0, 200, "third"));
+  EXPECT_EQ(device.windowTitle(), "second") << "a refused size leaves the open screen be";
+  device.shutdown();
+  EXPECT_EQ(device.windowTitle(), "");
+  EXPECT_EQ(device.backBuffer().pixels, nullptr);
+}
+
 TEST_F(SdlDeviceTest, InputStartsQuietAndHeld) {
   ASSERT_TRUE(device.initVideo()) << device.lastError();
   ASSERT_TRUE(device.openScreen(1024, 768, "Tromml 1.0")) << device.lastError();
