@@ -19,6 +19,10 @@ constexpr const char* kWindowTitle = "Tromml 1.0";
 constexpr const char* kResourceList = "./data/ressources.txt";
 constexpr const char* kStyleSheet = "gui.style";
 
+void reportFailedService(const char* name, const platform::Platform& platform) {
+  std::cerr << "tromml: cannot start the " << name << " service: " << platform.lastError() << '\n';
+}
+
 // Starts the four platform services in their order; the first that fails ends start-up.
 bool startServices(platform::Platform& platform) {
   struct Service {
@@ -33,7 +37,7 @@ bool startServices(platform::Platform& platform) {
   };
   for (const Service& service : kServices) {
     if (!(platform.*service.start)()) {
-      std::cerr << "tromml: cannot start the " << service.name << " service: " << platform.lastError() << '\n';
+      reportFailedService(service.name, platform);
       return false;
     }
   }
@@ -50,7 +54,13 @@ bool startUp(GameState& state, platform::Platform& platform) {
   }
   game::PlayState& play = state.play;
   play.startPauseMs = 0;
-  platform.openScreen(platform::kScreenWidth, platform::kScreenHeight, 32, kWindowTitle);
+  // Without a screen there is no game to see: a screen that cannot be opened ends start-up
+  // like a service that cannot be started.
+  if (!platform.openScreen(platform::kScreenWidth, platform::kScreenHeight, 32, kWindowTitle)) {
+    reportFailedService("screen", platform);
+    shutdown(platform);
+    return false;
+  }
 
   play.screenState = game::kMainScreen;
   play.levelsStarted = 0;

@@ -17,7 +17,8 @@ inline constexpr int kExitServiceFailed = 1;
 
 // Start-up: platform services, the screen, the registry, the style sheet and the
 // permanent widgets. False (after shutting the platform down again and writing one
-// line naming the failed service to standard error) when a service fails.
+// line naming the failed service to standard error) when a service fails or the screen
+// cannot be opened.
 bool startUp(GameState& state, platform::Platform& platform);
 // The tail of start-up and of the return from game over: level list, menu buttons, lives.
 void enterMainMenu(game::PlayState& play, gui::Toolkit& toolkit, platform::Platform& platform);

@@ -42,8 +42,8 @@ bool HeadlessDevice::initSound() { return init(Service::Sound, "sound"); }
 // --- screen ------------------------------------------------------------------------------
 
 bool HeadlessDevice::openScreen(int width, int height, const std::string& title) {
-  if (failed(Service::Video)) {
-    lastError_ = "video fails as the test asked";
+  if (failed(Service::Video) || failed(Service::Screen)) {
+    lastError_ = failed(Service::Video) ? "video fails as the test asked" : "screen fails as the test asked";
     return false;
   }
   if (width <= 0 || height <= 0 || width > kMaxScreenSide || height > kMaxScreenSide) {

@@ -19,7 +19,8 @@ namespace tromml::platform {
 
 class HeadlessDevice final : public Device {
  public:
-  enum class Service { Video, Keyboard, Mouse, Sound };
+  // Screen is no service of its own: failing it makes only openScreen() fail.
+  enum class Service { Video, Keyboard, Mouse, Sound, Screen };
 
   struct PlayedSound {
     SoundHandle handle = 0;
@@ -72,7 +73,7 @@ class HeadlessDevice final : public Device {
   void shutdown() override { ++shutdownCalls_; }
 
   // --- script -----------------------------------------------------------------------
-  // The service's init answers false from now on.
+  // The service's init (for Screen: openScreen) answers false from now on.
   void failService(Service service);
   // Moves the clock on (wrapping at 2^32 like the real one).
   void advance(std::uint32_t ms) { now_ += ms; }

@@ -27,6 +27,7 @@ TEST(StartUp, AFailingServiceStopsAtOnceAndEndsWithAnError) {
       {HeadlessDevice::Service::Keyboard, 2, "keyboard"},
       {HeadlessDevice::Service::Mouse, 3, "mouse"},
       {HeadlessDevice::Service::Sound, 4, "sound"},
+      {HeadlessDevice::Service::Screen, 4, "screen"},
   };
   for (const Case& c : cases) {
     HeadlessGame game;

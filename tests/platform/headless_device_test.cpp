@@ -45,6 +45,18 @@ TEST(HeadlessServices, FailOnlyWhereAskedAndRecordTheOrder) {
             (std::vector<Service>{Service::Video, Service::Keyboard, Service::Mouse, Service::Sound}));
 }
 
+TEST(HeadlessServices, AFailedScreenLeavesEveryServiceUp) {
+  HeadlessDevice device;
+  device.failService(Service::Screen);
+  EXPECT_TRUE(device.initVideo());
+  EXPECT_TRUE(device.initKeyboard());
+  EXPECT_TRUE(device.initMouse());
+  EXPECT_TRUE(device.initSound());
+  EXPECT_FALSE(device.openScreen(1024, 768, "Tromml 1.0"));
+  EXPECT_EQ(device.lastError(), "screen fails as the test asked");
+  EXPECT_FALSE(device.screenOpen());
+}
+
 TEST(HeadlessServices, FailedVideoOpensNoScreenAndFailedSoundMakesNoSounds) {
   HeadlessDevice device;
   device.failService(Service::Video);
