@@ -110,8 +110,9 @@ const bool registered = [] {
   for (const Compositor::Kernel kernel : Compositor::availableKernels()) {
     benchmark::RegisterBenchmark((std::string("Frame/") + Compositor::kernelName(kernel)).c_str(), Frame, kernel);
   }
-  benchmark::RegisterBenchmark((std::string("Frame/chosen:") + Compositor::kernelName(Compositor::bestKernel())).c_str(),
-                               Frame, Compositor::bestKernel());
+  benchmark::RegisterBenchmark(
+      (std::string("Frame/chosen:") + Compositor::kernelName(Compositor::bestKernel())).c_str(), Frame,
+      Compositor::bestKernel());
   return true;
 }();
 

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_state.h"
 #include "game/collision.h"
 #include "game/game_step.h"
 #include "game/objects_by_screen.h"
@@ -31,7 +32,6 @@
 #include "platform/platform.h"
 #include "resources/registry.h"
 #include "resources/resource_index.h"
-#include "app/game_state.h"
 
 namespace {
 
@@ -131,7 +131,8 @@ struct World {
 
 void runFrames(benchmark::State& bench, World& world) {
   world.frame();
-  if (world.state.play.playerDead != 0 || world.state.play.player.coins != 0) bench.SkipWithError("the player touched something");
+  if (world.state.play.playerDead != 0 || world.state.play.player.coins != 0)
+    bench.SkipWithError("the player touched something");
   for (auto _ : bench) world.frame();
 }
 
@@ -173,7 +174,9 @@ struct Overlapping : World {
 struct Pixels {
   std::vector<platform::Colour> colours;
   platform::Colour key = platform::kMagenta;
-  bool opaque(int x, int y) const { return colours[static_cast<std::size_t>(y) * 32 + static_cast<std::size_t>(x)] != key; }
+  bool opaque(int x, int y) const {
+    return colours[static_cast<std::size_t>(y) * 32 + static_cast<std::size_t>(x)] != key;
+  }
 };
 
 Pixels pixelsOf(platform::Platform& platform, platform::SpriteHandle sprite) {
@@ -216,9 +219,12 @@ BENCHMARK(CollisionMasks)->Arg(0)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 void CollisionPixelLoops(benchmark::State& bench) {
   Overlapping world(static_cast<int>(bench.range(0)));
-  const Pixels player = pixelsOf(world.platform, resources::lookupResource(world.state.registry, world.state.clock, "stromml"));
-  const Pixels ground = pixelsOf(world.platform, resources::lookupResource(world.state.registry, world.state.clock, "boden1"));
-  const Pixels coin = pixelsOf(world.platform, resources::lookupResource(world.state.registry, world.state.clock, "coin"));
+  const Pixels player =
+      pixelsOf(world.platform, resources::lookupResource(world.state.registry, world.state.clock, "stromml"));
+  const Pixels ground =
+      pixelsOf(world.platform, resources::lookupResource(world.state.registry, world.state.clock, "boden1"));
+  const Pixels coin =
+      pixelsOf(world.platform, resources::lookupResource(world.state.registry, world.state.clock, "coin"));
   for (auto _ : bench) {
     int touched = 0;
     for (const game::LevelObject& object : world.state.levelData.levelObjects) {
@@ -234,7 +240,9 @@ BENCHMARK(CollisionPixelLoops)->Arg(0)->Arg(16)->Unit(benchmark::kMicrosecond);
 void TouchTestOverlapping(benchmark::State& bench) {
   Overlapping world(static_cast<int>(bench.range(0)));
   for (auto _ : bench) {
-    if (game::touchTest(world.state.play, world.state.levelData, world.state.registry, world.state.clock, world.platform) != game::kTouchedNothing) bench.SkipWithError("touched");
+    if (game::touchTest(world.state.play, world.state.levelData, world.state.registry, world.state.clock,
+                        world.platform) != game::kTouchedNothing)
+      bench.SkipWithError("touched");
   }
 }
 BENCHMARK(TouchTestOverlapping)->Arg(0)->Arg(16)->Unit(benchmark::kMicrosecond);

@@ -12,10 +12,12 @@ namespace {
 
 // A level list in UTF-8 with the byte-order mark, or without it as Linux editors save it.
 std::string levelList(int levels, bool withMark) {
-  std::string file = std::string(withMark ? "\xEF\xBB\xBF" : "") + "[general]\nlevels = " + std::to_string(levels) + "\n";
+  std::string file =
+      std::string(withMark ? "\xEF\xBB\xBF" : "") + "[general]\nlevels = " + std::to_string(levels) + "\n";
   for (int level = 1; level <= levels; ++level) {
     const std::string number = std::to_string(level);
-    file += "[" + number + "]\nmap = level" + number + ".lev\ndesc = Stufe " + number + " \xE2\x80\x93 M\xC3\xBCnzen\\nLos\n";
+    file += "[" + number + "]\nmap = level" + number + ".lev\ndesc = Stufe " + number +
+            " \xE2\x80\x93 M\xC3\xBCnzen\\nLos\n";
   }
   return file;
 }

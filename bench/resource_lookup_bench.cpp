@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "resources/registry.h"
 #include "app/game_state.h"
+#include "resources/registry.h"
 
 namespace {
 

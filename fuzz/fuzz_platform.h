@@ -51,9 +51,7 @@ inline platform::Platform& fuzzPlatform() {
   return instance;
 }
 
-inline std::span<const std::uint8_t> inputBytes(const std::uint8_t* data, std::size_t size) {
-  return {data, size};
-}
+inline std::span<const std::uint8_t> inputBytes(const std::uint8_t* data, std::size_t size) { return {data, size}; }
 
 }  // namespace tromml::fuzz
 

@@ -105,8 +105,7 @@ void bmpSeeds() {
   put("bmp", "masks16_4x2.bmp", bmp(4, 2, 16, 3, rows(4, 2, 16)));
   put("bmp", "masks32_4x2.bmp", bmp(4, 2, 32, 3, rows(4, 2, 32)));
   // Run-length codes: runs, an absolute stretch, a jump, line and picture ends.
-  put("bmp", "rle8_8x3.bmp",
-      bmp(8, 3, 8, 1, {4, 7, 0, 4, 1, 2, 3, 4, 0, 0, 0, 2, 2, 1, 3, 9, 0, 0, 8, 200, 0, 1}));
+  put("bmp", "rle8_8x3.bmp", bmp(8, 3, 8, 1, {4, 7, 0, 4, 1, 2, 3, 4, 0, 0, 0, 2, 2, 1, 3, 9, 0, 0, 8, 200, 0, 1}));
   put("bmp", "rle4_8x3.bmp", bmp(8, 3, 4, 2, {8, 0x12, 0, 0, 0, 4, 0x34, 0x56, 0, 0, 6, 0x77, 0, 1}));
   Bytes topDown = bmp(3, 2, 24, 0, rows(3, 2, 24));
   topDown[22] = 0xFE;  // height -2

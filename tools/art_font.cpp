@@ -64,8 +64,7 @@ constexpr Glyph kGlyphs[] = {
 
 const Glyph* findGlyph(char character) {
   // A small 'x' keeps its own glyph (sizes like 32x32); other letters are upper-cased.
-  const char wanted =
-      character == 'x' ? 'x' : static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+  const char wanted = character == 'x' ? 'x' : static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
   for (const Glyph& glyph : kGlyphs) {
     if (glyph.character == wanted) return &glyph;
   }

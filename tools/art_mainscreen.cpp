@@ -149,12 +149,18 @@ const char* const* titleGlyph(char letter) {
   static const char* const kL[kTitleRows] = {"##.....", "##.....", "##.....", "##.....",
                                              "##.....", "##.....", "#######", "#######"};
   switch (letter) {
-    case 'T': return kT;
-    case 'R': return kR;
-    case 'O': return kO;
-    case 'M': return kM;
-    case 'L': return kL;
-    default: return nullptr;
+    case 'T':
+      return kT;
+    case 'R':
+      return kR;
+    case 'O':
+      return kO;
+    case 'M':
+      return kM;
+    case 'L':
+      return kL;
+    default:
+      return nullptr;
   }
 }
 

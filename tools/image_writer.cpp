@@ -35,9 +35,7 @@ std::vector<std::uint8_t> rgbBytes(const Picture& picture) {
   return rgb;
 }
 
-void putTag(std::vector<std::uint8_t>& out, const char* tag) {
-  out.insert(out.end(), tag, tag + 4);
-}
+void putTag(std::vector<std::uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 
 }  // namespace
 
@@ -81,7 +79,8 @@ std::vector<std::uint8_t> encodeBmp(const Picture& picture) {
 
 namespace {
 
-std::vector<std::uint8_t> writePng(const Picture& picture, const std::vector<std::uint8_t>& samples, png_uint_32 format) {
+std::vector<std::uint8_t> writePng(const Picture& picture, const std::vector<std::uint8_t>& samples,
+                                   png_uint_32 format) {
   png_image image;
   std::memset(&image, 0, sizeof image);
   image.version = PNG_IMAGE_VERSION;
@@ -130,9 +129,7 @@ struct JpegErrorExit {
   std::jmp_buf jump;
 };
 
-[[noreturn]] void jpegFail(j_common_ptr info) {
-  std::longjmp(reinterpret_cast<JpegErrorExit*>(info->err)->jump, 1);
-}
+[[noreturn]] void jpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrorExit*>(info->err)->jump, 1); }
 
 void jpegQuiet(j_common_ptr) {}
 

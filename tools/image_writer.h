@@ -16,8 +16,8 @@ struct Picture {
 };
 
 // Encoded file contents; empty on failure.
-std::vector<std::uint8_t> encodeBmp(const Picture& picture);   // 24-bit, bottom-up
-std::vector<std::uint8_t> encodePng(const Picture& picture);   // 8-bit RGB
+std::vector<std::uint8_t> encodeBmp(const Picture& picture);  // 24-bit, bottom-up
+std::vector<std::uint8_t> encodePng(const Picture& picture);  // 8-bit RGB
 // 8-bit RGBA; alpha holds one byte per pixel (0 = clear, 255 = solid).
 std::vector<std::uint8_t> encodePngWithAlpha(const Picture& picture, const std::vector<std::uint8_t>& alpha);
 

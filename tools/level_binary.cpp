@@ -15,11 +15,16 @@ void putInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
 
 std::string_view kindName(std::int32_t kind) {
   switch (kind) {
-    case kGround: return "ground";
-    case kCoin: return "coin";
-    case kGrass: return "grass";
-    case kGrassRight: return "grassr";
-    default: return "";
+    case kGround:
+      return "ground";
+    case kCoin:
+      return "coin";
+    case kGrass:
+      return "grass";
+    case kGrassRight:
+      return "grassr";
+    default:
+      return "";
   }
 }
 
@@ -57,7 +62,7 @@ class ByteReader {
 std::vector<std::uint8_t> encodeLevel(const std::vector<MapObject>& objects) {
   std::vector<std::uint8_t> out;
   for (int i = 0; i < 5; ++i) putInt32(out, 0);  // headerReal (0.0f) and headerNumber1..4
-  putInt32(out, 0);                                // valueCount
+  putInt32(out, 0);                              // valueCount
   putInt32(out, static_cast<std::int32_t>(objects.size()));
   putInt32(out, 0);  // headerNumber5
   std::int32_t number = 0;

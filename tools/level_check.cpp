@@ -69,8 +69,8 @@ class Field {
 
   static std::string describe(const MapObject& coin) {
     return "coin at x " + std::to_string(coin.x) + ", y " + std::to_string(coin.y) + " on screen " +
-           std::to_string(coin.screen) + " (column " + std::to_string(floorDiv(coin.x, kCellSize)) +
-           ", row " + std::to_string(floorDiv(coin.y, kCellSize)) + ")";
+           std::to_string(coin.screen) + " (column " + std::to_string(floorDiv(coin.x, kCellSize)) + ", row " +
+           std::to_string(floorDiv(coin.y, kCellSize)) + ")";
   }
 
  private:
@@ -79,12 +79,15 @@ class Field {
   void markGround(const MapObject& ground) {
     if (ground.screen < 0 || ground.screen >= screens_) return;
     const std::int64_t firstColumn = std::max<std::int64_t>(floorDiv(ground.x, kCellSize), 0);
-    const std::int64_t lastColumn = std::min<std::int64_t>(floorDiv(std::int64_t{ground.x} + kCellSize - 1, kCellSize), kCellColumns - 1);
+    const std::int64_t lastColumn =
+        std::min<std::int64_t>(floorDiv(std::int64_t{ground.x} + kCellSize - 1, kCellSize), kCellColumns - 1);
     const std::int64_t firstRow = std::max<std::int64_t>(floorDiv(ground.y, kCellSize), 0);
-    const std::int64_t lastRow = std::min<std::int64_t>(floorDiv(std::int64_t{ground.y} + kCellSize - 1, kCellSize), kRowsPerScreen - 1);
+    const std::int64_t lastRow =
+        std::min<std::int64_t>(floorDiv(std::int64_t{ground.y} + kCellSize - 1, kCellSize), kRowsPerScreen - 1);
     for (std::int64_t column = firstColumn; column <= lastColumn; ++column) {
       for (std::int64_t row = firstRow; row <= lastRow; ++row) {
-        deadly_[static_cast<std::size_t>(cellId(ground.screen, static_cast<int>(column), static_cast<int>(row)))] = true;
+        deadly_[static_cast<std::size_t>(cellId(ground.screen, static_cast<int>(column), static_cast<int>(row)))] =
+            true;
       }
     }
   }
@@ -188,7 +191,8 @@ std::optional<std::string> findRoute(const std::vector<MapObject>& objects, int 
   for (const int cell : field.coinCells()) {
     if (cell != kNoCell) ++coinsIn[static_cast<std::size_t>(cell)];
   }
-  std::size_t left = field.coinCells().size() - static_cast<std::size_t>(coinsIn[static_cast<std::size_t>(field.start())]);
+  std::size_t left =
+      field.coinCells().size() - static_cast<std::size_t>(coinsIn[static_cast<std::size_t>(field.start())]);
   coinsIn[static_cast<std::size_t>(field.start())] = 0;
 
   std::string route;

@@ -95,8 +95,8 @@ int decompile(const std::string& levelPath, const std::optional<std::string>& ma
     std::cerr << levelPath << ": cannot be read\n";
     return 1;
   }
-  const std::string text = formatMap(mapFromObjects(decodeLevel(
-      std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()))));
+  const std::string text = formatMap(
+      mapFromObjects(decodeLevel(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()))));
   if (!mapPath) {
     std::cout << text;
     return 0;

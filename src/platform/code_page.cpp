@@ -35,9 +35,7 @@ char byteOfCharacter(char32_t character) {
   return kUnknown;
 }
 
-bool isContinuation(std::uint8_t byte) {
-  return (byte & 0xC0) == 0x80;
-}
+bool isContinuation(std::uint8_t byte) { return (byte & 0xC0) == 0x80; }
 
 struct DecodedCharacter {
   char32_t character = 0;

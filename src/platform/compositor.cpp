@@ -221,8 +221,7 @@ template <bool kOverClear>
 // already there), and whole vectors are stored. No masked stores, which some processors
 // run slowly; a piece of fewer than 8 shown pixels at a clipped edge goes pixel by pixel.
 template <bool kOverClear>
-[[gnu::target("avx2")]] void blitKeyedRowsAvx2(const Command& c, const Band& target, int first, int end,
-                                               Pixel clear) {
+[[gnu::target("avx2")]] void blitKeyedRowsAvx2(const Command& c, const Band& target, int first, int end, Pixel clear) {
   const Image& image = *c.image;
   const CollisionMask& mask = *c.mask;
   const __m256i background = _mm256_set1_epi32(static_cast<int>(clear));
@@ -357,7 +356,8 @@ struct Compositor::Commands {
   // owning pointer and is called only when it is not kept yet.
   template <typename T, typename Share>
   const T* keep(const T* data, Share share) {
-    const void*& slot = recording.recentlyKept[(reinterpret_cast<std::uintptr_t>(data) >> 6) % recording.recentlyKept.size()];
+    const void*& slot =
+        recording.recentlyKept[(reinterpret_cast<std::uintptr_t>(data) >> 6) % recording.recentlyKept.size()];
     if (slot != data) {
       recording.kept.push_back(share());
       slot = data;
@@ -381,8 +381,7 @@ struct Compositor::Commands {
   bool sameAsComposed() const {
     const FrameList& now = recording;
     const FrameList& then = composed;
-    return composedValid && now.cleared && then.cleared && now.clearColour == then.clearColour &&
-           now.list == then.list;
+    return composedValid && now.cleared && then.cleared && now.clearColour == then.clearColour && now.list == then.list;
   }
 
   void render(FrameList& frameList, const FrameBuffer& target) {
@@ -517,8 +516,8 @@ const char* Compositor::kernelName(Kernel kernel) {
 Compositor::Compositor(int width, int height, Kernel kernel)
     : commands_(std::make_unique<Commands>()), width_(std::max(width, 0)), height_(std::max(height, 0)) {
   const std::vector<Kernel> available = availableKernels();
-  commands_->kernel = std::find(available.begin(), available.end(), kernel) != available.end() ? kernel
-                                                                                              : Kernel::Portable;
+  commands_->kernel =
+      std::find(available.begin(), available.end(), kernel) != available.end() ? kernel : Kernel::Portable;
   commands_->keyed = keyedRowsOf(commands_->kernel);
   commands_->width = width_;
   commands_->height = height_;

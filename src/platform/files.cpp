@@ -30,9 +30,7 @@ bool isUsablePath(const std::string& path) {
   return !path.empty() && path.find('\0') == std::string::npos;
 }
 
-bool isLineEnd(std::uint8_t byte) {
-  return byte == '\n' || byte == '\r' || byte == 0;
-}
+bool isLineEnd(std::uint8_t byte) { return byte == '\n' || byte == '\r' || byte == 0; }
 
 // read() that retries when interrupted; a negative result is a real error.
 ssize_t readSome(int fd, std::uint8_t* into, std::size_t count) {
@@ -104,7 +102,7 @@ struct FileTable::OpenFile {
   std::vector<std::uint8_t> buffer;  // the unread bytes are buffer[pos, end)
   std::size_t pos = 0;
   std::size_t end = 0;
-  bool exhausted = false;            // the descriptor has nothing more to give
+  bool exhausted = false;  // the descriptor has nothing more to give
 
   OpenFile() = default;
   OpenFile(const OpenFile&) = delete;
@@ -119,8 +117,8 @@ struct FileTable::OpenFile {
     wanted = std::min(wanted, buffer.size());
     if (end - pos >= wanted || fd < 0 || exhausted) return;
     if (pos > 0) {
-      std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(pos),
-                buffer.begin() + static_cast<std::ptrdiff_t>(end), buffer.begin());
+      std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(pos), buffer.begin() + static_cast<std::ptrdiff_t>(end),
+                buffer.begin());
       end -= pos;
       pos = 0;
     }

@@ -15,8 +15,8 @@
 #include <array>
 #include <climits>
 #include <cmath>
-#include <cstdarg>
 #include <csetjmp>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -29,9 +29,7 @@ namespace {
 
 using Bytes = std::span<const std::uint8_t>;
 
-Pixel rgbPixel(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
-  return (red << 16) | (green << 8) | blue;
-}
+Pixel rgbPixel(std::uint32_t red, std::uint32_t green, std::uint32_t blue) { return (red << 16) | (green << 8) | blue; }
 
 // ---- BMP ----------------------------------------------------------------------------------
 
@@ -78,8 +76,15 @@ bool bmpHeaderSane(Bytes bytes) {
   if (!imageSizeAllowed(width, height) || planes != 1) return false;
 
   switch (bitCount) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: return false;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+      break;
+    default:
+      return false;
   }
   const bool rle = compression == kBmpRle8 || compression == kBmpRle4;
   if (compression == kBmpRle8 && bitCount != 8) return false;
@@ -293,7 +298,8 @@ struct TiffStream {
 tmsize_t tiffRead(thandle_t handle, void* data, tmsize_t size) {
   auto* stream = static_cast<TiffStream*>(handle);
   if (size <= 0 || stream->position >= stream->bytes.size()) return 0;
-  const std::uint64_t count = std::min<std::uint64_t>(static_cast<std::uint64_t>(size), stream->bytes.size() - stream->position);
+  const std::uint64_t count =
+      std::min<std::uint64_t>(static_cast<std::uint64_t>(size), stream->bytes.size() - stream->position);
   std::memcpy(data, stream->bytes.data() + stream->position, static_cast<std::size_t>(count));
   stream->position += count;
   return static_cast<tmsize_t>(count);
@@ -351,8 +357,8 @@ std::optional<Image> decodeTiff(Bytes bytes) {
   TIFFOpenOptionsSetWarningHandlerExtR(options, tiffQuiet, nullptr);
   TiffStream stream{bytes, 0};
   // "m": no memory mapping; the first directory is the picture, the rest are ignored.
-  TIFF* tiff = TIFFClientOpenExt("picture", "rm", &stream, tiffRead, tiffWrite, tiffSeek, tiffClose, tiffSize,
-                                 tiffMap, tiffUnmap, options);
+  TIFF* tiff = TIFFClientOpenExt("picture", "rm", &stream, tiffRead, tiffWrite, tiffSeek, tiffClose, tiffSize, tiffMap,
+                                 tiffUnmap, options);
   TIFFOpenOptionsFree(options);
   if (tiff == nullptr) return std::nullopt;
   std::optional<Image> result = readTiff(tiff);
@@ -376,11 +382,16 @@ ImageFormat detectImageFormat(std::span<const std::uint8_t> bytes) {
 
 std::optional<Image> decodeImage(std::span<const std::uint8_t> bytes, const DecoderSet& registered) {
   switch (detectImageFormat(bytes)) {
-    case ImageFormat::Bmp: return decodeBmp(bytes);
-    case ImageFormat::Png: return registered.png ? decodePng(bytes) : std::nullopt;
-    case ImageFormat::Jpeg: return registered.jpeg ? decodeJpeg(bytes) : std::nullopt;
-    case ImageFormat::Tiff: return registered.tiff ? decodeTiff(bytes) : std::nullopt;
-    case ImageFormat::Unknown: break;
+    case ImageFormat::Bmp:
+      return decodeBmp(bytes);
+    case ImageFormat::Png:
+      return registered.png ? decodePng(bytes) : std::nullopt;
+    case ImageFormat::Jpeg:
+      return registered.jpeg ? decodeJpeg(bytes) : std::nullopt;
+    case ImageFormat::Tiff:
+      return registered.tiff ? decodeTiff(bytes) : std::nullopt;
+    case ImageFormat::Unknown:
+      break;
   }
   return std::nullopt;
 }

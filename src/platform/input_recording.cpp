@@ -175,7 +175,8 @@ bool InputRecordReader::takeBody(InputRecord& read, const std::string& where) {
     case InputRecord::Kind::Keyboard: {
       std::uint8_t bits[kKeyBytes] = {};
       if (!take(bits)) return fail(where + " is cut short");
-      for (std::size_t code = 0; code < read.keys.size(); ++code) read.keys[code] = (bits[code / 8] >> (code % 8) & 1) != 0;
+      for (std::size_t code = 0; code < read.keys.size(); ++code)
+        read.keys[code] = (bits[code / 8] >> (code % 8) & 1) != 0;
       return true;
     }
     case InputRecord::Kind::MouseEvent: {

@@ -254,8 +254,10 @@ bool Platform::examineMouse() {
     switch (event.kind) {
       case MouseEvent::Kind::Motion:
         // Widen before adding: a hostile delta must not overflow.
-        mouseX_ = static_cast<int>(std::clamp<long long>(static_cast<long long>(mouseX_) + event.dx, 0, kScreenWidth - 1));
-        mouseY_ = static_cast<int>(std::clamp<long long>(static_cast<long long>(mouseY_) + event.dy, 0, kScreenHeight - 1));
+        mouseX_ =
+            static_cast<int>(std::clamp<long long>(static_cast<long long>(mouseX_) + event.dx, 0, kScreenWidth - 1));
+        mouseY_ =
+            static_cast<int>(std::clamp<long long>(static_cast<long long>(mouseY_) + event.dy, 0, kScreenHeight - 1));
         break;
       case MouseEvent::Kind::ButtonDown:
       case MouseEvent::Kind::ButtonUp:
@@ -268,9 +270,7 @@ bool Platform::examineMouse() {
   return true;
 }
 
-bool Platform::mouseButtonDown(int button) const {
-  return button >= 1 && button <= 3 && mouseButtons_[button];
-}
+bool Platform::mouseButtonDown(int button) const { return button >= 1 && button <= 3 && mouseButtons_[button]; }
 
 // --- sound --------------------------------------------------------------------------
 

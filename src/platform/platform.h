@@ -75,8 +75,8 @@ class Platform {
   void setTransparentColour(SpriteHandle sprite, Colour colour);
   void displaySprite(SpriteHandle sprite, int x, int y);
   void displayTransparentSprite(SpriteHandle sprite, int x, int y);
-  bool spritePixelCollision(SpriteHandle first, int firstX, int firstY, SpriteHandle second,
-                            int secondX, int secondY) const;
+  bool spritePixelCollision(SpriteHandle first, int firstX, int firstY, SpriteHandle second, int secondX,
+                            int secondY) const;
   void registerPngDecoder() { decoders_.png = true; }
   void registerJpegDecoder() { decoders_.jpeg = true; }
   void registerTiffDecoder() { decoders_.tiff = true; }

@@ -30,14 +30,9 @@ namespace {
 // A level list is a few hundred kilobytes at most; anything far larger is not ours.
 constexpr std::size_t kMaxPreferenceFileBytes = 16 * 1024 * 1024;
 
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
-bool isBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-bool isLineEnd(char c) {
-  return c == '\n' || c == '\r';
-}
+bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 std::string_view trimBlanks(std::string_view text) {
   while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);

@@ -217,8 +217,7 @@ SDL_Window* SdlDevice::createWindow(const std::string& title, int width, int hei
   if (SDL_GetDisplayBounds(0, &desktop) != 0) {
     desktop = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
   }
-  return SDL_CreateWindow(title.c_str(), desktop.x, desktop.y, desktop.w, desktop.h,
-                          SDL_WINDOW_FULLSCREEN_DESKTOP);
+  return SDL_CreateWindow(title.c_str(), desktop.x, desktop.y, desktop.w, desktop.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 // Whole multiples keep every game pixel the same size; only a desktop with room for at
@@ -244,8 +243,7 @@ FrameBuffer SdlDevice::backBuffer() {
       fail(SDL_GetError());
       return {};
     }
-    locked_ = FrameBuffer{static_cast<Pixel*>(pixels), pitchBytes / static_cast<int>(sizeof(Pixel)),
-                          width_, height_};
+    locked_ = FrameBuffer{static_cast<Pixel*>(pixels), pitchBytes / static_cast<int>(sizeof(Pixel)), width_, height_};
     textureLocked_ = true;
   }
   return locked_;
@@ -329,8 +327,7 @@ void SdlDevice::handleEvent(const SDL_Event& event) {
     case SDL_MOUSEBUTTONUP: {
       const int button = gameButton(event.button.button);
       if (hasFocus_ && button != 0 && event.button.which != SDL_TOUCH_MOUSEID) {
-        const auto kind = event.type == SDL_MOUSEBUTTONDOWN ? MouseEvent::Kind::ButtonDown
-                                                            : MouseEvent::Kind::ButtonUp;
+        const auto kind = event.type == SDL_MOUSEBUTTONDOWN ? MouseEvent::Kind::ButtonDown : MouseEvent::Kind::ButtonUp;
         mouseEvents_.push(MouseEvent{kind, 0, 0, button});
       }
       break;

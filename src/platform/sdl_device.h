@@ -120,8 +120,8 @@ class SdlDevice final : public Device {
   FrameBuffer locked_;  // pixels of the texture while it is locked
   bool textureLocked_ = false;
 
-  bool onShow_ = false;  // the window shows the last presented frame
-  std::uint32_t presentedAt_ = 0;  // ticks() when it was presented
+  bool onShow_ = false;              // the window shows the last presented frame
+  std::uint32_t presentedAt_ = 0;    // ticks() when it was presented
   bool inputSinceSnapshot_ = false;  // events handled since the last readKeyboard()
 
   bool hasFocus_ = true;

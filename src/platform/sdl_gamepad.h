@@ -62,7 +62,7 @@ class SdlGamepads {
 
   bool up_ = false;
   std::map<std::int32_t, _SDL_GameController*> pads_;  // by SDL's joystick instance id
-  std::array<bool, 256> pressedSinceSnapshot_{};  // by PC scan code
+  std::array<bool, 256> pressedSinceSnapshot_{};       // by PC scan code
   bool pointerStarted_ = false;
   std::uint32_t lastPointerMs_ = 0;
   double pointerRestX_ = 0.0;  // motion below a whole pixel, kept for the next time

@@ -53,9 +53,9 @@ class BoxWindow {
     SDL_Surface* target = SDL_GetWindowSurface(window_);
     if (target == nullptr) return false;
     const Image& image = picture_.image;
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<Pixel*>(image.pixels.data()), image.width, image.height, 32,
-        image.width * static_cast<int>(sizeof(Pixel)), SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* source =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<Pixel*>(image.pixels.data()), image.width, image.height, 32,
+                                           image.width * static_cast<int>(sizeof(Pixel)), SDL_PIXELFORMAT_RGB888);
     if (source == nullptr) return false;
     SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0xF0, 0xF0, 0xF0));
     SDL_BlitSurface(source, nullptr, target, nullptr);

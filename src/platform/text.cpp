@@ -19,9 +19,7 @@ int digitValue(char c) {
 }
 
 // Unsigned 8-bit view of a byte in a std::string.
-unsigned byteOf(char c) {
-  return static_cast<unsigned char>(c);
-}
+unsigned byteOf(char c) { return static_cast<unsigned char>(c); }
 
 }  // namespace
 
@@ -113,8 +111,6 @@ std::int32_t parseNumber(std::string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
-std::string numberToText(std::int32_t value) {
-  return std::to_string(value);
-}
+std::string numberToText(std::int32_t value) { return std::to_string(value); }
 
 }  // namespace tromml::platform

@@ -33,9 +33,7 @@ constexpr std::uint32_t kMaxSampleRate = 384000;
 constexpr std::array<std::uint8_t, 14> kSubFormatTail = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                                          0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
 
-bool hasTag(Bytes bytes, std::size_t at, const char* tag) {
-  return std::memcmp(bytes.data() + at, tag, 4) == 0;
-}
+bool hasTag(Bytes bytes, std::size_t at, const char* tag) { return std::memcmp(bytes.data() + at, tag, 4) == 0; }
 
 // The encoding a format chunk names; for an extensible chunk, the one its sub-format names.
 std::optional<std::uint32_t> encodingOf(Bytes fmt) {
@@ -61,13 +59,21 @@ bool formatSane(Bytes fmt) {
   }
   bool bitsKnown = false;
   switch (*encoding) {
-    case kPcm: bitsKnown = bits == 8 || bits == 16 || bits == 24 || bits == 32; break;
-    case kFloat: bitsKnown = bits == 32 || bits == 64; break;
+    case kPcm:
+      bitsKnown = bits == 8 || bits == 16 || bits == 24 || bits == 32;
+      break;
+    case kFloat:
+      bitsKnown = bits == 32 || bits == 64;
+      break;
     case kALaw:
-    case kMuLaw: bitsKnown = bits == 8; break;
+    case kMuLaw:
+      bitsKnown = bits == 8;
+      break;
     case kMsAdpcm:
-    case kImaAdpcm: return bits == 4;  // block sizes vary by encoder; SDL checks them
-    default: return false;
+    case kImaAdpcm:
+      return bits == 4;  // block sizes vary by encoder; SDL checks them
+    default:
+      return false;
   }
   return bitsKnown && blockAlign == channels * (bits / 8);
 }

@@ -197,7 +197,8 @@ TEST_F(RandomFrames, ComposingEqualsDrawingInOrder) {
           record(compositor, c);
         }
         compositor.compose(screen.frame());
-        ASSERT_EQ(screen.picture().pixels, expected.pixels) << w << "x" << h << " frame " << frame << " kernel " << Compositor::kernelName(kernel);
+        ASSERT_EQ(screen.picture().pixels, expected.pixels)
+            << w << "x" << h << " frame " << frame << " kernel " << Compositor::kernelName(kernel);
         ASSERT_TRUE(screen.guardsIntact());
         EXPECT_TRUE(compositor.empty());
       }
@@ -282,7 +283,8 @@ TEST(Compositor, FrameKeepsSpritesAsTheyWereWhenDisplayed) {
     Image start(4, 1);
     Screen screen(4, 1, start);
     compositor.compose(screen.frame());
-    EXPECT_EQ(screen.picture().pixels, (std::vector<Pixel>{0x111111, 0x111111, 0x222222, 0x000001})) << Compositor::kernelName(kernel);
+    EXPECT_EQ(screen.picture().pixels, (std::vector<Pixel>{0x111111, 0x111111, 0x222222, 0x000001}))
+        << Compositor::kernelName(kernel);
   }
 }
 
@@ -339,8 +341,7 @@ TEST(Compositor, AFrameIsTheComposedOneOnlyWhenItDrawsTheSame) {
       {"another clear colour", [](Scene& s) { s.clearColour = 0x000002; }, false},
       {"no clear", [](Scene& s) { s.cleared = false; }, false},
       {"a sprite drawn into", [](Scene& s) { s.tile.mutableImage().at(0, 0) = 0x102031; }, false},
-      {"a sprite drawn into with the same colour", [](Scene& s) { s.tile.mutableImage().at(0, 0) = 0x102030; },
-       false},
+      {"a sprite drawn into with the same colour", [](Scene& s) { s.tile.mutableImage().at(0, 0) = 0x102030; }, false},
       {"a new colour key", [](Scene& s) { s.keyed.setKey(0x405060); }, false},
       {"another text picture", [](Scene& s) { s.text = std::make_shared<TextImage>(*s.text); }, false},
   };

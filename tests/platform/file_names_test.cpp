@@ -17,8 +17,8 @@ namespace {
 
 using testing::ScratchDir;
 
-const std::string kGruenUtf8 = "gr\xC3\xBCn";      // grün
-const std::string kGruenCodePage = "gr\xFCn";      // grün in the code page
+const std::string kGruenUtf8 = "gr\xC3\xBCn";            // grün
+const std::string kGruenCodePage = "gr\xFCn";            // grün in the code page
 const std::string kGarbledUtf8 = "gr\xC3\x83\xC2\xBCn";  // the UTF-8 bytes read as the code page
 
 std::set<std::string> namesIn(const ScratchDir& dir) {

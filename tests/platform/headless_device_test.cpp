@@ -76,7 +76,7 @@ TEST(HeadlessKeyboard, SnapshotIsTheScriptedKeys) {
   device.setKey(17, true);
   device.setKey(1, true);
   device.setKey(1, false);
-  device.setKey(-1, true);  // ignored
+  device.setKey(-1, true);   // ignored
   device.setKey(256, true);  // ignored
   bool down[256];
   std::fill(std::begin(down), std::end(down), true);
@@ -284,7 +284,10 @@ TEST(HeadlessWaitForInput, TheClockMovesToTheTickWaitedForOnlyWhenAsked) {
     std::uint32_t until;
     std::uint32_t clockAfter;
   } cases[] = {
-      {false, 1150, 1000}, {true, 1150, 1150}, {true, 1000, 1000}, {true, 990, 1000},
+      {false, 1150, 1000},
+      {true, 1150, 1150},
+      {true, 1000, 1000},
+      {true, 990, 1000},
       // Across the wrap of the clock: 0xFFFFFFF0 + 0x20 is ahead.
       {true, 0x10, 0x10},
   };

@@ -23,9 +23,7 @@ using tromml::testing::Environment;
 // Off-screen video and silent sound, with no display a message box could appear on.
 class SdlDeviceTest : public ::testing::Test {
  protected:
-  SdlDeviceTest() {
-    environment.offScreenSdl();
-  }
+  SdlDeviceTest() { environment.offScreenSdl(); }
 
   Environment environment;  // outlives the device, which shuts down first
   SdlDevice device;
@@ -36,7 +34,8 @@ std::vector<std::uint8_t> toneWave() {
   constexpr int kRate = 8000;
   std::vector<std::int16_t> samples(2 * kRate);
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = static_cast<std::int16_t>(8000.0 * std::sin(2.0 * 3.14159265 * 440.0 * static_cast<double>(i) / kRate));
+    samples[i] =
+        static_cast<std::int16_t>(8000.0 * std::sin(2.0 * 3.14159265 * 440.0 * static_cast<double>(i) / kRate));
   }
   return tools::encodeWav(samples, kRate, 1);
 }

@@ -27,7 +27,8 @@ Bytes riff(const std::vector<Chunk>& chunks, const char* form = "WAVE") {
   bytes.insert(bytes.end(), form, form + 4);
   for (const Chunk& chunk : chunks) {
     bytes.insert(bytes.end(), chunk.id.begin(), chunk.id.end());
-    appendLe32(bytes, chunk.claimedSize != 0xFFFFFFFF ? chunk.claimedSize : static_cast<std::uint32_t>(chunk.body.size()));
+    appendLe32(bytes,
+               chunk.claimedSize != 0xFFFFFFFF ? chunk.claimedSize : static_cast<std::uint32_t>(chunk.body.size()));
     bytes.insert(bytes.end(), chunk.body.begin(), chunk.body.end());
     if (chunk.body.size() % 2 == 1) bytes.push_back(0);
   }
