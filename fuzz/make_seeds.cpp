@@ -4,12 +4,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <png.h>
 
+#include "platform/input_recording.h"
 #include "platform/little_endian.h"
 #include "tools/image_writer.h"
 #include "tools/level_binary.h"
@@ -194,6 +196,36 @@ void textSeeds() {
           "sprite:far ./data/\xE6\x97\xA5.png\n");
 }
 
+// A short game as the recording device writes it: every kind of record, answered and not.
+void recordingSeeds() {
+  using tromml::platform::InputRecord;
+  std::ostringstream out;
+  tromml::platform::InputRecordWriter writer(out);
+  InputRecord record;
+  record.kind = InputRecord::Kind::Ticks;
+  record.ticks = 5000000;
+  writer.write(record);
+  record.kind = InputRecord::Kind::Keyboard;
+  record.answer = true;
+  record.keys[1] = record.keys[32] = record.keys[255] = true;
+  writer.write(record);
+  record.answer = false;
+  writer.write(record);
+  record.kind = InputRecord::Kind::MouseEvent;
+  record.answer = true;
+  record.event = {tromml::platform::MouseEvent::Kind::Motion, -3, 70000, 0};
+  writer.write(record);
+  record.event = {tromml::platform::MouseEvent::Kind::ButtonDown, 0, 0, 1};
+  writer.write(record);
+  record.answer = false;
+  writer.write(record);
+  record.kind = InputRecord::Kind::MouseActive;
+  record.answer = true;
+  writer.write(record);
+  const std::string bytes = out.str();
+  put("input_recording", "every_kind.rec", Bytes(bytes.begin(), bytes.end()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,5 +238,6 @@ int main(int argc, char** argv) {
   waveSeeds();
   levelSeeds();
   textSeeds();
+  recordingSeeds();
   return 0;
 }
