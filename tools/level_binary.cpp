@@ -14,18 +14,10 @@ void putInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
 }
 
 std::string_view kindName(std::int32_t kind) {
-  switch (kind) {
-    case kGround:
-      return "ground";
-    case kCoin:
-      return "coin";
-    case kGrass:
-      return "grass";
-    case kGrassRight:
-      return "grassr";
-    default:
-      return "";
+  for (const MapKind& known : kMapKinds) {
+    if (kind == known.kind) return known.name;
   }
+  return "";
 }
 
 // A bounded reader with the game's rules: zeros past the end.

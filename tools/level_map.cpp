@@ -56,22 +56,20 @@ std::vector<std::string_view> splitWords(std::string_view text) {
 }
 
 bool parseKind(std::string_view word, std::int32_t& kind) {
-  if (word == "ground") kind = kGround;
-  else if (word == "coin") kind = kCoin;
-  else if (word == "grass") kind = kGrass;
-  else if (word == "grassr") kind = kGrassRight;
-  else return parseInt32(word, kind);
-  return true;
+  for (const MapKind& known : kMapKinds) {
+    if (word == known.name) {
+      kind = known.kind;
+      return true;
+    }
+  }
+  return parseInt32(word, kind);
 }
 
 char cellOfKind(std::int32_t kind) {
-  switch (kind) {
-    case kGround: return kGroundCell;
-    case kCoin: return kCoinCell;
-    case kGrass: return kGrassCell;
-    case kGrassRight: return kGrassRightCell;
-    default: return 0;
+  for (const MapKind& known : kMapKinds) {
+    if (kind == known.kind) return known.cell;
   }
+  return 0;
 }
 
 std::string lineError(std::size_t index, const std::string& message) {
@@ -129,15 +127,11 @@ char LevelMap::cell(int screen, int column, int row) const {
 }
 
 std::int32_t kindOfCell(char cell) {
-  switch (cell) {
-    case kEmptyCell:
-    case kStartCell: return 0;
-    case kGroundCell: return kGround;
-    case kCoinCell: return kCoin;
-    case kGrassCell: return kGrass;
-    case kGrassRightCell: return kGrassRight;
-    default: return -1;
+  if (cell == kEmptyCell || cell == kStartCell) return 0;
+  for (const MapKind& known : kMapKinds) {
+    if (cell == known.cell) return known.kind;
   }
+  return -1;
 }
 
 bool parseMap(std::string_view text, LevelMap& map, std::string& error) {

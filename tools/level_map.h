@@ -40,6 +40,20 @@ inline constexpr char kCoinCell = 'o';
 inline constexpr char kGrassCell = 'g';
 inline constexpr char kGrassRightCell = 'r';
 
+// The kinds a map shows on its grid, each with its map character and its name (in object
+// lines, and as the text of its record in a level file).
+struct MapKind {
+  std::int32_t kind;
+  char cell;
+  std::string_view name;
+};
+inline constexpr MapKind kMapKinds[] = {
+    {kGround, kGroundCell, "ground"},
+    {kCoin, kCoinCell, "coin"},
+    {kGrass, kGrassCell, "grass"},
+    {kGrassRight, kGrassRightCell, "grassr"},
+};
+
 // One placed object: what the game reads of a level record.
 struct MapObject {
   std::int32_t kind = 0;
