@@ -89,7 +89,8 @@ Canvas paintLevelMockup() {
   for (int x = 608; x < 768; x += 32) screen.blit(grass, x, 480);
   screen.blit(grassRight, 768, 480);
   for (int x = 160; x < 288; x += 32) screen.blit(ground, x, 448);
-  for (int i = 0; i < 6; ++i) screen.blit(i % 2 == 0 ? coin : coinTurned, 576 + i * 32, 416 - (i == 0 || i == 5 ? 0 : 32));
+  for (int i = 0; i < 6; ++i)
+    screen.blit(i % 2 == 0 ? coin : coinTurned, 576 + i * 32, 416 - (i == 0 || i == 5 ? 0 : 32));
   for (int i = 0; i < 4; ++i) screen.blit(coin, 160 + i * 32, 384);
   screen.blit(paintTromml(Facing::Right), 96, 608);
   screen.blit(paintTromml(Facing::Front), 320, 608);
@@ -115,10 +116,14 @@ Canvas paintSheet() {
     Canvas picture;
   };
   const std::vector<Named> pictures = {
-      {"STROMML", paintTromml(Facing::Front)}, {"LTROMML", paintTromml(Facing::Left)},
-      {"RTROMML", paintTromml(Facing::Right)}, {"COIN 1", paintCoin(0)},
-      {"COIN 2", paintCoin(1)},                {"BODEN1", paintGround()},
-      {"GRASS", paintGrass()},                 {"GRASSR", paintGrassRight()},
+      {"STROMML", paintTromml(Facing::Front)},
+      {"LTROMML", paintTromml(Facing::Left)},
+      {"RTROMML", paintTromml(Facing::Right)},
+      {"COIN 1", paintCoin(0)},
+      {"COIN 2", paintCoin(1)},
+      {"BODEN1", paintGround()},
+      {"GRASS", paintGrass()},
+      {"GRASSR", paintGrassRight()},
       {"CURSOR", paintCursor()},
   };
   for (const Named& named : pictures) x += paintTile(sheet, x, tilesTop, named.name, named.picture) + 16;

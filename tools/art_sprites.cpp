@@ -201,7 +201,8 @@ Canvas paintGround() {
     canvas.fillEllipse(pebble.x, pebble.y, pebble.rx, pebble.ry, kPebbleShade);
     canvas.fillEllipse(pebble.x - 0.4, pebble.y - 0.4, pebble.rx - 0.6, pebble.ry - 0.6, kPebble);
   }
-  for (const auto& [x, y] : std::array<std::pair<int, int>, 6>{{{3, 23}, {14, 14}, {29, 17}, {20, 28}, {5, 29}, {28, 11}}}) {
+  for (const auto& [x, y] :
+       std::array<std::pair<int, int>, 6>{{{3, 23}, {14, 14}, {29, 17}, {20, 28}, {5, 29}, {28, 11}}}) {
     canvas.set(x, y, kEarthDark);
     canvas.set(x + 1, y, kEarthShade);
   }
@@ -286,6 +287,7 @@ Canvas paintCursor() {
   Canvas canvas(16, 24, kKey);
   paintFromRows(canvas, 0, 0,
                 {
+                    // clang-format off
                     "#...............",
                     "##..............",
                     "#w#.............",
@@ -308,6 +310,7 @@ Canvas paintCursor() {
                     "##......#oyyo#..",
                     "#........#oo#...",
                     "..........##....",
+                    // clang-format on
                 },
                 {{'#', kInk}, {'w', kGoldShine}, {'y', kGoldLight}, {'o', kGoldShade}});
   return canvas;
@@ -354,8 +357,8 @@ Canvas paintBannerFrame() {
     }
   }
   canvas.blit(paintTromml(Facing::Front), 24, 14, 2);
-  for (const auto& [x, y] : std::array<std::pair<int, int>, 4>{{{16, 16}, {width - 17, 16}, {16, height - 17},
-                                                                {width - 17, height - 17}}}) {
+  for (const auto& [x, y] :
+       std::array<std::pair<int, int>, 4>{{{16, 16}, {width - 17, 16}, {16, height - 17}, {width - 17, height - 17}}}) {
     canvas.fillCircle(x + 0.5, y + 0.5, 3.0, kGoldDark);
     canvas.fillCircle(x, y, 2.0, kGoldLight);
   }

@@ -77,8 +77,7 @@ std::string lineError(std::size_t index, const std::string& message) {
 }
 
 // Checks the grid rows that start at lines[first] and stores them in map.
-bool parseGrid(const std::vector<std::string_view>& lines, std::size_t first, LevelMap& map,
-               std::string& error) {
+bool parseGrid(const std::vector<std::string_view>& lines, std::size_t first, LevelMap& map, std::string& error) {
   if (lines.size() - first < static_cast<std::size_t>(kRowsPerScreen)) {
     error = lineError(first, "the map needs " + std::to_string(kRowsPerScreen) + " rows");
     return false;
@@ -86,8 +85,8 @@ bool parseGrid(const std::vector<std::string_view>& lines, std::size_t first, Le
   const std::size_t width = lines[first].size();
   if (width == 0 || width % kColumnsPerScreen != 0 ||
       width / kColumnsPerScreen > static_cast<std::size_t>(kMaxMapScreens)) {
-    error = lineError(first, "a row must be 32 characters per screen, up to " +
-                                 std::to_string(kMaxMapScreens) + " screens");
+    error = lineError(first,
+                      "a row must be 32 characters per screen, up to " + std::to_string(kMaxMapScreens) + " screens");
     return false;
   }
   map.screens = static_cast<int>(width / kColumnsPerScreen);
@@ -200,9 +199,9 @@ std::vector<MapObject> mapObjects(const LevelMap& map) {
 
 LevelMap mapFromObjects(const std::vector<MapObject>& objects) {
   const auto fitsGrid = [](const MapObject& object) {
-    return cellOfKind(object.kind) != 0 && object.screen >= 0 && object.screen < kMaxMapScreens &&
-           object.x >= 0 && object.x % kCellSize == 0 && object.x / kCellSize < kColumnsPerScreen &&
-           object.y >= 0 && object.y % kCellSize == 0 && object.y / kCellSize < kRowsPerScreen;
+    return cellOfKind(object.kind) != 0 && object.screen >= 0 && object.screen < kMaxMapScreens && object.x >= 0 &&
+           object.x % kCellSize == 0 && object.x / kCellSize < kColumnsPerScreen && object.y >= 0 &&
+           object.y % kCellSize == 0 && object.y / kCellSize < kRowsPerScreen;
   };
   LevelMap map;
   for (const MapObject& object : objects) {

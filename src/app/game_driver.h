@@ -6,8 +6,8 @@
 #pragma once
 
 #include "app/frame_outcome.h"
-#include "platform/platform.h"
 #include "app/game_state.h"
+#include "platform/platform.h"
 
 namespace tromml::app {
 

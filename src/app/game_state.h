@@ -24,12 +24,12 @@ struct Shell {
 };
 
 struct GameState {
-  FrameClock clock;               // the frame's tick and the next due timer
+  FrameClock clock;  // the frame's tick and the next due timer
   Shell shell;
-  game::PlayState play;           // the screen shown, the player, lives, the level list
-  game::LevelData levelData;      // the loaded level and its objects
-  resources::Registry registry;   // pictures and sounds by name
-  gui::Toolkit toolkit;           // the widgets, the style colours, the click of the frame
+  game::PlayState play;          // the screen shown, the player, lives, the level list
+  game::LevelData levelData;     // the loaded level and its objects
+  resources::Registry registry;  // pictures and sounds by name
+  gui::Toolkit toolkit;          // the widgets, the style colours, the click of the frame
 };
 
 }  // namespace tromml

@@ -35,9 +35,9 @@ void drawHudLine(std::int32_t& hudY, platform::Platform& platform, const std::st
 
 void drawHud(const game::PlayState& play, const game::LevelHeader& level, std::int32_t& hudY,
              platform::Platform& platform) {
-  drawHudLine(hudY, platform,
-              "COINS : " + platform::numberToText(play.player.coins) + " von " +
-                  platform::numberToText(level.totalCoins));
+  drawHudLine(
+      hudY, platform,
+      "COINS : " + platform::numberToText(play.player.coins) + " von " + platform::numberToText(level.totalCoins));
   drawHudLine(hudY, platform, "LEBEN : " + platform::numberToText(play.lives));
 }
 

@@ -86,8 +86,8 @@ void openQuitDialog(gui::Toolkit& toolkit, Shell& shell, platform::Platform& pla
   shell.dialogX = kDialogX;
   shell.dialogY = kDialogY;
   for (const DialogWidget& widget : kDialogWidgets) {
-    gui::createWidget(toolkit, platform, widget.id, widget.type, shell.dialogX + widget.dx,
-                      shell.dialogY + widget.dy, widget.width, widget.height, widget.text, widget.options);
+    gui::createWidget(toolkit, platform, widget.id, widget.type, shell.dialogX + widget.dx, shell.dialogY + widget.dy,
+                      widget.width, widget.height, widget.text, widget.options);
   }
   platform.sleepMs(kDialogPauseMs);
 }

@@ -23,11 +23,13 @@ bool touches(resources::Registry& registry, FrameClock& clock, platform::Platfor
 
 }  // namespace
 
-void collisionStep(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform) {
+void collisionStep(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,
+                   platform::Platform& platform) {
   if (touchTest(play, levelData, registry, clock, platform) == kTouchedGround) play.playerDead = 1;
 }
 
-std::int32_t touchTest(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform) {
+std::int32_t touchTest(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,
+                       platform::Platform& platform) {
   const int px = roundToPixel(play.player.x);
   const int py = roundToPixel(play.player.y);
   for (const std::size_t position :

@@ -19,11 +19,13 @@ inline constexpr std::int32_t kTouchedGround = 1;
 inline constexpr std::int32_t kCollectedCoin = 2;
 
 // Runs the touch test once and marks the player dead when it touched ground.
-void collisionStep(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform);
+void collisionStep(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,
+                   platform::Platform& platform);
 
 // The first object in file order on the current screen that the player touches and that
 // is ground or a coin decides: kTouchedGround, or kCollectedCoin after the coin was
 // played with "eat", deleted and counted; kTouchedNothing otherwise.
-std::int32_t touchTest(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform);
+std::int32_t touchTest(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,
+                       platform::Platform& platform);
 
 }  // namespace tromml::game

@@ -12,7 +12,7 @@ namespace {
 
 constexpr float kPageRightBeyond = 992.0f;  // x past this pages right ...
 constexpr float kXAfterPagingRight = 32.0f;
-constexpr float kPageLeftBelow = 32.0f;     // ... and x below this pages left
+constexpr float kPageLeftBelow = 32.0f;  // ... and x below this pages left
 constexpr float kXAfterPagingLeft = 992.0f;
 
 // Screen numbers wrap instead of overflowing; nobody walks 2^31 screens.
@@ -51,7 +51,8 @@ void steer(PlayerState& player, platform::Platform& platform) {
 
 }  // namespace
 
-void gameStep(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform) {
+void gameStep(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,
+              platform::Platform& platform) {
   pageScreens(play);
   drawLevelScreen(levelData, play.screenIndex, registry, clock, platform);
   playerStep(play, levelData, registry, clock, platform);

@@ -10,6 +10,7 @@
 
 namespace tromml::game {
 
-void gameStep(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform);
+void gameStep(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,
+              platform::Platform& platform);
 
 }  // namespace tromml::game

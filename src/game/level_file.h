@@ -13,8 +13,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
 #include "game/level_data.h"
+#include "platform/platform.h"
 
 namespace tromml::game {
 

@@ -47,7 +47,8 @@ bool inStartPause(const PlayState& play, std::int32_t now) {
   return ticksSince(now, play.levelStartTick) <= play.startPauseMs;
 }
 
-void startNextLevel(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform) {
+void startNextLevel(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,
+                    platform::Platform& platform) {
   play.screenIndex = 0;
   resetLevelState(play, levelData, true);
   const LevelEntry* entry = nextLevelEntry(play.levels);
@@ -59,7 +60,8 @@ void startNextLevel(PlayState& play, LevelData& levelData, resources::Registry& 
   rebuildObjectsByScreen(levelData.objectsByScreen, levelData.levelObjects);
   play.levelsStarted += 1;
   play.levelStartTick = platform.tickCount();
-  showBanner(play, registry, clock, platform, entry != nullptr ? platform::stringField(entry->desc, 1, kTitleSeparator) : "");
+  showBanner(play, registry, clock, platform,
+             entry != nullptr ? platform::stringField(entry->desc, 1, kTitleSeparator) : "");
 }
 
 void resetLevelState(PlayState& play, LevelData& levelData, bool full) {
@@ -77,14 +79,16 @@ void resetLevelState(PlayState& play, LevelData& levelData, bool full) {
   play.player.y = kStartY;
 }
 
-void checkLevelComplete(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform) {
+void checkLevelComplete(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,
+                        platform::Platform& platform) {
   if (play.player.coins >= levelData.level.totalCoins && play.screenState == kGameScreen) {
     platform.playSound(resources::lookupResource(registry, clock, "finish"));
     startNextLevel(play, levelData, registry, clock, platform);
   }
 }
 
-void deathAndPause(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform) {
+void deathAndPause(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,
+                   platform::Platform& platform) {
   play.player.direction = Direction::Idle;
   if (play.playerDead == 1) {
     if (play.lives >= 1) {

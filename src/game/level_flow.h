@@ -17,11 +17,14 @@ namespace tromml::game {
 // the player cannot move.
 bool inStartPause(const PlayState& play, std::int32_t now);
 
-void startNextLevel(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform);
+void startNextLevel(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,
+                    platform::Platform& platform);
 // A life lost puts the player back (full false); a level start also empties the level.
 void resetLevelState(PlayState& play, LevelData& levelData, bool full);
-void checkLevelComplete(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform);
-void deathAndPause(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform);
+void checkLevelComplete(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,
+                        platform::Platform& platform);
+void deathAndPause(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,
+                   platform::Platform& platform);
 // Draws the text into a new banner picture, which replaces the last one.
 void showBanner(PlayState& play, resources::Registry& registry, FrameClock& clock, platform::Platform& platform,
                 const std::string& text);

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "platform/platform.h"
 #include "game/level_types.h"
+#include "platform/platform.h"
 #include "state/cursor_list.h"
 
 namespace tromml::game {

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-
 namespace tromml::game {
 
 const char* pictureOfKind(std::int32_t kind) {
@@ -23,8 +22,7 @@ const char* pictureOfKind(std::int32_t kind) {
 void drawLevelScreen(LevelData& levelData, std::int32_t screenIndex, resources::Registry& registry, FrameClock& clock,
                      platform::Platform& platform) {
   const auto objects = levelData.levelObjects.begin();
-  for (const std::size_t position :
-       objectsOnScreen(levelData.objectsByScreen, levelData.levelObjects, screenIndex)) {
+  for (const std::size_t position : objectsOnScreen(levelData.objectsByScreen, levelData.levelObjects, screenIndex)) {
     const LevelObject& object = objects[static_cast<std::ptrdiff_t>(position)];
     const char* picture = pictureOfKind(object.kind);
     if (picture == nullptr) continue;

@@ -21,11 +21,11 @@
 namespace tromml::game {
 
 struct ObjectsByScreen {
-  std::vector<std::int32_t> screens;       // the screen numbers that hold objects, ascending
-  std::vector<std::size_t> bucketStarts;   // screens[i]'s objects: positions[bucketStarts[i] ..
-                                           // bucketStarts[i + 1]); one more entry than screens
-  std::vector<std::size_t> positions;      // positions in the object list, grouped by screen
-  std::size_t objectCount = 0;             // length of the list the index was built for
+  std::vector<std::int32_t> screens;      // the screen numbers that hold objects, ascending
+  std::vector<std::size_t> bucketStarts;  // screens[i]'s objects: positions[bucketStarts[i] ..
+                                          // bucketStarts[i + 1]); one more entry than screens
+  std::vector<std::size_t> positions;     // positions in the object list, grouped by screen
+  std::size_t objectCount = 0;            // length of the list the index was built for
   bool built = false;
 };
 

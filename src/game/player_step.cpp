@@ -22,7 +22,8 @@ const char* pictureOfDirection(Direction direction) {
   return "stromml";
 }
 
-void playerStep(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform) {
+void playerStep(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,
+                platform::Platform& platform) {
   PlayerState& player = play.player;
   if (timerFires(clock, play.lastMoveTick, play.moveIntervalMs)) {
     switch (player.direction) {

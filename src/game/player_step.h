@@ -23,6 +23,7 @@ int roundToPixel(float coordinate);
 // The picture name for a direction: "rtromml" right, "ltromml" left, else "stromml".
 const char* pictureOfDirection(Direction direction);
 
-void playerStep(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock, platform::Platform& platform);
+void playerStep(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,
+                platform::Platform& platform);
 
 }  // namespace tromml::game

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
 #include "gui/widget.h"
+#include "platform/platform.h"
 
 namespace tromml::gui {
 

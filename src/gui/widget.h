@@ -31,8 +31,8 @@ struct Widget {
 };
 
 struct Toolkit {
-  CursorList<Widget> widgets;      // in drawing order: a later widget lies over an earlier one
-  std::string clickedWidgetId;     // the button clicked in this frame, "" when none
+  CursorList<Widget> widgets;   // in drawing order: a later widget lies over an earlier one
+  std::string clickedWidgetId;  // the button clicked in this frame, "" when none
   StyleColours styleColours;
 };
 

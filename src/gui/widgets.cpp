@@ -35,8 +35,8 @@ bool underMouse(const Widget& widget, int mouseX, int mouseY) {
 
 }  // namespace
 
-void createWidget(Toolkit& toolkit, platform::Platform& platform, const std::string& id, const std::string& type,
-                  int x, int y, int width, int height, const std::string& text, const std::string& options) {
+void createWidget(Toolkit& toolkit, platform::Platform& platform, const std::string& id, const std::string& type, int x,
+                  int y, int width, int height, const std::string& text, const std::string& options) {
   Widget* widget = nullptr;
   if (hasOption(options, "renew")) {
     // Renew draws the first widget of the id again, from its own type, position and

@@ -7,13 +7,13 @@
 
 #include <string>
 
-#include "platform/platform.h"
 #include "gui/widget.h"
+#include "platform/platform.h"
 
 namespace tromml::gui {
 
-void createWidget(Toolkit& toolkit, platform::Platform& platform, const std::string& id, const std::string& type,
-                  int x, int y, int width, int height, const std::string& text, const std::string& options);
+void createWidget(Toolkit& toolkit, platform::Platform& platform, const std::string& id, const std::string& type, int x,
+                  int y, int width, int height, const std::string& text, const std::string& options);
 void processWidgets(Toolkit& toolkit, platform::Platform& platform);
 void removeWidget(Toolkit& toolkit, platform::Platform& platform, const std::string& id);
 

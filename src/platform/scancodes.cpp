@@ -15,6 +15,7 @@ struct KeyPair {
 // Usage codes of the letters run A = 4 .. Z = 29; the PC codes follow the keyboard rows.
 constexpr int letterUsage(char letter) { return 4 + (letter - 'A'); }
 
+// clang-format off
 constexpr KeyPair kKeys[] = {
     // Letters, row by row.
     {letterUsage('Q'), 16}, {letterUsage('W'), 17}, {letterUsage('E'), 18}, {letterUsage('R'), 19},
@@ -84,6 +85,7 @@ constexpr KeyPair kKeys[] = {
     {230, 184}, // right Alt
     {231, 220}, // right Windows key
 };
+// clang-format on
 
 constexpr int kUsageCount = 256;
 

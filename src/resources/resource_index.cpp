@@ -29,8 +29,7 @@ ResourceEntry* probe(ResourceIndex& index, CursorList<ResourceEntry>& entries, c
 
 }  // namespace
 
-ResourceEntry* findFirstResource(ResourceIndex& index, CursorList<ResourceEntry>& entries,
-                                 const std::string& name) {
+ResourceEntry* findFirstResource(ResourceIndex& index, CursorList<ResourceEntry>& entries, const std::string& name) {
   if (index.entryCount != entries.count()) rebuildResourceIndex(index, entries);
   ResourceEntry* entry = probe(index, entries, name);
   if (entry != nullptr && entry->name == name) return entry;

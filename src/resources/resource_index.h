@@ -25,7 +25,6 @@ struct ResourceIndex {
 void rebuildResourceIndex(ResourceIndex& index, const CursorList<ResourceEntry>& entries);
 
 // The first entry of the list with exactly this name, or nullptr. Rebuilds a stale index.
-ResourceEntry* findFirstResource(ResourceIndex& index, CursorList<ResourceEntry>& entries,
-                                 const std::string& name);
+ResourceEntry* findFirstResource(ResourceIndex& index, CursorList<ResourceEntry>& entries, const std::string& name);
 
 }  // namespace tromml::resources

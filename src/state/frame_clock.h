@@ -36,8 +36,7 @@ constexpr bool tickReached(std::int32_t now, std::int32_t since, std::int32_t in
 inline bool timerFires(FrameClock& clock, std::int32_t& since, std::int32_t interval) {
   const bool fires = tickReached(clock.frameTick, since, interval);
   if (fires) since = clock.frameTick;
-  const auto due =
-      static_cast<std::int32_t>(static_cast<std::uint32_t>(since) + static_cast<std::uint32_t>(interval));
+  const auto due = static_cast<std::int32_t>(static_cast<std::uint32_t>(since) + static_cast<std::uint32_t>(interval));
   if (!clock.nextDue || ticksSince(due, clock.frameTick) < ticksSince(*clock.nextDue, clock.frameTick)) {
     clock.nextDue = due;
   }

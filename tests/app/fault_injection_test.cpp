@@ -4,17 +4,17 @@
 // the game starts, plays (a click on "F1 NEW GAME" and a run of steering) and quits with
 // Escape; and the only files it may leave behind are an empty "gui.style" in the working
 // folder and empty level files in the levels folder.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <chrono>
 #include <climits>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -68,7 +68,8 @@ struct FaultGame : HeadlessGame {
     testing::clickNewGame(*this);
     tick();
     // With no level to play the click does nothing; otherwise the game is on.
-    EXPECT_TRUE(state.play.levels.empty() || state.play.screenState == game::kGameScreen) << "the click did not start a game";
+    EXPECT_TRUE(state.play.levels.empty() || state.play.screenState == game::kGameScreen)
+        << "the click did not start a game";
     static constexpr int kKeys[] = {platform::key::D, platform::key::W, platform::key::A, platform::key::S};
     for (int i = 0; i < 400; ++i) {
       device.setKey(kKeys[(i / 40) % 4], i % 40 == 0);
@@ -157,7 +158,8 @@ std::vector<FileFault> everyFileFault() {
   for (const auto& entry : fs::recursive_directory_iterator(TROMML_RUNTIME_DIR)) {
     if (!entry.is_regular_file()) continue;
     const std::string name = fs::relative(entry.path(), TROMML_RUNTIME_DIR).string();
-    for (Fault fault : {Fault::Missing, Fault::Empty, Fault::Folder, Fault::Unreadable}) faults.push_back({name, fault});
+    for (Fault fault : {Fault::Missing, Fault::Empty, Fault::Folder, Fault::Unreadable})
+      faults.push_back({name, fault});
   }
   return faults;
 }
@@ -226,8 +228,8 @@ TEST(HugeData, ALevelOfAMillionObjects) {
     // Coins spread over a hundred screens, ground along the bottom of each.
     const int screen = i % 100;
     const bool coin = i % 4 != 0;
-    objects.push_back({coin ? tools::kCoin : tools::kGround, (i / 100) % 32 * 32,
-                       coin ? 64 + (i / 3200) % 18 * 32 : 736, screen});
+    objects.push_back(
+        {coin ? tools::kCoin : tools::kGround, (i / 100) % 32 * 32, coin ? 64 + (i / 3200) % 18 * 32 : 736, screen});
   }
   const std::vector<std::uint8_t> level = tools::encodeLevel(objects);
   game.dir.write("data/levels/01_wiese.lvl", std::string(level.begin(), level.end()));
@@ -390,8 +392,8 @@ std::vector<HostileFolder> hostileFolders() {
        "./data/ressources.txt: resource list larger than 16 MiB, not read"},
       {"ResourceListWithTwoLinesOfSixMegabytes",
        [](const fs::path& game, const fs::path&) {
-         appendTo(game / "data/ressources.txt", "\nsprite:a ./" + std::string(6u << 20, 'a') + "\nsound:b ./" +
-                                                    std::string(6u << 20, 'b') + "\n");
+         appendTo(game / "data/ressources.txt",
+                  "\nsprite:a ./" + std::string(6u << 20, 'a') + "\nsound:b ./" + std::string(6u << 20, 'b') + "\n");
        },
        ""},
       {"StyleSheetOfTwoGiB",
@@ -403,9 +405,7 @@ std::vector<HostileFolder> hostileFolders() {
        [](const fs::path& game, const fs::path&) {
          appendTo(game / "gui.style", "border 5 " + std::string(12u << 20, 'x') + "\n");
        },
-       "",
-       false,
-       [](const GameState& state) { EXPECT_EQ(state.toolkit.styleColours.border, 5); }},
+       "", false, [](const GameState& state) { EXPECT_EQ(state.toolkit.styleColours.border, 5); }},
       {"LevelListOfTwoGiB",
        [](const fs::path& game, const fs::path&) {
          sparseFile(game / "data/levels/levellist.txt", "[general]\nlevels = 1\n", kTwoGiB);
@@ -418,8 +418,7 @@ std::vector<HostileFolder> hostileFolders() {
          }
          fs::permissions(game, fs::perms(0555));
        },
-       "",
-       true,
+       "", true,
        [](const GameState& state) {
          EXPECT_EQ(state.toolkit.styleColours.border, 0x3CA8D4) << "the style sheet was not read";
          EXPECT_GT(state.levelData.level.totalCoins, 0) << "the level was not read";
@@ -496,14 +495,22 @@ TEST(HostileCommandLine, RefusesWhatItCannotUseAndLeavesTheFilesAsTheyWere) {
     int exitCode;
     std::string stderrSays;
   } cases[] = {
-      {{game, "--replay", huge.string()}, {}, 1,
+      {{game, "--replay", huge.string()},
+       {},
+       1,
        "tromml: cannot read the recording " + huge.string() +
            ": 2147483648 bytes, more than the 256 MiB a recording may have\n"},
-      {{game, "--replay", (dir.path() / "missing.rec").string()}, {}, 1,
+      {{game, "--replay", (dir.path() / "missing.rec").string()},
+       {},
+       1,
        "tromml: cannot read the recording " + (dir.path() / "missing.rec").string() + ": no such file\n"},
-      {{game, "--window", "--record", pipe.string()}, {"SDL_VIDEODRIVER=dummy"}, 2,
+      {{game, "--window", "--record", pipe.string()},
+       {"SDL_VIDEODRIVER=dummy"},
+       2,
        "tromml: --record: " + pipe.string() + " is not a regular file\n"},
-      {{game, "--window", "--record", "/dev/full"}, {"SDL_VIDEODRIVER=dummy"}, 2,
+      {{game, "--window", "--record", "/dev/full"},
+       {"SDL_VIDEODRIVER=dummy"},
+       2,
        "tromml: --record: /dev/full is not a regular file\n"},
       // Start-up fails (no such video driver): the earlier recording stays.
       {{game, "--window", "--record", kept.string()}, {"SDL_VIDEODRIVER=none_such"}, 1, "tromml: cannot start the "},

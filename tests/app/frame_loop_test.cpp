@@ -23,10 +23,8 @@ TEST(StartUp, AFailingServiceStopsAtOnceAndEndsWithAnError) {
     const char* name;
   };
   const Case cases[] = {
-      {HeadlessDevice::Service::Video, 1, "sprite"},
-      {HeadlessDevice::Service::Keyboard, 2, "keyboard"},
-      {HeadlessDevice::Service::Mouse, 3, "mouse"},
-      {HeadlessDevice::Service::Sound, 4, "sound"},
+      {HeadlessDevice::Service::Video, 1, "sprite"},  {HeadlessDevice::Service::Keyboard, 2, "keyboard"},
+      {HeadlessDevice::Service::Mouse, 3, "mouse"},   {HeadlessDevice::Service::Sound, 4, "sound"},
       {HeadlessDevice::Service::Screen, 4, "screen"},
   };
   for (const Case& c : cases) {

@@ -114,7 +114,8 @@ struct PadGame {
   }
 
   bool hasWidget(const std::string& id) const {
-    return std::any_of(state.toolkit.widgets.begin(), state.toolkit.widgets.end(), [&](const gui::Widget& w) { return w.id == id; });
+    return std::any_of(state.toolkit.widgets.begin(), state.toolkit.widgets.end(),
+                       [&](const gui::Widget& w) { return w.id == id; });
   }
 
   testing::Environment environment;  // outlives the device, which shuts down first
@@ -135,8 +136,8 @@ TEST(GamepadGame, TheStickPointsAndAClicksTheMainMenu) {
   ASSERT_TRUE(pad.plugged()) << SDL_GetError();
   game.tick();
 
-  ASSERT_TRUE(game.pointWithStick(pad, 470, 320)) << "on \"F4 END GAME\": " << game.platform->mouseX() << ","
-                                                  << game.platform->mouseY();
+  ASSERT_TRUE(game.pointWithStick(pad, 470, 320))
+      << "on \"F4 END GAME\": " << game.platform->mouseX() << "," << game.platform->mouseY();
   EXPECT_FALSE(game.hasWidget("100"));
   game.press(pad, SDL_CONTROLLER_BUTTON_A);
   EXPECT_TRUE(game.hasWidget("100")) << "A on \"F4 END GAME\" opens the quit dialog";

@@ -34,7 +34,8 @@ struct Session {
   }
   std::set<std::string> namesIn(const std::string& folder) const {
     std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir.path() / folder)) names.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir.path() / folder))
+      names.insert(entry.path().filename().string());
     return names;
   }
 
@@ -92,8 +93,8 @@ TEST(LinuxText, LevelFileNamesWithUmlautsAndTheEuroSignLoad) {
     std::string listStart;  // "" or the byte-order mark
     std::string map;        // the name as the list holds it
     std::string desc;
-    std::string onDisk;     // the level file's name in the folder
-    std::string title;      // the level's title as the game holds it
+    std::string onDisk;  // the level file's name in the folder
+    std::string title;   // the level's title as the game holds it
   };
   const Case cases[] = {
       {"UTF-8 with mark, umlaut", kBom, gruenUtf8, titleUtf8, gruenUtf8, titleCodePage},
@@ -105,9 +106,8 @@ TEST(LinuxText, LevelFileNamesWithUmlautsAndTheEuroSignLoad) {
       {"code page, euro sign, file named in UTF-8", "", euroCodePage, titleCodePage, euroUtf8, titleCodePage},
       {"UTF-8 the code page cannot hold stays as written", "", japanUtf8, "x", japanUtf8, "x"},
   };
-  const std::vector<std::uint8_t> level = tools::encodeLevel({{tools::kCoin, 320, 224, 0},
-                                                             {tools::kCoin, 352, 224, 0},
-                                                             {tools::kGround, 0, 0, 0}});
+  const std::vector<std::uint8_t> level =
+      tools::encodeLevel({{tools::kCoin, 320, 224, 0}, {tools::kCoin, 352, 224, 0}, {tools::kGround, 0, 0, 0}});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Session s;

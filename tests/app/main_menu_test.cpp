@@ -60,7 +60,8 @@ class MainMenu : public ::testing::Test, public HeadlessScreen {
   }
   std::vector<Placed> widgets() const {
     std::vector<Placed> result;
-    for (const gui::Widget& w : state.toolkit.widgets) result.push_back({w.id, w.type, w.x, w.y, w.width, w.height, w.text});
+    for (const gui::Widget& w : state.toolkit.widgets)
+      result.push_back({w.id, w.type, w.x, w.y, w.width, w.height, w.text});
     return result;
   }
   // One widget pass and the reaction to its click, as the frame loop runs them.
@@ -202,9 +203,7 @@ TEST_F(MainMenu, TheCloseButtonAndTheYesButtonQuitBeforeTheFrameIsPresented) {
   gui::createWidget(state.toolkit, pf, "app_close1", "button", 1000, 10, 20, 20, "X", "");
   openQuitDialog(state.toolkit, state.shell, pf);
   holdLeftButton(true);
-  const struct Case {
-    int x, y;
-  } cases[] = {{1020, 30}, {400, 321}};
+  const struct Case { int x, y; } cases[] = {{1020, 30}, {400, 321}};
   for (const Case& c : cases) {
     pointAt(c.x, c.y);
     const int presented = device.presentCalls();

@@ -32,8 +32,8 @@ TEST(Options, NoArgumentsMeanTheFullScreenGameInTheWorkingDirectory) {
 TEST(Options, EachOptionSetsItsField) {
   Options options;
   std::string error;
-  ASSERT_TRUE(parse({"--data", "/opt/game data", "--scale", "3", "--record", "run.rec", "--help", "--version"},
-                    options, error))
+  ASSERT_TRUE(
+      parse({"--data", "/opt/game data", "--scale", "3", "--record", "run.rec", "--help", "--version"}, options, error))
       << error;
   EXPECT_TRUE(options.window) << "a scale asks for a window";
   EXPECT_EQ(options.scale, 3);
@@ -84,8 +84,8 @@ TEST(Options, BadArgumentsAreRefusedWithAReasonAndLeaveTheOptionsAlone) {
 
 TEST(Options, HelpNamesEveryOption) {
   const std::string help = usageText();
-  for (const char* option : {"--window", "--scale N", "--data DIR", "--record FILE", "--replay FILE", "--version",
-                             "--help", "Alt+Enter"}) {
+  for (const char* option :
+       {"--window", "--scale N", "--data DIR", "--record FILE", "--replay FILE", "--version", "--help", "Alt+Enter"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(versionText(), "Tromml 1.0\n");

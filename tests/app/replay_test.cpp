@@ -40,7 +40,9 @@ struct RecordedGame {
     if (driver.running()) driver.frame();
     ++frames;
   }
-  std::string currentMap() const { return state.play.levels.current() != nullptr ? state.play.levels.current()->map : ""; }
+  std::string currentMap() const {
+    return state.play.levels.current() != nullptr ? state.play.levels.current()->map : "";
+  }
 
   testing::WorkingDir dir;
   platform::HeadlessDevice device;
@@ -68,7 +70,8 @@ TEST(Replay, TheFirstLevelPlayedAlongItsRouteReplaysToTheSameEnd) {
     ASSERT_EQ(game.state.play.screenState, game::kGameScreen);
     // Keys pressed in the start pause are not taken; steps begin after it. The clock is read
     // from the device itself: a read through the recorder would go into the recording.
-    for (int i = 0; i < 400 && game::inStartPause(game.state.play, static_cast<std::int32_t>(game.device.ticks())); ++i) {
+    for (int i = 0; i < 400 && game::inStartPause(game.state.play, static_cast<std::int32_t>(game.device.ticks()));
+         ++i) {
       game.tick();
     }
     for (std::size_t i = 0; i < route.size() && game.currentMap() == "01_wiese.lvl"; ++i) {

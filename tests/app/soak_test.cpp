@@ -230,17 +230,19 @@ TEST(Soak, SeededRandomInputPlaysEveryPartAndQuitsCleanly) {
     if (frame % reportEvery == 0) {
       const long kb = residentKb();
       if (warmResidentKb == 0) warmResidentKb = kb;
-      std::printf("soak frame %ld: resident %ld kB (%+ld kB since frame %ld), %zu widgets, %ld sounds played, "
-                  "%ld level starts, %ld deaths\n",
-                  frame, kb, kb - warmResidentKb, reportEvery, game.state.toolkit.widgets.count(), game.device.soundsPlayed,
-                  visits.levelStarts, visits.deaths);
+      std::printf(
+          "soak frame %ld: resident %ld kB (%+ld kB since frame %ld), %zu widgets, %ld sounds played, "
+          "%ld level starts, %ld deaths\n",
+          frame, kb, kb - warmResidentKb, reportEvery, game.state.toolkit.widgets.count(), game.device.soundsPlayed,
+          visits.levelStarts, visits.deaths);
       std::fflush(stdout);
     }
   }
-  std::printf("soak visits: %ld menu frames, %ld game frames, %ld dialogs, %ld level starts, %ld deaths, "
-              "%ld returns to the menu\n",
-              visits.menuFrames, visits.gameFrames, visits.dialogsOpened, visits.levelStarts, visits.deaths,
-              visits.returnsToMenu);
+  std::printf(
+      "soak visits: %ld menu frames, %ld game frames, %ld dialogs, %ld level starts, %ld deaths, "
+      "%ld returns to the menu\n",
+      visits.menuFrames, visits.gameFrames, visits.dialogsOpened, visits.levelStarts, visits.deaths,
+      visits.returnsToMenu);
 
   EXPECT_GT(visits.menuFrames, frames / 20);
   EXPECT_GT(visits.gameFrames, frames / 20);

@@ -31,10 +31,7 @@ TEST(TouchTest, TheFirstTouchedGroundOrCoinInFileOrderDecides) {
   const Case cases[] = {
       {"ground", {at(kGround, 96)}, {kTouchedGround, kTouchedGround}, {kGround}},
       {"coin by the coin's shape", {at(kCoin, 76)}, {kCollectedCoin, kTouchedNothing}, {}},
-      {"coin only where the ground tile's shape is opaque",
-       {at(kCoin, 96)},
-       {kCollectedCoin, kTouchedNothing},
-       {}},
+      {"coin only where the ground tile's shape is opaque", {at(kCoin, 96)}, {kCollectedCoin, kTouchedNothing}, {}},
       {"ground tile whose coin shape alone would touch", {at(kGround, 76)}, {kTouchedGround}, {kGround}},
       {"coin before ground", {at(kCoin, 96), at(kGround, 96)}, {kCollectedCoin, kTouchedGround}, {kGround}},
       {"ground before coin", {at(kGround, 96), at(kCoin, 96)}, {kTouchedGround, kTouchedGround}, {kGround, kCoin}},
@@ -42,7 +39,8 @@ TEST(TouchTest, TheFirstTouchedGroundOrCoinInFileOrderDecides) {
        {at(kCoin, 96), at(kCoin, 76)},
        {kCollectedCoin, kCollectedCoin, kTouchedNothing},
        {}},
-      {"grass and other kinds pass", {at(kGrass, 96), at(kGrassRight, 96), at(15, 96), at(kCoin, 76)},
+      {"grass and other kinds pass",
+       {at(kGrass, 96), at(kGrassRight, 96), at(15, 96), at(kCoin, 76)},
        {kCollectedCoin, kTouchedNothing},
        {kGrass, kGrassRight, 15}},
       {"objects on other screens", {at(kGround, 96, 1), at(kCoin, 96, -1)}, {kTouchedNothing}, {kGround, kCoin}},
@@ -82,7 +80,8 @@ TEST(TouchTest, MissingPicturesMakeTheirTestsMiss) {
     GameplayFixture game;
     game.forget(c.missing);
     game.setObjects(c.objects);
-    EXPECT_EQ(touchTest(game.play, game.levelData, game.registry, game.clock, game.platform), c.expected) << "without " << c.missing;
+    EXPECT_EQ(touchTest(game.play, game.levelData, game.registry, game.clock, game.platform), c.expected)
+        << "without " << c.missing;
   }
 }
 

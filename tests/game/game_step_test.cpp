@@ -22,8 +22,8 @@ TEST(Paging, TurnsThePageOnlyBeyondTheEdgesAndKeepsY) {
     std::int32_t expectedScreen;  // starting from screen 5
   };
   const Case cases[] = {
-      {992.0f, 992.0f, 5},  {993.0f, 32.0f, 6},  {1024.0f, 32.0f, 6}, {32.0f, 32.0f, 5},
-      {31.0f, 992.0f, 4},   {0.0f, 992.0f, 4},   {-64.0f, 992.0f, 4}, {512.0f, 512.0f, 5},
+      {992.0f, 992.0f, 5}, {993.0f, 32.0f, 6}, {1024.0f, 32.0f, 6}, {32.0f, 32.0f, 5},
+      {31.0f, 992.0f, 4},  {0.0f, 992.0f, 4},  {-64.0f, 992.0f, 4}, {512.0f, 512.0f, 5},
   };
   for (const Case& c : cases) {
     GameplayFixture game;
@@ -74,9 +74,10 @@ TEST(Steering, LaterKeysOfWSADOverrideEarlierOnes) {
   };
   using platform::key::A, platform::key::D, platform::key::S, platform::key::W;
   const Case cases[] = {
-      {{W}, Direction::Up},          {{S}, Direction::Down},         {{A}, Direction::Left},  {{D}, Direction::Right},
-      {{A, D}, Direction::Right},    {{W, A}, Direction::Left},      {{W, S}, Direction::Down}, {{S, A}, Direction::Left},
-      {{W, S, A, D}, Direction::Right}, {{}, Direction{4711}},  // nothing held keeps whatever was there
+      {{W}, Direction::Up},      {{S}, Direction::Down},     {{A}, Direction::Left},
+      {{D}, Direction::Right},   {{A, D}, Direction::Right}, {{W, A}, Direction::Left},
+      {{W, S}, Direction::Down}, {{S, A}, Direction::Left},  {{W, S, A, D}, Direction::Right},
+      {{}, Direction{4711}},  // nothing held keeps whatever was there
   };
   for (const Case& c : cases) {
     GameplayFixture game;
@@ -131,8 +132,9 @@ TEST(StepRhythm, EveryDirectionStepsItsWayAndOthersStand) {
     Direction direction;
     float x, y;
   };
-  const Case cases[] = {{Direction::Right, 128, 224}, {Direction::Left, 64, 224}, {Direction::Up, 96, 192}, {Direction::Down, 96, 256},
-                        {Direction::Idle, 96, 224},   {Direction{0}, 96, 224}, {Direction{5}, 96, 224}, {Direction{11}, 96, 224}};
+  const Case cases[] = {{Direction::Right, 128, 224}, {Direction::Left, 64, 224}, {Direction::Up, 96, 192},
+                        {Direction::Down, 96, 256},   {Direction::Idle, 96, 224}, {Direction{0}, 96, 224},
+                        {Direction{5}, 96, 224},      {Direction{11}, 96, 224}};
   for (const Case& c : cases) {
     GameplayFixture game;
     game.play.player.direction = c.direction;
@@ -175,8 +177,10 @@ TEST(PlayerPicture, FollowsTheDirectionAtTheRoundedPosition) {
     Direction direction;
     platform::Colour colour;
   };
-  const Case cases[] = {{Direction::Right, testing::kRtrommlColour}, {Direction::Left, testing::kLtrommlColour},
-                        {Direction::Up, testing::kStrommlColour},    {Direction::Down, testing::kStrommlColour},
+  const Case cases[] = {{Direction::Right, testing::kRtrommlColour},
+                        {Direction::Left, testing::kLtrommlColour},
+                        {Direction::Up, testing::kStrommlColour},
+                        {Direction::Down, testing::kStrommlColour},
                         {Direction::Idle, testing::kStrommlColour}};
   for (const Case& c : cases) {
     GameplayFixture game;
@@ -204,12 +208,12 @@ TEST(PlayerPicture, RoundsToTheNearestPixelAndStaysInRange) {
 TEST(LevelDrawing, DrawsTheCurrentScreensKindsInFileOrder) {
   GameplayFixture game;
   game.setObjects({
-      GameplayFixture::object(kGrass, 500, 500),       // covered by the next one
+      GameplayFixture::object(kGrass, 500, 500),  // covered by the next one
       GameplayFixture::object(kGrassRight, 500, 500),
       GameplayFixture::object(kGround, 600, 500),
       GameplayFixture::object(kCoin, 700, 500),
-      GameplayFixture::object(kGrass, 800, 500, 1),    // on the next screen
-      GameplayFixture::object(15, 800, 600),           // kinds outside 11..14 are never drawn
+      GameplayFixture::object(kGrass, 800, 500, 1),  // on the next screen
+      GameplayFixture::object(15, 800, 600),         // kinds outside 11..14 are never drawn
       GameplayFixture::object(0, 900, 600),
       GameplayFixture::object(kGrass, 900, 500, -1),
   });

@@ -19,8 +19,8 @@
 
 #include "game/level_data.h"
 #include "game/level_types.h"
-#include "game/play_state.h"
 #include "game/objects_by_screen.h"
+#include "game/play_state.h"
 #include "image_writer.h"
 #include "platform/headless_device.h"
 #include "platform/platform.h"

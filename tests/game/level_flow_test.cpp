@@ -174,9 +174,9 @@ TEST(Completion, SignedComparisonInTheGameOnly) {
     const char* screen;
     bool completes;
   };
-  const Case cases[] = {{3, 3, kGameScreen, true},    {4, 3, kGameScreen, true},  {2, 3, kGameScreen, false},
-                        {0, 0, kGameScreen, true},    {0, -1, kGameScreen, true}, {-1, 0, kGameScreen, false},
-                        {3, 3, kMainScreen, false},   {0, 0, "", false}};
+  const Case cases[] = {{3, 3, kGameScreen, true},  {4, 3, kGameScreen, true},  {2, 3, kGameScreen, false},
+                        {0, 0, kGameScreen, true},  {0, -1, kGameScreen, true}, {-1, 0, kGameScreen, false},
+                        {3, 3, kMainScreen, false}, {0, 0, "", false}};
   for (const Case& c : cases) {
     LevelFolder folder;
     GameplayFixture game;

@@ -42,8 +42,8 @@ TEST(ObjectTextTest, KeepsTextsOfEveryLengthThroughCopiesMovesAndReassignment) {
 // The loader's form reads a fixed block past a short text; only the text counts.
 TEST(ObjectTextTest, ATextFollowedByMoreBytesKeepsOnlyItself) {
   const std::string buffer = "coin\0" + std::string(40, 'x');
-  for (std::size_t length : {std::size_t{0}, std::size_t{4}, ObjectText::kInlineCapacity,
-                             ObjectText::kInlineCapacity + 5}) {
+  for (std::size_t length :
+       {std::size_t{0}, std::size_t{4}, ObjectText::kInlineCapacity, ObjectText::kInlineCapacity + 5}) {
     ObjectText text(std::string(300, 'h'));
     text.assignFollowedByMore(std::string_view(buffer.data(), length));
     EXPECT_EQ(text.view(), std::string_view(buffer.data(), length));

@@ -14,8 +14,8 @@
 #include <string>
 
 #include "gui_fixture.h"
-#include "support/act_as_nobody.h"
 #include "platform/scratch_dir.h"
+#include "support/act_as_nobody.h"
 
 namespace tromml::gui {
 namespace {
@@ -74,6 +74,7 @@ TEST_F(StyleSheet, LinesSetTheColoursTheirTestsNameInOrder) {
     Colours expected;
     bool invalid;
   } cases[] = {
+      // clang-format off
       {"all five", head + "background $5A3A1E\nforeground $E8F4FF\nborder $203040\nbackground_over 12\n"
                    "foreground_over %101\n",
        {0x5A3A1E, 0xE8F4FF, 0x203040, 12, 5}, false},
@@ -110,6 +111,7 @@ TEST_F(StyleSheet, LinesSetTheColoursTheirTestsNameInOrder) {
        {2, 0, 1, 0, 0}, false},
       {"a zero byte ends a line", head + std::string("border 1\0background 2", 21), {2, 0, 1, 0, 0}, false},
       {"no line feed after the last line", head + "foreground 8", {0, 8, 0, 0, 0}, false},
+      // clang-format on
   };
   ASSERT_TRUE(dir.ok());
   for (const Case& c : cases) {

@@ -39,9 +39,8 @@ TEST_F(WidgetList, HoverAndClickAreasIncludeBothEnds) {
     int x, y;
     bool under;
   } cases[] = {
-      {400, 215, true},  {540, 215, true},  {399, 215, false}, {541, 215, false},
-      {470, 200, true},  {470, 230, true},  {470, 199, false}, {470, 231, false},
-      {400, 200, true},  {540, 230, true},  {399, 199, false}, {541, 231, false},
+      {400, 215, true},  {540, 215, true},  {399, 215, false}, {541, 215, false}, {470, 200, true},  {470, 230, true},
+      {470, 199, false}, {470, 231, false}, {400, 200, true},  {540, 230, true},  {399, 199, false}, {541, 231, false},
   };
   holdLeftButton(true);
   for (const Case& c : cases) {
@@ -116,7 +115,8 @@ TEST_F(WidgetList, AnEmptyListShowsNothingAndKeepsTheReportedId) {
 }
 
 TEST_F(WidgetList, RemovalTakesEveryWidgetOfTheIdWithItsSprites) {
-  for (const char* id : {"a", "a", "b", "a", "c", "a", "a"}) createWidget(toolkit, pf, id, "button", 0, 0, 10, 10, "", "");
+  for (const char* id : {"a", "a", "b", "a", "c", "a", "a"})
+    createWidget(toolkit, pf, id, "button", 0, 0, 10, 10, "", "");
   std::vector<platform::SpriteHandle> sprites;
   for (const Widget& widget : toolkit.widgets) {
     if (widget.id == "a") sprites.insert(sprites.end(), {widget.normalSprite, widget.hoverSprite});

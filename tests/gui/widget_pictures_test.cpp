@@ -55,6 +55,7 @@ TEST_F(WidgetPictures, ShapesOfEveryTypeWithAndWithoutTheBorderOption) {
     bool hover;
     const char* expected;
   } cases[] = {
+      // clang-format off
       {"button", 8, 6, "", "", false,
        "........\n.bbbbbb.\n.bfffff.\n.bfffff.\n.bfffff.\n........\n"},
       {"button", 8, 6, "", "", true,
@@ -88,14 +89,15 @@ TEST_F(WidgetPictures, ShapesOfEveryTypeWithAndWithoutTheBorderOption) {
        ".............\n.bbbbbbbbbbb.\n.bwwwwwwwwww.\n.bwwwwwwwwww.\n.............\n"},
       {"progress", 13, 5, "99", "border", false,
        ".............\n.bbbbbbbbbbb.\n.bpppppppppb.\n.bbbbbbbbbbb.\n.............\n"},
+      // clang-format on
   };
   for (const Case& c : cases) {
     createWidget(toolkit, pf, "w", c.type, 10, 10, c.width, c.height, c.text, c.options);
     const Widget& widget = last();
     const SpriteHandle sprite = c.hover ? widget.hoverSprite : widget.normalSprite;
     EXPECT_EQ(picture(pf, sprite, toolkit.styleColours), c.expected)
-        << c.type << " " << c.width << "x" << c.height << " text '" << c.text << "' options '" << c.options
-        << "'" << (c.hover ? " hover" : "");
+        << c.type << " " << c.width << "x" << c.height << " text '" << c.text << "' options '" << c.options << "'"
+        << (c.hover ? " hover" : "");
   }
 }
 
@@ -105,7 +107,7 @@ TEST_F(WidgetPictures, OnlyButtonsGetAHoverPictureAndUnknownTypesGetNone) {
     bool normal;
     bool hover;
   } cases[] = {
-      {"button", true, true}, {"frame", true, false}, {"label", true, false}, {"progress", true, false},
+      {"button", true, true},   {"frame", true, false},        {"label", true, false}, {"progress", true, false},
       {"Button", false, false}, {"progressbar", false, false}, {"", false, false},
   };
   for (const Case& c : cases) {
@@ -192,6 +194,7 @@ void expectCaption(platform::Platform& pf, SpriteHandle sprite, const StyleColou
   ASSERT_FALSE(caption.empty());
   std::vector<Colour> expected;
   for (char letter : shape) {
+    // clang-format off
     switch (letter) {
       case '.': expected.push_back(platform::kBlack); break;
       case 'b': expected.push_back(style.border); break;
@@ -199,6 +202,7 @@ void expectCaption(platform::Platform& pf, SpriteHandle sprite, const StyleColou
       case 'o': expected.push_back(style.background_over); break;
       default: break;
     }
+    // clang-format on
   }
   ASSERT_EQ(expected.size(), static_cast<std::size_t>(width * pf.spriteHeight(sprite)));
   for (const TextPixel& p : caption) {

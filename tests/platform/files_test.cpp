@@ -33,9 +33,7 @@ std::vector<std::string> allLines(FileTable& files, FileHandle file) {
   return lines;
 }
 
-bool exists(const std::string& path) {
-  return std::filesystem::exists(path);
-}
+bool exists(const std::string& path) { return std::filesystem::exists(path); }
 
 class FileTableOnDisk : public ::testing::Test {
  protected:
@@ -122,8 +120,8 @@ TEST_F(FileTableOnDisk, OpenForUpdateFailsWithoutCreatingAnything) {
     std::string path;
     std::string mustNotExist;
   } cases[] = {
-      {dir.file("levels"), ""},                     // a folder
-      {dir.file("levels/"), ""},                    // an empty level name leaves the folder
+      {dir.file("levels"), ""},                               // a folder
+      {dir.file("levels/"), ""},                              // an empty level name leaves the folder
       {dir.file("nowhere/level1.lev"), dir.file("nowhere")},  // a missing folder
       {dir.file("levels/missing/"), dir.file("levels/missing")},
       {"", ""},
@@ -261,7 +259,7 @@ TEST_F(FileTableOnDisk, PeekTopsUpAcrossTheBufferEdgeWithoutConsuming) {
   const std::span<const std::uint8_t> view = files.peekBytes(file, 256);
   EXPECT_GE(view.size(), 256u);
   EXPECT_TRUE(viewMatches(view, bytes, 65530));
-  EXPECT_EQ(files.peekBytes(file, 1).size(), view.size());  // already held: no more is read
+  EXPECT_EQ(files.peekBytes(file, 1).size(), view.size());                   // already held: no more is read
   EXPECT_EQ(files.readByte(file), static_cast<std::uint8_t>(bytes[65530]));  // peeking consumed nothing
   files.skipBytes(file, 203);
   EXPECT_EQ(files.readByte(file), static_cast<std::uint8_t>(bytes[65734]));
@@ -302,7 +300,11 @@ TEST_F(FileTableOnDisk, PeekAndSkipWalkAWholeFileAcrossManyBuffers) {
 
 TEST(FileTableMemory, PeekShowsTheUnreadBytesAndSkipConsumesThem) {
   FileTable files;
-  const std::string bytes = std::string("\x07\0\0\0" "abc\n" "xyz", 11);
+  const std::string bytes = std::string(
+      "\x07\0\0\0"
+      "abc\n"
+      "xyz",
+      11);
   const FileHandle file = files.openMemoryFile(bytesOf(bytes));
   // A memory file holds all its bytes, whatever the wish.
   EXPECT_TRUE(viewMatches(files.peekBytes(file, 1), bytes, 0));
@@ -366,7 +368,13 @@ TEST(FileTableMemory, LineAndNumberReadsShareOnePosition) {
   FileTable files;
   // A level object: number 7, text "ab" ended by a lone CR, then x = 5 whose first byte
   // follows the CR directly; then a text ended by CR LF and y = -1.
-  const std::string bytes = std::string("\x07\0\0\0" "ab\r" "\x05\0\0\0" "cd\r\n" "\xFF\xFF\xFF\xFF", 19);
+  const std::string bytes = std::string(
+      "\x07\0\0\0"
+      "ab\r"
+      "\x05\0\0\0"
+      "cd\r\n"
+      "\xFF\xFF\xFF\xFF",
+      19);
   const FileHandle file = files.openMemoryFile(bytesOf(bytes));
   EXPECT_EQ(files.readInt32(file), 7);
   EXPECT_EQ(files.readLine(file), "ab");

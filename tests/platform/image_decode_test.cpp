@@ -90,13 +90,15 @@ TEST(ImageDecode, LosslessFormatsGiveBackEveryPixel) {
 
 TEST(ImageDecode, JpegColourModelsComeOutAsRgb) {
   const auto grey = [](Pixel p) {
-    const int level = static_cast<int>((((p >> 16) & 0xFF) * 299 + ((p >> 8) & 0xFF) * 587 + (p & 0xFF) * 114 + 500) / 1000);
+    const int level =
+        static_cast<int>((((p >> 16) & 0xFF) * 299 + ((p >> 8) & 0xFF) * 587 + (p & 0xFF) * 114 + 500) / 1000);
     return rgb(level, level, level);
   };
   const struct Case {
     JpegKind kind;
     bool grey;
-  } cases[] = {{JpegKind::Rgb, false}, {JpegKind::Progressive, false}, {JpegKind::InvertedCmyk, false}, {JpegKind::Grey, true}};
+  } cases[] = {
+      {JpegKind::Rgb, false}, {JpegKind::Progressive, false}, {JpegKind::InvertedCmyk, false}, {JpegKind::Grey, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.kind));
     const std::optional<Image> image = decodeImage(tools::encodeJpeg(quadrants(), 95, c.kind), kAll);
@@ -172,7 +174,8 @@ TEST(ImageDecode, CorruptedBytesNeverBreakThePicture) {
   for (const Format& format : kFormats) {
     const Bytes whole = format.encode(picture);
     for (std::size_t at = 0; at < whole.size(); at += 5) {
-      for (const std::uint8_t value : {std::uint8_t{0x00}, std::uint8_t{0xFF}, static_cast<std::uint8_t>(whole[at] ^ 0x40)}) {
+      for (const std::uint8_t value :
+           {std::uint8_t{0x00}, std::uint8_t{0xFF}, static_cast<std::uint8_t>(whole[at] ^ 0x40)}) {
         Bytes damaged = whole;
         damaged[at] = value;
         const std::optional<Image> image = decodeImage(damaged, kAll);
@@ -317,7 +320,8 @@ TEST(ImageDecode, PngAlphaIsComposedOverBlack) {
 // ---- Hand-made BMPs -----------------------------------------------------------------------
 
 // A BMP with the given header size (12 or 40), palette and raw rows (already padded).
-Bytes handBmp(int headerSize, int width, int height, int bitCount, const std::vector<Pixel>& palette, const Bytes& rows) {
+Bytes handBmp(int headerSize, int width, int height, int bitCount, const std::vector<Pixel>& palette,
+              const Bytes& rows) {
   const bool core = headerSize == 12;
   const std::size_t paletteBytes = palette.size() * (core ? 3 : 4);
   Bytes bytes(14 + headerSize + paletteBytes, 0);
@@ -364,14 +368,18 @@ TEST(ImageDecode, HandMadeBmpLayouts) {
     Bytes bytes;
     std::vector<Pixel> expected;  // 3x2, top row first
   } cases[] = {
-      {"24-bit top-down", handBmp(40, 3, -2, 24, {}, {0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0,  //
-                                                        1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 0, 0}),
+      {"24-bit top-down",
+       handBmp(40, 3, -2, 24, {}, {0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0,  //
+                                   1, 2, 3,   4, 5,   6, 7,   8, 9, 0, 0, 0}),
        {0xFF0000, 0x00FF00, 0x0000FF, 0x030201, 0x060504, 0x090807}},
-      {"8-bit palette", handBmp(40, 3, 2, 8, kPalette, {3, 2, 1, 0, 0, 1, 2, 0}),
+      {"8-bit palette",
+       handBmp(40, 3, 2, 8, kPalette, {3, 2, 1, 0, 0, 1, 2, 0}),
        {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x0000FF, 0x00FF00}},
-      {"4-bit palette", handBmp(40, 3, 2, 4, kPalette, {0x32, 0x10, 0, 0, 0x01, 0x20, 0, 0}),
+      {"4-bit palette",
+       handBmp(40, 3, 2, 4, kPalette, {0x32, 0x10, 0, 0, 0x01, 0x20, 0, 0}),
        {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x0000FF, 0x00FF00}},
-      {"core header", handBmp(12, 3, 2, 8, fullPalette(), {3, 2, 1, 0, 0, 1, 2, 0}),
+      {"core header",
+       handBmp(12, 3, 2, 8, fullPalette(), {3, 2, 1, 0, 0, 1, 2, 0}),
        {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x0000FF, 0x00FF00}},
   };
   for (const Case& c : cases) {

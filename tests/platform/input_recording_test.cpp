@@ -36,10 +36,9 @@ std::vector<InputRecord> sampleRecords() {
   for (int code : {0, 1, 7, 8, 32, 255}) keys.keys[static_cast<std::size_t>(code)] = true;
   records.push_back(keys);
   records.push_back(InputRecord{InputRecord::Kind::Keyboard, 0, false, {}, {}});
-  for (const MouseEvent event : {MouseEvent{MouseEvent::Kind::Motion, INT_MIN, INT_MAX, 0},
-                                 MouseEvent{MouseEvent::Kind::Motion, -1, 7, 0},
-                                 MouseEvent{MouseEvent::Kind::ButtonDown, 0, 0, 1},
-                                 MouseEvent{MouseEvent::Kind::ButtonUp, 0, 0, 3}}) {
+  for (const MouseEvent event :
+       {MouseEvent{MouseEvent::Kind::Motion, INT_MIN, INT_MAX, 0}, MouseEvent{MouseEvent::Kind::Motion, -1, 7, 0},
+        MouseEvent{MouseEvent::Kind::ButtonDown, 0, 0, 1}, MouseEvent{MouseEvent::Kind::ButtonUp, 0, 0, 3}}) {
     records.push_back(InputRecord{InputRecord::Kind::MouseEvent, 0, true, {}, event});
   }
   records.push_back(InputRecord{InputRecord::Kind::MouseEvent, 0, false, {}, {}});
@@ -110,7 +109,10 @@ TEST(InputRecording, ADamagedFileIsReadUpToItsFirstBadRecord) {
       {std::string("TROMMLIN\x01\x00M\x00M\x02", 14), "record 2 is cut short or bad"},
       {std::string("TROMMLIN\x01\x00K\x01\x00", 13), "record 1 is cut short"},
       {std::string("TROMMLIN\x01\x00M\x01\x03\0\0\0\0\0\0\0\0\x01", 22), "record 1 has an unknown mouse event"},
-      {std::string("TROMMLIN\x01\x00" "A", 11), "record 1 is cut short or bad"},
+      {std::string("TROMMLIN\x01\x00"
+                   "A",
+                   11),
+       "record 1 is cut short or bad"},
   };
   for (const auto& c : cases) {
     InputRecordReader reader(bytesOf(c.file));

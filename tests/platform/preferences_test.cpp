@@ -93,11 +93,13 @@ TEST(PreferenceSyntax, GroupsKeysValuesAndComments) {
 
 TEST(PreferenceSyntax, AnyRunOfLineEndsSeparatesLines) {
   const std::string files[] = {
+      // clang-format off
       "[g]\nk=v\n",
       "[g]\rk=v\r",
       "[g]\r\nk=v\r\n",
       "\n\r\n[g]\r\r\n\n\rk=v",
       "\t[g]\n\t \tk \t= \tv \t \n",
+      // clang-format on
   };
   for (const std::string& file : files) {
     Preferences prefs;
@@ -200,6 +202,7 @@ TEST(PreferenceGroups, TenThousandLevelGroupsWithDuplicates) {
   EXPECT_FALSE(prefs.selectPreferenceGroup("10001"));
 }
 
+// clang-format off
 TEST(PreferenceByteOrderMark, ValuesComeOutInTheCodePage) {
   const std::string bom = "\xEF\xBB\xBF";
   const struct {
@@ -278,6 +281,7 @@ TEST(PreferenceByteOrderMark, WithoutTheMarkUtf8IsReadInTheCodePageWhenNothingIs
       {"UTF-8 the code page cannot hold", "[g]\nvalue = \xCF\x80 \xC3\xBC\n", "g", "\xCF\x80 \xC3\xBC"},
       {"a question mark of its own", "[g]\nvalue = ? \xC3\xBC\n", "g", "? \xFC"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     Preferences prefs;
     ASSERT_TRUE(prefs.openPreferenceBytes(bytesOf(c.file)));
@@ -296,7 +300,8 @@ TEST(PreferenceFiles, OpensFromDiskAndNeverCreatesAFile) {
   EXPECT_FALSE(prefs.openPreferences(dir.file("")));
   EXPECT_FALSE(prefs.openPreferences(""));
 
-  const std::string path = dir.write("levellist.txt", "\xEF\xBB\xBF[general]\r\nlevels = 2 ; two\r\n[1]\r\nmap=\xE2\x82\xAC.lev");
+  const std::string path =
+      dir.write("levellist.txt", "\xEF\xBB\xBF[general]\r\nlevels = 2 ; two\r\n[1]\r\nmap=\xE2\x82\xAC.lev");
   ASSERT_TRUE(prefs.openPreferences(path));
   ASSERT_TRUE(prefs.selectPreferenceGroup("general"));
   EXPECT_EQ(prefs.readPreferenceInteger("levels", 0), 2);

@@ -18,6 +18,7 @@ struct KeyCase {
 };
 
 // Usage codes from the USB keyboard usage table; scan codes as a PC keyboard sends them.
+// clang-format off
 constexpr KeyCase kKeys[] = {
     {"Escape", 41, 1},      {"1", 30, 2},          {"0", 39, 11},        {"-", 45, 12},
     {"=", 46, 13},          {"Backspace", 42, 14}, {"Tab", 43, 15},      {"Q", 20, 16},
@@ -35,6 +36,7 @@ constexpr KeyCase kKeys[] = {
     {"PgUp", 75, 201},      {"Left", 80, 203},     {"Right", 79, 205},   {"End", 77, 207},
     {"Down", 81, 208},      {"PgDn", 78, 209},     {"Insert", 73, 210},  {"Delete", 76, 211},
 };
+// clang-format on
 
 TEST(ScanCodes, KeysMapToTheirPcScanCodes) {
   for (const KeyCase& key : kKeys) {

@@ -23,8 +23,8 @@ class SdlGamepadTest : public ::testing::Test {
  protected:
   SdlGamepadTest() {
     environment.offScreenSdl();
-    screenUp = device.initVideo() && device.initKeyboard() && device.initMouse() &&
-               device.openScreen(1024, 768, "Tromml 1.0");
+    screenUp =
+        device.initVideo() && device.initKeyboard() && device.initMouse() && device.openScreen(1024, 768, "Tromml 1.0");
   }
 
   std::set<int> keysDown() {
@@ -95,15 +95,24 @@ TEST_F(SdlGamepadTest, ThePadHoldsKeysWhileHeldAndReleasesThemWithIt) {
       {"d-pad left", {SDL_CONTROLLER_BUTTON_DPAD_LEFT}, 0, 0, 0, 0, {key::A}},
       {"d-pad down", {SDL_CONTROLLER_BUTTON_DPAD_DOWN}, 0, 0, 0, 0, {key::S}},
       {"d-pad right", {SDL_CONTROLLER_BUTTON_DPAD_RIGHT}, 0, 0, 0, 0, {key::D}},
-      {"d-pad up and right", {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT}, 0, 0, 0, 0,
+      {"d-pad up and right",
+       {SDL_CONTROLLER_BUTTON_DPAD_UP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT},
+       0,
+       0,
+       0,
+       0,
        {key::W, key::D}},
       {"Start", {SDL_CONTROLLER_BUTTON_START}, 0, 0, 0, 0, {key::Escape}},
       {"Back", {SDL_CONTROLLER_BUTTON_BACK}, 0, 0, 0, 0, {key::Escape}},
       {"A is the mouse button, not a key", {SDL_CONTROLLER_BUTTON_A}, 0, 0, 0, 0, {}},
       {"B, X, Y and the shoulders hold nothing",
-       {SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y,
-        SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
-       0, 0, 0, 0, {}},
+       {SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_X, SDL_CONTROLLER_BUTTON_Y, SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+        SDL_CONTROLLER_BUTTON_RIGHTSHOULDER},
+       0,
+       0,
+       0,
+       0,
+       {}},
       {"left stick right", {}, kFull, 0, 0, 0, {key::D}},
       {"left stick left", {}, -kFull - 1, 0, 0, 0, {key::A}},
       {"left stick up", {}, 0, -kFull - 1, 0, 0, {key::W}},

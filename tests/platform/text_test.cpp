@@ -174,7 +174,10 @@ TEST(TextParseNumber, ReadsDecimalHexAndBinaryUpToTheFirstOtherByte) {
       {"- 5", 0},
       {" $ 5", 0},
       {"\n5", 0},
-      {std::string("\0" "5", 2), 0},
+      {std::string("\0"
+                   "5",
+                   2),
+       0},
   };
   for (const auto& c : cases) EXPECT_EQ(parseNumber(c.text), c.expected) << '"' << c.text << '"';
 }

@@ -211,7 +211,8 @@ struct ReferenceReading {
 };
 
 ReferenceReading readWithReference(const fs::path& file) {
-  const std::string command = "timeout 30 identify -limit time 20 -format '%m %w %h' '" + file.string() + "[0]' 2>/dev/null";
+  const std::string command =
+      "timeout 30 identify -limit time 20 -format '%m %w %h' '" + file.string() + "[0]' 2>/dev/null";
   ReferenceReading reading;
   FILE* pipe = ::popen(command.c_str(), "r");
   if (pipe == nullptr) return reading;
@@ -225,9 +226,7 @@ ReferenceReading readWithReference(const fs::path& file) {
   return reading;
 }
 
-bool referenceAvailable() {
-  return std::system("identify -version >/dev/null 2>&1") == 0;
-}
+bool referenceAvailable() { return std::system("identify -version >/dev/null 2>&1") == 0; }
 
 // The game's four picture formats, as the reference names them.
 bool isOurFormat(const std::string& format) {
@@ -275,9 +274,9 @@ TEST_F(CorpusTest, PictureReadersAgreeWithAReferenceReader) {
       verdict = "only the game reads it";
     }
     table << name << " | "
-          << (reference.read ? reference.format + " " + std::to_string(reference.width) + "x" +
-                                   std::to_string(reference.height)
-                             : "refused")
+          << (reference.read
+                  ? reference.format + " " + std::to_string(reference.width) + "x" + std::to_string(reference.height)
+                  : "refused")
           << " | " << (sprite != 0 ? std::to_string(width) + "x" + std::to_string(height) : "refused") << " | "
           << verdict << "\n";
     EXPECT_NE(verdict, "SIZE DIFFERS") << name;

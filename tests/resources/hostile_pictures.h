@@ -52,7 +52,8 @@ inline std::vector<std::uint8_t> pngClaiming(std::vector<std::uint8_t> png, std:
 }
 
 // JPEG: the frame header (FF C0 or FF C2) holds the height and width after length and precision.
-inline std::vector<std::uint8_t> jpegClaiming(std::vector<std::uint8_t> jpeg, std::uint16_t width, std::uint16_t height) {
+inline std::vector<std::uint8_t> jpegClaiming(std::vector<std::uint8_t> jpeg, std::uint16_t width,
+                                              std::uint16_t height) {
   for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
     if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC2)) {
       putBe(jpeg, i + 5, height, 2);

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "hostile_pictures.h"
-#include "support/act_as_nobody.h"
 #include "registry_fixture.h"
+#include "support/act_as_nobody.h"
 
 namespace tromml::resources::testing {
 namespace {
@@ -64,6 +64,7 @@ struct LineCase {
   bool counted;
 };
 
+// clang-format off
 const std::vector<LineCase> kLineCases = {
     // line                                                    entry  name       path                     kind  mark  1st    2nd   interval  key        counted
     {"// pictures of the first level",                          false, "",        "",                      0,    0,    false, false, 0,   Key::Unchecked, false},
@@ -113,6 +114,7 @@ const std::vector<LineCase> kLineCases = {
     {"sound:missing ./data/missing.wav",                        true,  "missing", "./data/missing.wav",    4085, 0,    false, false, 0,   Key::Unchecked, false},
     {"sound:notes ./data/notes.wav",                            true,  "notes",   "./data/notes.wav",      4085, 0,    false, false, 0,   Key::Unchecked, false},
 };
+// clang-format on
 
 TEST_F(LoaderTest, EachLineShapeMakesTheEntryItDescribes) {
   writeGameFiles();
@@ -296,8 +298,9 @@ TEST_F(LoaderTest, DamagedPicturesAreCountedAndNotLoaded) {
   write("data/good.png", png);
   write("data/good.jpg", jpeg);
   write("data/good.tiff", tiff);
-  list += "sprite:good ./data/good.bmp\nsprite:good ./data/good.png\nsprite:good ./data/good.jpg\n"
-          "sprite:good ./data/good.tiff\n";
+  list +=
+      "sprite:good ./data/good.bmp\nsprite:good ./data/good.png\nsprite:good ./data/good.jpg\n"
+      "sprite:good ./data/good.tiff\n";
 
   Session session;
   ASSERT_EQ(load(session, list), 1);
@@ -310,8 +313,7 @@ TEST_F(LoaderTest, DamagedPicturesAreCountedAndNotLoaded) {
     EXPECT_NE(entries[i].handle, 0) << entries[i].path;
   }
   ASSERT_EQ(session.boxes().size(), 1u);
-  EXPECT_EQ(session.boxes()[0].text,
-            std::to_string(damaged.size()) + " RESSOURCEN konnten nicht geladen werden !");
+  EXPECT_EQ(session.boxes()[0].text, std::to_string(damaged.size()) + " RESSOURCEN konnten nicht geladen werden !");
 }
 
 TEST_F(LoaderTest, AListFileThatCannotBeHadLeavesTheRegistryEmpty) {

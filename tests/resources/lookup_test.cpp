@@ -12,7 +12,7 @@
 namespace tromml::resources::testing {
 namespace {
 
-constexpr std::int32_t kFirst = 11;   // stand-in handles: lookups never look behind them
+constexpr std::int32_t kFirst = 11;  // stand-in handles: lookups never look behind them
 constexpr std::int32_t kSecond = 21;
 
 // What a lookup works on: the registry and the frame's clock.
@@ -44,7 +44,8 @@ struct Step {
 void expectSteps(Lookups& state, const std::string& name, const std::vector<Step>& steps) {
   for (std::size_t i = 0; i < steps.size(); ++i) {
     state.clock.frameTick = steps[i].frameTick;
-    EXPECT_EQ(lookupResource(state.registry, state.clock, name), steps[i].shows) << "step " << i << " at tick " << steps[i].frameTick;
+    EXPECT_EQ(lookupResource(state.registry, state.clock, name), steps[i].shows)
+        << "step " << i << " at tick " << steps[i].frameTick;
   }
 }
 
@@ -56,8 +57,10 @@ TEST(LookupTest, NamesMatchExactly) {
   append(state, "eat", 8, 0, 0, kWavSound);
   append(state, "theme", 0, 0, 0, kMp3Sound);
   const std::vector<std::pair<std::string, std::int32_t>> asked = {
-      {"coin", 5}, {"boden1", 6}, {"eat", 8},    {"theme", 0},   {"Coin", 0},
-      {"COIN", 0}, {"coin ", 0},  {" coin", 0},  {std::string("coin\0", 5), 0},  {"boden", 0}, {"mainscreen", 0},
+      {"coin", 5},  {"boden1", 6},     {"eat", 8},
+      {"theme", 0}, {"Coin", 0},       {"COIN", 0},
+      {"coin ", 0}, {" coin", 0},      {std::string("coin\0", 5), 0},
+      {"boden", 0}, {"mainscreen", 0},
   };
   for (const auto& [name, handle] : asked) {
     EXPECT_EQ(lookupResource(state.registry, state.clock, name), handle) << "\"" << name << "\"";
@@ -79,9 +82,16 @@ TEST(LookupTest, FramesAlternateAfterEachInterval) {
   append(state, "coin", kFirst, kSecond, 250);
   // A fresh entry switches at its first lookup, so the first frame shows at once.
   expectSteps(state, "coin",
-              {{1000, kFirst}, {1000, kFirst}, {1249, kFirst}, {1250, kSecond}, {1250, kSecond}, {1499, kSecond},
-               {1500, kFirst}, {1800, kSecond},  // late frames restart the interval from the switch
-               {2049, kSecond}, {2050, kFirst}});
+              {{1000, kFirst},
+               {1000, kFirst},
+               {1249, kFirst},
+               {1250, kSecond},
+               {1250, kSecond},
+               {1499, kSecond},
+               {1500, kFirst},
+               {1800, kSecond},  // late frames restart the interval from the switch
+               {2049, kSecond},
+               {2050, kFirst}});
 }
 
 TEST(LookupTest, NobodyAskingMeansNoSwitching) {

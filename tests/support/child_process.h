@@ -35,11 +35,11 @@ inline constexpr bool kAddressSpaceCanBeLimited = true;
 #endif
 
 struct ChildResult {
-  int exitCode = -1;       // -1 when it did not exit by itself
-  int signal = 0;          // the signal that ended it, 0 when none
-  bool timedOut = false;   // killed at the deadline
+  int exitCode = -1;      // -1 when it did not exit by itself
+  int signal = 0;         // the signal that ended it, 0 when none
+  bool timedOut = false;  // killed at the deadline
   std::int64_t peakResidentBytes = 0;
-  std::string errors;      // what it wrote to stderr
+  std::string errors;  // what it wrote to stderr
 };
 
 namespace detail {

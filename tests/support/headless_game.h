@@ -13,9 +13,9 @@
 #include <system_error>
 
 #include "app/game_driver.h"
+#include "app/game_state.h"
 #include "platform/headless_device.h"
 #include "platform/platform.h"
-#include "app/game_state.h"
 
 namespace tromml::testing {
 
@@ -53,8 +53,7 @@ class WorkingDir {
 };
 
 struct HeadlessGame {
-  explicit HeadlessGame(std::uint32_t startTick = platform::HeadlessDevice::kDefaultStartTick)
-      : device(startTick) {}
+  explicit HeadlessGame(std::uint32_t startTick = platform::HeadlessDevice::kDefaultStartTick) : device(startTick) {}
 
   // Runs frames until the count is reached or the program ends; gives the last outcome.
   app::FrameOutcome frames(int count) {

@@ -68,11 +68,16 @@ TEST(ArtFiles, EveryPictureDecodesWithTheGamesDecodersAsPaintedAndEverySoundPlay
     bool lossless;
   };
   const std::vector<Expected> pictures = {
-      {"mainscreen.jpg", paintMainScreen(), false},   {"cursor.png", paintCursor(), true},
-      {"stromml.bmp", paintTromml(Facing::Front), true}, {"ltromml.bmp", paintTromml(Facing::Left), true},
-      {"rtromml.bmp", paintTromml(Facing::Right), true}, {"boden1.tiff", paintGround(), true},
-      {"coin1.png", paintCoin(0), true},              {"coin2.bmp", paintCoin(1), true},
-      {"grass.png", paintGrass(), true},              {"grassr.png", paintGrassRight(), true},
+      {"mainscreen.jpg", paintMainScreen(), false},
+      {"cursor.png", paintCursor(), true},
+      {"stromml.bmp", paintTromml(Facing::Front), true},
+      {"ltromml.bmp", paintTromml(Facing::Left), true},
+      {"rtromml.bmp", paintTromml(Facing::Right), true},
+      {"boden1.tiff", paintGround(), true},
+      {"coin1.png", paintCoin(0), true},
+      {"coin2.bmp", paintCoin(1), true},
+      {"grass.png", paintGrass(), true},
+      {"grassr.png", paintGrassRight(), true},
       {"blankframe.tiff", paintBannerFrame(), true},
   };
   const platform::DecoderSet all{true, true, true};

@@ -6,10 +6,10 @@
 #include <tuple>
 #include <vector>
 
+#include "app/game_state.h"
 #include "game/level_file.h"
 #include "platform/headless_device.h"
 #include "platform/platform.h"
-#include "app/game_state.h"
 #include "tools/level_binary.h"
 #include "tools/level_check.h"
 #include "tools/level_map.h"
@@ -91,7 +91,8 @@ TEST(LevelMapText, RefusesWhatIsNotAMap) {
       {"no grid", "desc = x\n"},
       {"23 rows", grid.substr(row.size() + 1)},
       {"a row of 31 columns", grid.substr(0, grid.size() - 2) + "\n"},
-      {"a width that is no whole screen", [] {
+      {"a width that is no whole screen",
+       [] {
          std::string text;
          for (int i = 0; i < kRowsPerScreen; ++i) text += std::string(33, '.') + "\n";
          return text;
@@ -122,13 +123,13 @@ TEST(LevelBinary, MapToLevelToMapGivesTheSameMap) {
 
 TEST(LevelBinary, ObjectsThatDoNotFitTheGridBecomeObjectLines) {
   const std::vector<MapObject> objects = {
-      {kCoin, 64, 32, 0},     // on the grid
-      {kGround, 64, 32, 0},   // same cell: second object there
-      {kGround, 70, 32, 0},   // off the grid
-      {kGrass, 0, 768, 0},    // below the last row
-      {kCoin, 0, 0, -1},      // before the first screen
+      {kCoin, 64, 32, 0},    // on the grid
+      {kGround, 64, 32, 0},  // same cell: second object there
+      {kGround, 70, 32, 0},  // off the grid
+      {kGrass, 0, 768, 0},   // below the last row
+      {kCoin, 0, 0, -1},     // before the first screen
       {kCoin, 0, 0, kMaxMapScreens},
-      {0, 32, 32, 0},             // a kind without a map character
+      {0, 32, 32, 0},  // a kind without a map character
   };
   const LevelMap map = mapFromObjects(objects);
   EXPECT_EQ(map.screens, 1);
@@ -236,7 +237,8 @@ int playRoute(const std::vector<MapObject>& objects, const std::string& route) {
   int x = 96, y = 224, screen = 0;
   const auto touch = [&]() {
     for (auto it = left.begin(); it != left.end(); ++it) {
-      const bool overlaps = it->screen == screen && it->x < x + 32 && x < it->x + 32 && it->y < y + 32 && y < it->y + 32;
+      const bool overlaps =
+          it->screen == screen && it->x < x + 32 && x < it->x + 32 && it->y < y + 32 && y < it->y + 32;
       if (!overlaps) continue;
       if (it->kind == kGround) return false;
       if (it->kind == kCoin) {
