@@ -28,7 +28,7 @@
 #include "game/collision.h"
 #include "game/game_step.h"
 #include "game/objects_by_screen.h"
-#include "platform/headless_device.h"
+#include "platform/device/headless_device.h"
 #include "platform/platform.h"
 #include "resources/registry.h"
 #include "resources/resource_index.h"

@@ -22,7 +22,7 @@
 
 #include "game/level_file.h"
 #include "game/level_list.h"
-#include "platform/headless_device.h"
+#include "platform/device/headless_device.h"
 #include "platform/platform.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/sdl_device.h"
+#include "platform/device/sdl_device.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "fuzz_platform.h"
-#include "platform/input_recording.h"
+#include "platform/device/input_recording.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   tromml::platform::InputRecordReader reader(std::vector<std::uint8_t>(data, data + size));

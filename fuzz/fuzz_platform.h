@@ -9,8 +9,8 @@
 #include <span>
 #include <string>
 
-#include "platform/forwarding_device.h"
-#include "platform/headless_device.h"
+#include "platform/device/forwarding_device.h"
+#include "platform/device/headless_device.h"
 #include "platform/platform.h"
 
 namespace tromml::fuzz {

@@ -11,7 +11,7 @@
 
 #include <png.h>
 
-#include "platform/input_recording.h"
+#include "platform/device/input_recording.h"
 #include "platform/little_endian.h"
 #include "tools/image_writer.h"
 #include "tools/level_binary.h"

@@ -13,9 +13,9 @@
 #include "app/game_driver.h"
 #include "app/options.h"
 #include "app/replay.h"
-#include "platform/headless_device.h"
-#include "platform/recording_device.h"
-#include "platform/sdl_device.h"
+#include "platform/device/headless_device.h"
+#include "platform/device/recording_device.h"
+#include "platform/device/sdl_device.h"
 
 namespace {
 

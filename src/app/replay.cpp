@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/game_driver.h"
+#include "platform/device/replay_device.h"
 #include "platform/files.h"
 #include "platform/platform.h"
-#include "platform/replay_device.h"
 
 namespace tromml::app {
 

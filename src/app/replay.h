@@ -10,7 +10,7 @@
 
 #include "game/level_types.h"
 #include "game/play_state.h"
-#include "platform/device.h"
+#include "platform/device/device.h"
 
 namespace tromml::app {
 

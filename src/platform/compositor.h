@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/device.h"
+#include "platform/device/device.h"
 #include "platform/fonts.h"
 #include "platform/sprites.h"
 

@@ -13,7 +13,7 @@
 #include <unordered_map>
 
 #include "platform/compositor.h"
-#include "platform/device.h"
+#include "platform/device/device.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/image_decode.h"

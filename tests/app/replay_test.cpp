@@ -14,8 +14,8 @@
 
 #include "app/game_driver.h"
 #include "game/level_flow.h"
-#include "platform/headless_device.h"
-#include "platform/recording_device.h"
+#include "platform/device/headless_device.h"
+#include "platform/device/recording_device.h"
 #include "support/campaign_route.h"
 #include "support/headless_game.h"
 #include "support/menu_play.h"

@@ -16,9 +16,9 @@
 #include <random>
 #include <string>
 
-#include "platform/forwarding_device.h"
-#include "platform/headless_device.h"
-#include "platform/scancodes.h"
+#include "platform/device/forwarding_device.h"
+#include "platform/device/headless_device.h"
+#include "platform/device/scancodes.h"
 #include "support/headless_game.h"
 
 namespace tromml {

@@ -22,7 +22,7 @@
 #include "game/objects_by_screen.h"
 #include "game/play_state.h"
 #include "image_writer.h"
-#include "platform/headless_device.h"
+#include "platform/device/headless_device.h"
 #include "platform/platform.h"
 #include "platform/scratch_dir.h"
 #include "resources/registry.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_device.h"
+#include "platform/device/headless_device.h"
 #include "platform/platform.h"
 #include "platform/scratch_dir.h"
 

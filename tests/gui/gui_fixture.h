@@ -6,7 +6,7 @@
 
 #include "gui/widget.h"
 #include "gui/widgets.h"
-#include "platform/headless_device.h"
+#include "platform/device/headless_device.h"
 #include "platform/platform.h"
 
 namespace tromml::gui::testing {

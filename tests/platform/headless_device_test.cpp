@@ -1,5 +1,5 @@
 // The headless device: virtual clock, scripted input, and the records tests read.
-#include "platform/headless_device.h"
+#include "platform/device/headless_device.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The input recording: records written and read back alike, the recording and replay
 // devices around the headless one, the replay going out of step, and damaged files
 // (cut anywhere, foreign, of another version, with bad bytes) read without harm.
-#include "platform/input_recording.h"
+#include "platform/device/input_recording.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_device.h"
-#include "platform/recording_device.h"
-#include "platform/replay_device.h"
+#include "platform/device/headless_device.h"
+#include "platform/device/recording_device.h"
+#include "platform/device/replay_device.h"
 
 namespace tromml::platform {
 namespace {

@@ -1,6 +1,6 @@
 // The picture of the game's own message box: what a player must be able to read on it, and
 // where the OK button is that the box window reacts to.
-#include "platform/message_box_picture.h"
+#include "platform/device/message_box_picture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The bounded queue of pending mouse events.
-#include "platform/mouse_queue.h"
+#include "platform/device/mouse_queue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The keyboard table: USB usage codes in, PC scan codes out.
-#include "platform/scancodes.h"
+#include "platform/device/scancodes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The SDL device on SDL's off-screen drivers: no window appears and no sound is heard, but
 // the same code paths run as on a player's machine.
-#include "platform/sdl_device.h"
+#include "platform/device/sdl_device.h"
 
 #include <gtest/gtest.h>
 #include <time.h>

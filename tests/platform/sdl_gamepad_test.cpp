@@ -1,6 +1,6 @@
 // Gamepads on the SDL device, played by software pads on SDL's off-screen video: what a pad
 // holds shows in the keyboard snapshot, its A button and sticks in the mouse events.
-#include "platform/sdl_gamepad.h"
+#include "platform/device/sdl_gamepad.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl_device.h"
+#include "platform/device/sdl_device.h"
 #include "platform/types.h"
 #include "support/environment.h"
 #include "support/virtual_pad.h"

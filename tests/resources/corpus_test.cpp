@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_device.h"
+#include "platform/device/headless_device.h"
 #include "platform/platform.h"
 
 namespace tromml::resources::testing {

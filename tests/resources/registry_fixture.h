@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "image_writer.h"
-#include "platform/headless_device.h"
+#include "platform/device/headless_device.h"
 #include "platform/platform.h"
 #include "platform/scratch_dir.h"
 #include "resources/registry.h"

@@ -14,7 +14,7 @@
 
 #include "app/game_driver.h"
 #include "app/game_state.h"
-#include "platform/headless_device.h"
+#include "platform/device/headless_device.h"
 #include "platform/platform.h"
 
 namespace tromml::testing {

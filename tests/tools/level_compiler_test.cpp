@@ -8,7 +8,7 @@
 
 #include "app/game_state.h"
 #include "game/level_file.h"
-#include "platform/headless_device.h"
+#include "platform/device/headless_device.h"
 #include "platform/platform.h"
 #include "tools/level_binary.h"
 #include "tools/level_check.h"

@@ -1,4 +1,4 @@
-#include "platform/recording_device.h"
+#include "platform/device/recording_device.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/input_recording.h"
+#include "platform/device/input_recording.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Pending mouse events in a bounded queue.
-#include "platform/mouse_queue.h"
+#include "platform/device/mouse_queue.h"
 
 namespace tromml::platform {
 

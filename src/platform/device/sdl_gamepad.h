@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <map>
 
-#include "platform/mouse_queue.h"
+#include "platform/device/mouse_queue.h"
 
 struct _SDL_GameController;
 union SDL_Event;

@@ -1,5 +1,5 @@
 // Gamepads through SDL's game controller service, which knows the button layout of most pads.
-#include "platform/sdl_gamepad.h"
+#include "platform/device/sdl_gamepad.h"
 
 #include <SDL.h>
 

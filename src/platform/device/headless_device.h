@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/device.h"
-#include "platform/mouse_queue.h"
+#include "platform/device/device.h"
+#include "platform/device/mouse_queue.h"
 
 namespace tromml::platform {
 

@@ -1,12 +1,12 @@
-#include "platform/sdl_message_box.h"
+#include "platform/device/sdl_message_box.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstring>
 
+#include "platform/device/message_box_picture.h"
 #include "platform/fonts.h"
-#include "platform/message_box_picture.h"
 
 namespace tromml::platform {
 namespace {

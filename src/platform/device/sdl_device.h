@@ -15,9 +15,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/device.h"
-#include "platform/mouse_queue.h"
-#include "platform/sdl_gamepad.h"
+#include "platform/device/device.h"
+#include "platform/device/mouse_queue.h"
+#include "platform/device/sdl_gamepad.h"
 
 struct SDL_Window;
 struct SDL_Renderer;

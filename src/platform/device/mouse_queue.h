@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <deque>
 
-#include "platform/device.h"
+#include "platform/device/device.h"
 
 namespace tromml::platform {
 

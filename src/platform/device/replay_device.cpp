@@ -1,4 +1,4 @@
-#include "platform/replay_device.h"
+#include "platform/device/replay_device.h"
 
 #include <algorithm>
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/device.h"
+#include "platform/device/device.h"
 
 namespace tromml::platform {
 

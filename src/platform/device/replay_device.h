@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/forwarding_device.h"
-#include "platform/input_recording.h"
+#include "platform/device/forwarding_device.h"
+#include "platform/device/input_recording.h"
 
 namespace tromml::platform {
 

@@ -1,5 +1,5 @@
 // The keyboard table: USB HID usage codes to PC scan codes.
-#include "platform/scancodes.h"
+#include "platform/device/scancodes.h"
 
 #include <array>
 #include <cstdint>

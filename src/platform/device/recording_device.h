@@ -12,8 +12,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/forwarding_device.h"
-#include "platform/input_recording.h"
+#include "platform/device/forwarding_device.h"
+#include "platform/device/input_recording.h"
 
 namespace tromml::platform {
 

@@ -1,4 +1,4 @@
-#include "platform/message_box_picture.h"
+#include "platform/device/message_box_picture.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The device tests and replays run the game on: virtual clock, scripted input, records.
-#include "platform/headless_device.h"
+#include "platform/device/headless_device.h"
 
 #include <algorithm>
 

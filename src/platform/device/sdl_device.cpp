@@ -1,5 +1,5 @@
 // The device a player sees and hears, through SDL and SDL_mixer.
-#include "platform/sdl_device.h"
+#include "platform/device/sdl_device.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/alsa_quiet.h"
-#include "platform/scancodes.h"
-#include "platform/sdl_message_box.h"
+#include "platform/device/alsa_quiet.h"
+#include "platform/device/scancodes.h"
+#include "platform/device/sdl_message_box.h"
 #include "platform/stderr_report.h"
 
 namespace tromml::platform {
