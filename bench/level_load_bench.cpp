@@ -1,6 +1,9 @@
 // Loading a level of 1,000,000 objects from its file, against reading the same file's
 // bytes; and reading a level list of 10,000 levels.
 //   LoadLevel        clearLevel + loadLevel of the file, through "./data/levels/"
+//   LoadLevelVariedTexts  the same for a level whose texts vary in length from 0 to 10
+//                    bytes at random, so the loader meets lengths it cannot foresee
+//   LoadLevelFromMemory   the parse alone: the file's bytes already in memory
 //   ReadWholeFile    the file's bytes read into memory through the game's readWholeFile
 //   ReadFileInOneGo  the same with a single read() into a buffer of the file's size
 //   ReadEveryByte    the file's bytes read one by one through the game's file reads
@@ -37,16 +40,24 @@ void putInt32(std::string& out, std::int32_t value) {
   for (unsigned shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>(bits >> shift));
 }
 
-// A level of kObjects ground tiles and coins over many screens, as the compiler writes it.
-std::string millionObjectLevel() {
+// A level of kObjects ground tiles and coins over many screens, as the compiler writes it;
+// with varied texts, each object's text is 0 to 10 letters long, at random.
+std::string millionObjectLevel(bool variedTexts = false) {
   std::string bytes;
   for (int i = 0; i < 6; ++i) putInt32(bytes, 0);
   putInt32(bytes, kObjects);
   putInt32(bytes, 0);
+  std::uint32_t random = 12345;
   for (int i = 0; i < kObjects; ++i) {
     const bool coin = i % 3 == 0;
     putInt32(bytes, i + 1);
-    bytes += coin ? std::string_view("coin\0", 5) : std::string_view("ground\0", 7);
+    if (variedTexts) {
+      random = random * 1664525u + 1013904223u;
+      bytes.append((random >> 16) % 11, 'a');
+      bytes.push_back('\0');
+    } else {
+      bytes += coin ? std::string_view("coin\0", 5) : std::string_view("ground\0", 7);
+    }
     putInt32(bytes, (i % 32) * 32);
     putInt32(bytes, (i / 32 % 24) * 32);
     putInt32(bytes, coin ? game::kCoin : game::kGround);
@@ -92,8 +103,7 @@ struct HeadlessPlatform {
   platform::Platform pf{device};
 };
 
-void LoadLevel(benchmark::State& state) {
-  const std::string bytes = millionObjectLevel();
+void loadLevelOf(benchmark::State& state, const std::string& bytes) {
   const Folder folder("million.lvl", bytes);
   HeadlessPlatform platform;
   game::LevelData level;
@@ -108,7 +118,31 @@ void LoadLevel(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
 }
+
+void LoadLevel(benchmark::State& state) { loadLevelOf(state, millionObjectLevel()); }
 BENCHMARK(LoadLevel)->Unit(benchmark::kMillisecond);
+
+void LoadLevelVariedTexts(benchmark::State& state) { loadLevelOf(state, millionObjectLevel(true)); }
+BENCHMARK(LoadLevelVariedTexts)->Unit(benchmark::kMillisecond);
+
+void LoadLevelFromMemory(benchmark::State& state) {
+  const std::string bytes = millionObjectLevel();
+  HeadlessPlatform platform;
+  game::LevelData level;
+  const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+  for (auto _ : state) {
+    state.PauseTiming();
+    game::clearLevel(level);
+    const platform::FileHandle file = platform.pf.openMemoryFile({data, bytes.size()});
+    state.ResumeTiming();
+    game::loadLevelFromFile(level, platform.pf, file);
+    state.PauseTiming();
+    platform.pf.closeFile(file);
+    state.ResumeTiming();
+  }
+  if (level.levelObjects.count() != kObjects) state.SkipWithError("the level did not load whole");
+}
+BENCHMARK(LoadLevelFromMemory)->Unit(benchmark::kMillisecond);
 
 void ReadWholeFile(benchmark::State& state) {
   const std::string bytes = millionObjectLevel();

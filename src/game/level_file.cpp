@@ -1,11 +1,14 @@
 #include "game/level_file.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
-#include <optional>
 #include <span>
 #include <string>
 
+#include "game/text_end_mask.h"
+#include "platform/little_endian.h"
 #include "platform/stderr_report.h"
 
 namespace tromml::game {
@@ -18,69 +21,150 @@ namespace {
 constexpr std::size_t kRecordWindow = 256;
 constexpr std::size_t kNumberSize = 4;
 constexpr std::size_t kFieldsAfterText = 17;  // x, y, kind, the byte and the screen
+constexpr std::size_t kSmallestRecord = kNumberSize + 1 + kFieldsAfterText;
 
 // What a file of the largest size can hold, so that neither a count nor a file that grows
 // while it is read makes the lists larger than the largest file would.
 constexpr std::int32_t kMaxLevelValues = static_cast<std::int32_t>(kMaxLevelFileBytes / kNumberSize);
-constexpr std::int32_t kMaxLevelObjects =
-    static_cast<std::int32_t>(kMaxLevelFileBytes / (kNumberSize + 1 + kFieldsAfterText));
+constexpr std::int32_t kMaxLevelObjects = static_cast<std::int32_t>(kMaxLevelFileBytes / kSmallestRecord);
 
-constexpr bool isTextEnd(std::uint8_t byte) {
-  return byte == 0 || byte == '\n' || byte == '\r';
+// isTextEnd as a table, for the scan through a long text.
+constexpr auto kTextEnds = [] {
+  std::array<bool, 256> ends{};
+  for (std::size_t byte = 0; byte < ends.size(); ++byte) ends[byte] = isTextEnd(static_cast<std::uint8_t>(byte));
+  return ends;
+}();
+
+std::int32_t int32At(const std::uint8_t* bytes) {
+  return static_cast<std::int32_t>(platform::readLe32(std::span<const std::uint8_t>(bytes, kNumberSize), 0));
 }
 
-// The little-endian number in the four bytes from at.
-std::int32_t int32At(std::span<const std::uint8_t> bytes, std::size_t at) {
-  const std::uint8_t* p = bytes.data() + at;
-  const std::uint32_t bits = std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-                             (std::uint32_t{p[3]} << 24);
-  return static_cast<std::int32_t>(bits);
-}
-
-// Where the fields of a record lie, counted from the record's first byte.
-struct RecordLayout {
-  std::size_t textEnd = 0;  // the text's terminator
-  std::size_t fields = 0;   // x, the first field after the text
-  std::size_t size() const { return fields + kFieldsAfterText; }
+// The records appended by appendWholeRecords.
+struct AppendedRecords {
+  std::size_t bytesUsed = 0;
+  std::int32_t count = 0;
+  std::int32_t coins = 0;
 };
 
-// The layout of the record at the front of bytes, or nothing when it does not lie whole
-// in them.
-std::optional<RecordLayout> locateRecord(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < kNumberSize + 1 + kFieldsAfterText) return std::nullopt;
-  std::size_t textEnd = kNumberSize;
-  while (textEnd < bytes.size() && !isTextEnd(bytes[textEnd])) ++textEnd;
-  if (textEnd == bytes.size()) return std::nullopt;
-  RecordLayout layout;
-  layout.textEnd = textEnd;
-  layout.fields = textEnd + 1;
-  // CR LF is one text end; a lone CR leaves the next byte to x. Either way that byte is
-  // in view whenever the fields are.
-  if (bytes[textEnd] == '\r' && layout.fields < bytes.size() && bytes[layout.fields] == '\n') ++layout.fields;
-  if (bytes.size() < layout.size()) return std::nullopt;
-  return layout;
-}
-
-void fillFromRecord(std::span<const std::uint8_t> bytes, const RecordLayout& layout, LevelObject& object) {
-  object.objectNumber = int32At(bytes, 0);
+// Fills a newly added object from the record at `record`, whose text is textSize bytes
+// long and whose fields begin at `fields`; true for a coin.
+[[gnu::always_inline]] inline bool fillObject(const std::uint8_t* record, std::size_t textSize,
+                                              const std::uint8_t* fields, LevelObject& object) {
+  object.objectNumber = int32At(record);
   // The text is followed by its end and the 17 bytes of the fields, all in view.
   static_assert(1 + kFieldsAfterText >= ObjectText::kInlineCapacity);
-  object.objectText.assignFollowedByMore(
-      std::string_view(reinterpret_cast<const char*>(bytes.data() + kNumberSize), layout.textEnd - kNumberSize));
-  object.x = int32At(bytes, layout.fields);
-  object.y = int32At(bytes, layout.fields + 4);
-  object.kind = int32At(bytes, layout.fields + 8);
-  object.objectByte = bytes[layout.fields + 12];
-  object.screen = int32At(bytes, layout.fields + 13);
+  object.objectText.assignFollowedByMore(std::string_view(reinterpret_cast<const char*>(record + kNumberSize), textSize));
+  const std::int32_t kind = int32At(fields + 8);
+  object.x = int32At(fields);
+  object.y = int32At(fields + 4);
+  object.kind = kind;
+  object.objectByte = fields[12];
+  object.screen = int32At(fields + 13);
+  return kind == kCoin;
 }
 
-// Loading a big level is bound by writing the objects out. Asking for the memory of an
-// object some way ahead, while this one is parsed, keeps those writes from stalling the
-// parse. The address may lie past the list's end; a prefetch never touches memory.
-constexpr std::uintptr_t kPrefetchAhead = 32 * sizeof(LevelObject);
+// Where the fields of a record begin, after its text's end: CR LF is one text end; a lone
+// CR leaves the next byte to x. The byte after the text's end must be in view.
+const std::uint8_t* fieldsAfter(const std::uint8_t* textEnd) {
+  const std::uint8_t* const fields = textEnd + 1;
+  return *textEnd == '\r' && *fields == '\n' ? fields + 1 : fields;
+}
 
-void prefetchForWriting(const LevelObject* object) {
-  __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(object) + kPrefetchAhead), 1);
+// A record with a short text (at most ObjectText::kInlineCapacity bytes) lies whole in at
+// most this many bytes.
+constexpr std::size_t kShortRecordBytes = kNumberSize + ObjectText::kInlineCapacity + 2 + kFieldsAfterText;
+constexpr std::size_t kShortRecordView = std::max(kShortRecordBytes, kNumberSize + kTextEndMaskBytes);
+
+// Fills the object of the record at `record`, whose text is kTextSize bytes long, and
+// gives where the next record begins. At least kShortRecordView bytes are in view.
+template <std::size_t kTextSize>
+const std::uint8_t* fillFromShortRecord(const std::uint8_t* record, LevelObject& object, std::int32_t& coins) {
+  static_assert(kTextSize <= ObjectText::kInlineCapacity);
+  const std::uint8_t* const fields = fieldsAfter(record + kNumberSize + kTextSize);
+  if (fillObject(record, kTextSize, fields, object)) ++coins;
+  return fields + kFieldsAfterText;
+}
+
+// The objects the list makes room for at once (32 KiB): few enough to be filled while
+// still in the cache, enough that making room costs little per object.
+constexpr std::size_t kRoomAtOnce = 1024;
+
+// Making room writes the objects for the first time since the list last held them, and
+// that memory is slow to come. Asking for the memory of the next room while this one is
+// filled keeps the wait out of the loop. The address may lie past the list's storage; a
+// prefetch never touches memory.
+void prefetchForWriting(const LevelObject* object, std::size_t objectsAhead) {
+  const std::uintptr_t ahead = reinterpret_cast<std::uintptr_t>(object) + objectsAhead * sizeof(LevelObject);
+  __builtin_prefetch(reinterpret_cast<const void*>(ahead), 1);
+}
+
+// Appends the objects of the whole records at the front of bytes, at most maxCount, and
+// stops before the first record that does not lie whole in them.
+//
+// The list makes room for up to kRoomAtOnce objects at once, no more than the bytes could
+// hold, and gives back what is left over. Each record begins where the one before ends, so the records are
+// found one after the other. A short text's end is found in one vector compare, and each
+// text length has its own branch below: the processor predicts that branch and goes on
+// with the next record while this one is still being read, where a computed length would
+// make it wait.
+AppendedRecords appendWholeRecords(std::span<const std::uint8_t> bytes, std::int32_t maxCount,
+                                   CursorList<LevelObject>& objects) {
+  AppendedRecords appended;
+  const std::uint8_t* const begin = bytes.data();
+  const std::uint8_t* const end = begin + bytes.size();
+  // The scan through a long text needs no bound when it begins before the last text end.
+  const std::uint8_t* lastTextEnd = end;
+  while (lastTextEnd != begin && !kTextEnds[lastTextEnd[-1]]) --lastTextEnd;
+  if (lastTextEnd == begin) return appended;
+  --lastTextEnd;
+
+  const auto room = std::min({static_cast<std::size_t>(maxCount), bytes.size() / kSmallestRecord, kRoomAtOnce});
+  if (room == 0) return appended;
+  const std::span<LevelObject> added = objects.addMany(room);
+  const std::uint8_t* record = begin;
+  std::size_t count = 0;
+  std::int32_t coins = 0;
+  for (; count < room; ++count) {
+    LevelObject& object = added[count];
+    prefetchForWriting(&object, kRoomAtOnce);
+    if (static_cast<std::size_t>(end - record) >= kShortRecordView) {
+      const std::uint8_t* next = nullptr;
+      switch (std::countr_zero(textEndMask(record + kNumberSize))) {
+        case 0: next = fillFromShortRecord<0>(record, object, coins); break;
+        case 1: next = fillFromShortRecord<1>(record, object, coins); break;
+        case 2: next = fillFromShortRecord<2>(record, object, coins); break;
+        case 3: next = fillFromShortRecord<3>(record, object, coins); break;
+        case 4: next = fillFromShortRecord<4>(record, object, coins); break;
+        case 5: next = fillFromShortRecord<5>(record, object, coins); break;
+        case 6: next = fillFromShortRecord<6>(record, object, coins); break;
+        case 7: next = fillFromShortRecord<7>(record, object, coins); break;
+        case 8: next = fillFromShortRecord<8>(record, object, coins); break;
+        case 9: next = fillFromShortRecord<9>(record, object, coins); break;
+        case 10: next = fillFromShortRecord<10>(record, object, coins); break;
+        default: break;  // a longer text
+      }
+      if (next != nullptr) {
+        record = next;
+        continue;
+      }
+    }
+    // A long text, or a record near the end of the view.
+    if (static_cast<std::size_t>(end - record) < kSmallestRecord) break;
+    const std::uint8_t* const text = record + kNumberSize;
+    if (text > lastTextEnd) break;
+    const std::uint8_t* textEnd = text;
+    while (!kTextEnds[*textEnd]) ++textEnd;
+    if (textEnd + 1 == end) break;  // the fields are not in view
+    const std::uint8_t* const fields = fieldsAfter(textEnd);
+    if (static_cast<std::size_t>(end - fields) < kFieldsAfterText) break;
+    if (fillObject(record, static_cast<std::size_t>(textEnd - text), fields, object)) ++coins;
+    record = fields + kFieldsAfterText;
+  }
+  objects.removeMany(room - count);
+  appended.bytesUsed = static_cast<std::size_t>(record - begin);
+  appended.count = static_cast<std::int32_t>(count);
+  appended.coins = coins;
+  return appended;
 }
 
 void readRecordByFields(platform::Platform& platform, platform::FileHandle file, LevelObject& object) {
@@ -151,20 +235,11 @@ void loadLevelFromFile(LevelData& levelData, platform::Platform& platform, platf
     const std::span<const std::uint8_t> bytes = platform.peekBytes(file, kRecordWindow);
     if (bytes.empty()) break;  // the end of the file
     // The whole records in view, straight from the read buffer.
-    std::size_t used = 0;
-    while (loaded < objectCount) {
-      const std::span<const std::uint8_t> record = bytes.subspan(used);
-      const std::optional<RecordLayout> layout = locateRecord(record);
-      if (!layout) break;
-      LevelObject& object = levelData.levelObjects.add();
-      prefetchForWriting(&object);
-      fillFromRecord(record, *layout, object);
-      if (object.kind == kCoin) ++coins;
-      ++loaded;
-      used += layout->size();
-    }
-    if (used > 0) {
-      platform.skipBytes(file, used);
+    const AppendedRecords appended = appendWholeRecords(bytes, objectCount - loaded, levelData.levelObjects);
+    loaded += appended.count;
+    coins += appended.coins;
+    if (appended.bytesUsed > 0) {
+      platform.skipBytes(file, appended.bytesUsed);
       continue;  // the next view begins with the record that did not fit
     }
     // A record longer than the view, or the last one of a file that ends inside it.

@@ -5,13 +5,17 @@
 //          the cursor on the last element;
 //  add     inserts a zero-filled record after the cursor (at the front when the cursor
 //          stands before the first element) and makes it current;
+//  addMany does what count adds do, in one go, and gives the records it added;
 //  remove  deletes the current element and makes the previous one current, or puts the
 //          cursor before the first element when the deleted one was first, so a
 //          reset-and-next walk that deletes goes on with the element after the deleted one;
+//  removeMany does what count removes do, in one go;
 //  clear   deletes all; count gives the number of elements.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 namespace tromml {
@@ -36,11 +40,28 @@ class CursorList {
     return items_[at];
   }
 
+  std::span<T> addMany(std::size_t count) {
+    const auto at = static_cast<std::size_t>(cursor_ + 1);
+    if (at == items_.size()) {
+      items_.resize(at + count);
+    } else {
+      items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(at), count, T{});
+    }
+    cursor_ += static_cast<std::ptrdiff_t>(count);
+    return std::span<T>(items_).subspan(at, count);
+  }
+
   // Deletes the current element; does nothing when the cursor stands before the first.
   void remove() {
     if (cursor_ == kBeforeFirst) return;
     items_.erase(items_.begin() + cursor_);
     --cursor_;
+  }
+
+  void removeMany(std::size_t count) {
+    const auto removed = static_cast<std::ptrdiff_t>(std::min(count, static_cast<std::size_t>(cursor_ + 1)));
+    items_.erase(items_.begin() + (cursor_ + 1 - removed), items_.begin() + (cursor_ + 1));
+    cursor_ -= removed;
   }
 
   void clear() {

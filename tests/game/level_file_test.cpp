@@ -109,6 +109,33 @@ TEST_F(LevelFileTest, TotalCoinsCountsKindTwelveOnEveryScreenOfTheWholeList) {
   EXPECT_EQ(state.level.totalCoins, 3);
 }
 
+// Texts of every length around the loader's short-text limit and its 16-byte search, with
+// bytes that resemble text ends, each with every terminator: every object as it was written.
+TEST_F(LevelFileTest, TextsOfEveryLengthWithEveryTerminatorLoadAsWritten) {
+  const std::string_view terminators[] = {std::string_view("\0", 1), "\n", "\r", "\r\n"};
+  const std::string_view alphabet("\x8a\x8d\x80\x1a\x1d\x0e\x0b\x09\xff\x7fzZ \x01\x10\x90", 16);
+  LevelBytes bytes;
+  std::vector<ObjectFields> expected;
+  std::int32_t number = 0;
+  for (std::size_t length = 0; length <= 20; ++length) {
+    for (const std::string_view terminator : terminators) {
+      std::string text;
+      for (std::size_t i = 0; i < length; ++i) text += alphabet[(i + length) % alphabet.size()];
+      ++number;
+      // x's first byte is never an LF that would join a lone CR.
+      bytes.record(number, text, terminator, number * 32, -number, number % 2 == 0 ? kCoin : kGround,
+                   static_cast<std::uint8_t>(length), number / 7);
+      expected.emplace_back(number, text, number * 32, -number, number % 2 == 0 ? kCoin : kGround,
+                            static_cast<int>(length), number / 7);
+    }
+  }
+  LevelBytes file = LevelBytes().header(0, number);
+  file.raw(bytes.text());
+  load(file);
+  EXPECT_EQ(objectsOf(state), expected);
+  EXPECT_EQ(state.level.totalCoins, number / 2);
+}
+
 // Files that end early: the value or record that is cut short still loads, with zeros for
 // its missing bytes; nothing is begun after the last byte.
 TEST_F(LevelFileTest, FilesEndingEarlyLoadWhatTheyHoldWithZeroFilledFields) {
@@ -258,6 +285,20 @@ TEST_F(LevelFileOnDiskTest, LargeLevelsLoadAlikeAcrossBufferEdgesAndLongTexts) {
   clearLevel(state);
   load(bytes);
   EXPECT_EQ(objectsOf(state), expected);
+
+  // Loaded with the list's cursor before its first element, the objects go to the front in
+  // file order, ahead of what the list held, and the last one loaded is current.
+  clearLevel(state);
+  state.levelObjects.add().objectNumber = -1;
+  state.levelObjects.add().objectNumber = -2;
+  state.levelObjects.reset();
+  loadLevel(state, platform.pf, "large.lvl");
+  std::vector<ObjectFields> inFront = expected;
+  inFront.emplace_back(-1, "", 0, 0, 0, 0, 0);
+  inFront.emplace_back(-2, "", 0, 0, 0, 0, 0);
+  EXPECT_EQ(objectsOf(state), inFront);
+  ASSERT_NE(state.levelObjects.current(), nullptr);
+  EXPECT_EQ(state.levelObjects.current()->objectNumber, kObjects);
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
-
 
 namespace tromml {
 namespace {
@@ -90,6 +90,42 @@ TEST(CursorList, DeletingTheFirstPutsTheCursorBeforeTheFirst) {
   list.remove();
   EXPECT_TRUE(list.beforeFirst());
   EXPECT_EQ(*list.next(), 2);
+}
+
+// addMany and removeMany against the same number of single adds and removes, from every
+// cursor position: the same elements in the same order and the same current element.
+TEST(CursorList, AddManyAndRemoveManyDoWhatSingleAddsAndRemovesDo) {
+  for (int cursor = -1; cursor < 3; ++cursor) {
+    for (std::size_t count : {0u, 1u, 4u}) {
+      for (std::size_t removals : {0u, 2u, 9u}) {
+        SCOPED_TRACE(::testing::Message() << "cursor " << cursor << ", " << count << " added, " << removals
+                                          << " removed");
+        auto one = listOf({10, 20, 30});
+        auto many = listOf({10, 20, 30});
+        one.reset();
+        many.reset();
+        for (int i = 0; i <= cursor; ++i) {
+          one.next();
+          many.next();
+        }
+        for (std::size_t i = 0; i < count; ++i) one.add() = static_cast<int>(i + 1);
+        const std::span<int> added = many.addMany(count);
+        ASSERT_EQ(added.size(), count);
+        for (std::size_t i = 0; i < count; ++i) {
+          EXPECT_EQ(added[i], 0);  // zero-filled, as add gives them
+          added[i] = static_cast<int>(i + 1);
+        }
+        EXPECT_EQ(contents(many), contents(one));
+        for (std::size_t i = 0; i < removals; ++i) one.remove();
+        many.removeMany(removals);
+        EXPECT_EQ(contents(many), contents(one));
+        EXPECT_EQ(many.beforeFirst(), one.beforeFirst());
+        if (!one.beforeFirst()) {
+          EXPECT_EQ(*many.current(), *one.current());
+        }
+      }
+    }
+  }
 }
 
 TEST(CursorList, ClearEmptiesAndRewinds) {
