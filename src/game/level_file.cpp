@@ -53,7 +53,8 @@ struct AppendedRecords {
   object.objectNumber = int32At(record);
   // The text is followed by its end and the 17 bytes of the fields, all in view.
   static_assert(1 + kFieldsAfterText >= ObjectText::kInlineCapacity);
-  object.objectText.assignFollowedByMore(std::string_view(reinterpret_cast<const char*>(record + kNumberSize), textSize));
+  object.objectText.assignFollowedByMore(
+      std::string_view(reinterpret_cast<const char*>(record + kNumberSize), textSize));
   const std::int32_t kind = int32At(fields + 8);
   object.x = int32At(fields);
   object.y = int32At(fields + 4);
@@ -129,6 +130,7 @@ AppendedRecords appendWholeRecords(std::span<const std::uint8_t> bytes, std::int
     prefetchForWriting(&object, kRoomAtOnce);
     if (static_cast<std::size_t>(end - record) >= kShortRecordView) {
       const std::uint8_t* next = nullptr;
+      // clang-format off
       switch (std::countr_zero(textEndMask(record + kNumberSize))) {
         case 0: next = fillFromShortRecord<0>(record, object, coins); break;
         case 1: next = fillFromShortRecord<1>(record, object, coins); break;
@@ -143,6 +145,7 @@ AppendedRecords appendWholeRecords(std::span<const std::uint8_t> bytes, std::int
         case 10: next = fillFromShortRecord<10>(record, object, coins); break;
         default: break;  // a longer text
       }
+      // clang-format on
       if (next != nullptr) {
         record = next;
         continue;

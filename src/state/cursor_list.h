@@ -71,9 +71,7 @@ class CursorList {
 
   // The current element, or nothing when the cursor stands before the first.
   T* current() { return cursor_ == kBeforeFirst ? nullptr : &items_[static_cast<std::size_t>(cursor_)]; }
-  const T* current() const {
-    return cursor_ == kBeforeFirst ? nullptr : &items_[static_cast<std::size_t>(cursor_)];
-  }
+  const T* current() const { return cursor_ == kBeforeFirst ? nullptr : &items_[static_cast<std::size_t>(cursor_)]; }
   bool beforeFirst() const { return cursor_ == kBeforeFirst; }
   std::size_t count() const { return items_.size(); }
   bool empty() const { return items_.empty(); }

@@ -48,30 +48,33 @@ class LevelFileTest : public ::testing::Test {
 TEST_F(LevelFileTest, ReadsHeaderValuesAndObjectsInFileOrder) {
   load(LevelBytes()
            .header(3, 2)
-           .int32(7).int32(-8).int32(9)
+           .int32(7)
+           .int32(-8)
+           .int32(9)
            .record(1, "coin", std::string_view("\0", 1), 64, 96, kCoin, 5, 2)
            .record(2, "ground", std::string_view("\0", 1), 0, 736, kGround, 6, 0));
   EXPECT_EQ(state.level.headerReal, 1.5f);
-  EXPECT_EQ(std::vector<std::int32_t>({state.level.headerNumber1, state.level.headerNumber2,
-                                       state.level.headerNumber3, state.level.headerNumber4,
-                                       state.level.valueCount, state.level.objectCount,
+  EXPECT_EQ(std::vector<std::int32_t>({state.level.headerNumber1, state.level.headerNumber2, state.level.headerNumber3,
+                                       state.level.headerNumber4, state.level.valueCount, state.level.objectCount,
                                        state.level.headerNumber5}),
             std::vector<std::int32_t>({101, 102, 103, 104, 3, 2, 105}));
   EXPECT_EQ(valuesOf(state), std::vector<std::int32_t>({7, -8, 9}));
-  EXPECT_EQ(objectsOf(state), std::vector<ObjectFields>({{1, "coin", 64, 96, kCoin, 5, 2},
-                                                         {2, "ground", 0, 736, kGround, 6, 0}}));
+  EXPECT_EQ(objectsOf(state),
+            std::vector<ObjectFields>({{1, "coin", 64, 96, kCoin, 5, 2}, {2, "ground", 0, 736, kGround, 6, 0}}));
   EXPECT_EQ(state.level.totalCoins, 1);
 }
 
 TEST_F(LevelFileTest, EveryTextTerminatorLoadsTheSameObject) {
-  for (const std::string_view terminator : {std::string_view("\0", 1), std::string_view("\n"),
-                                            std::string_view("\r"), std::string_view("\r\n")}) {
+  for (const std::string_view terminator :
+       {std::string_view("\0", 1), std::string_view("\n"), std::string_view("\r"), std::string_view("\r\n")}) {
     SCOPED_TRACE(::testing::PrintToString(std::string(terminator)));
     clearLevel(state);
-    load(LevelBytes().header(0, 2).record(4, "label", terminator, 32, 64, kCoin, 1, 3)
-                                   .record(5, "", terminator, -32, 0, kGrass, 2, 0));
-    EXPECT_EQ(objectsOf(state), std::vector<ObjectFields>({{4, "label", 32, 64, kCoin, 1, 3},
-                                                           {5, "", -32, 0, kGrass, 2, 0}}));
+    load(LevelBytes()
+             .header(0, 2)
+             .record(4, "label", terminator, 32, 64, kCoin, 1, 3)
+             .record(5, "", terminator, -32, 0, kGrass, 2, 0));
+    EXPECT_EQ(objectsOf(state),
+              std::vector<ObjectFields>({{4, "label", 32, 64, kCoin, 1, 3}, {5, "", -32, 0, kGrass, 2, 0}}));
   }
 }
 
@@ -83,28 +86,39 @@ TEST_F(LevelFileTest, ByteAfterALoneCrIsTheFirstByteOfX) {
 }
 
 TEST_F(LevelFileTest, AllOnesAsXIsMinusOne) {
-  load(LevelBytes().header(0, 1).int32(1).raw(std::string_view("\0", 1)).raw("\xFF\xFF\xFF\xFF")
-           .int32(32).int32(kCoin).raw(std::string_view("\0", 1)).int32(0));
+  load(LevelBytes()
+           .header(0, 1)
+           .int32(1)
+           .raw(std::string_view("\0", 1))
+           .raw("\xFF\xFF\xFF\xFF")
+           .int32(32)
+           .int32(kCoin)
+           .raw(std::string_view("\0", 1))
+           .int32(0));
   ASSERT_EQ(state.levelObjects.count(), 1u);
   EXPECT_EQ(state.levelObjects.begin()->x, -1);
 }
 
 TEST_F(LevelFileTest, NoValuesPutsTheObjectsRightAfterTheHeader) {
-  const LevelBytes bytes = LevelBytes().header(0, 2).record(1, "a", "\n", 32, 32, kGround, 0, 0)
-                                        .record(2, "b", "\n", 64, 64, kCoin, 0, 1);
+  const LevelBytes bytes =
+      LevelBytes().header(0, 2).record(1, "a", "\n", 32, 32, kGround, 0, 0).record(2, "b", "\n", 64, 64, kCoin, 0, 1);
   load(bytes);
   EXPECT_TRUE(state.levelValues.empty());
-  EXPECT_EQ(objectsOf(state), std::vector<ObjectFields>({{1, "a", 32, 32, kGround, 0, 0},
-                                                         {2, "b", 64, 64, kCoin, 0, 1}}));
+  EXPECT_EQ(objectsOf(state),
+            std::vector<ObjectFields>({{1, "a", 32, 32, kGround, 0, 0}, {2, "b", 64, 64, kCoin, 0, 1}}));
 }
 
 TEST_F(LevelFileTest, TotalCoinsCountsKindTwelveOnEveryScreenOfTheWholeList) {
   // The loader appends; the count covers what the list held before as well.
   state.levelObjects.add().kind = kCoin;
-  load(LevelBytes().header(0, 6)
-           .record(1, "", "\n", 0, 0, kCoin, 0, 0).record(2, "", "\n", 0, 0, kCoin, 0, 5)
-           .record(3, "", "\n", 0, 0, kGround, 0, 0).record(4, "", "\n", 0, 0, kGrass, 0, 0)
-           .record(5, "", "\n", 0, 0, kGrassRight, 0, 0).record(6, "", "\n", 0, 0, 15, 0, 0));
+  load(LevelBytes()
+           .header(0, 6)
+           .record(1, "", "\n", 0, 0, kCoin, 0, 0)
+           .record(2, "", "\n", 0, 0, kCoin, 0, 5)
+           .record(3, "", "\n", 0, 0, kGround, 0, 0)
+           .record(4, "", "\n", 0, 0, kGrass, 0, 0)
+           .record(5, "", "\n", 0, 0, kGrassRight, 0, 0)
+           .record(6, "", "\n", 0, 0, 15, 0, 0));
   EXPECT_EQ(state.levelObjects.count(), 7u);
   EXPECT_EQ(state.level.totalCoins, 3);
 }
@@ -139,8 +153,11 @@ TEST_F(LevelFileTest, TextsOfEveryLengthWithEveryTerminatorLoadAsWritten) {
 // Files that end early: the value or record that is cut short still loads, with zeros for
 // its missing bytes; nothing is begun after the last byte.
 TEST_F(LevelFileTest, FilesEndingEarlyLoadWhatTheyHoldWithZeroFilledFields) {
-  const LevelBytes full = LevelBytes().header(2, 1).int32(0x01020304).int32(0x05060708)
-                                       .record(9, "text", "\n", 0x0A0B0C0D, 7, kCoin, 3, 0x11223344);
+  const LevelBytes full = LevelBytes()
+                              .header(2, 1)
+                              .int32(0x01020304)
+                              .int32(0x05060708)
+                              .record(9, "text", "\n", 0x0A0B0C0D, 7, kCoin, 3, 0x11223344);
   const std::size_t header = 32, values = 8, recordStart = header + values;
   struct Case {
     const char* what;
@@ -156,10 +173,16 @@ TEST_F(LevelFileTest, FilesEndingEarlyLoadWhatTheyHoldWithZeroFilledFields) {
       {"inside a value", header + 6, {0x01020304, 0x0708}, {}, 1},
       {"inside the record number", recordStart + 2, {0x01020304, 0x05060708}, {{9, "", 0, 0, 0, 0, 0}}, 1},
       {"inside the text", recordStart + 6, {0x01020304, 0x05060708}, {{9, "te", 0, 0, 0, 0, 0}}, 1},
-      {"inside the last field", full.bytes().size() - 1, {0x01020304, 0x05060708},
-       {{9, "text", 0x0A0B0C0D, 7, kCoin, 3, 0x223344}}, 1},
-      {"whole file", full.bytes().size(), {0x01020304, 0x05060708},
-       {{9, "text", 0x0A0B0C0D, 7, kCoin, 3, 0x11223344}}, 1},
+      {"inside the last field",
+       full.bytes().size() - 1,
+       {0x01020304, 0x05060708},
+       {{9, "text", 0x0A0B0C0D, 7, kCoin, 3, 0x223344}},
+       1},
+      {"whole file",
+       full.bytes().size(),
+       {0x01020304, 0x05060708},
+       {{9, "text", 0x0A0B0C0D, 7, kCoin, 3, 0x11223344}},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -187,7 +210,9 @@ TEST_F(LevelFileTest, CountsBeyondTheDataStopAtTheEndOfTheFile) {
 }
 
 TEST_F(LevelFileTest, NegativeCountsReadNothing) {
-  load(LevelBytes().header(-1, std::numeric_limits<std::int32_t>::min()).int32(5)
+  load(LevelBytes()
+           .header(-1, std::numeric_limits<std::int32_t>::min())
+           .int32(5)
            .record(1, "x", "\n", 32, 32, kCoin, 0, 0));
   EXPECT_TRUE(state.levelValues.empty());
   EXPECT_TRUE(state.levelObjects.empty());
@@ -211,10 +236,9 @@ TEST(LevelName, DotDotComponentsAreRefused) {
     const char* name;
     bool safe;
   };
-  for (const Case c : {Case{"level.lvl", true}, Case{"sub/level.lvl", true}, Case{"a..b", true},
-                       Case{"..lvl", true}, Case{"./x", true}, Case{"", true}, Case{"..", false},
-                       Case{"../x", false}, Case{"sub/../x", false}, Case{"sub/..", false},
-                       Case{"a//../b", false}}) {
+  for (const Case c : {Case{"level.lvl", true}, Case{"sub/level.lvl", true}, Case{"a..b", true}, Case{"..lvl", true},
+                       Case{"./x", true}, Case{"", true}, Case{"..", false}, Case{"../x", false},
+                       Case{"sub/../x", false}, Case{"sub/..", false}, Case{"a//../b", false}}) {
     EXPECT_EQ(isSafeLevelName(c.name), c.safe) << c.name;
   }
 }
@@ -227,7 +251,8 @@ class LevelFileOnDiskTest : public LevelFileTest {
 
 TEST_F(LevelFileOnDiskTest, LoadsANameWithAFolderPart) {
   std::filesystem::create_directories("data/levels/extra");
-  folder.write("data/levels/extra/one.lvl", LevelBytes().header(0, 1).record(1, "c", "\n", 96, 224, kCoin, 0, 0).text());
+  folder.write("data/levels/extra/one.lvl",
+               LevelBytes().header(0, 1).record(1, "c", "\n", 96, 224, kCoin, 0, 0).text());
   loadLevel(state, platform.pf, "extra/one.lvl");
   EXPECT_EQ(objectsOf(state), std::vector<ObjectFields>({{1, "c", 96, 224, kCoin, 0, 0}}));
   EXPECT_EQ(state.level.totalCoins, 1);
@@ -247,8 +272,8 @@ TEST_F(LevelFileOnDiskTest, NamesThatCannotBeOpenedLoadEmptyAndCreateNothing) {
   // A level outside the levels folder that a ".." name would reach.
   folder.write("data/outside.lvl", LevelBytes().header(0, 1).record(1, "c", "\n", 0, 0, kCoin, 0, 0).text());
   const std::vector<std::string> before = folder.contents();
-  for (const char* name : {"../outside.lvl", "../escaped.lvl", "../../escaped.lvl", "x/../../escaped.lvl", "",
-                           "nofolder/level.lvl"}) {
+  for (const char* name :
+       {"../outside.lvl", "../escaped.lvl", "../../escaped.lvl", "x/../../escaped.lvl", "", "nofolder/level.lvl"}) {
     SCOPED_TRACE(name);
     state.level.objectCount = 9;
     loadLevel(state, platform.pf, name);

@@ -98,8 +98,8 @@ TEST(CursorList, AddManyAndRemoveManyDoWhatSingleAddsAndRemovesDo) {
   for (int cursor = -1; cursor < 3; ++cursor) {
     for (std::size_t count : {0u, 1u, 4u}) {
       for (std::size_t removals : {0u, 2u, 9u}) {
-        SCOPED_TRACE(::testing::Message() << "cursor " << cursor << ", " << count << " added, " << removals
-                                          << " removed");
+        SCOPED_TRACE(::testing::Message()
+                     << "cursor " << cursor << ", " << count << " added, " << removals << " removed");
         auto one = listOf({10, 20, 30});
         auto many = listOf({10, 20, 30});
         one.reset();
@@ -145,9 +145,9 @@ TEST(TickArithmetic, ComparesDifferencesAcrossTheWrap) {
   const Case cases[] = {
       {1000, 850, 150, true},
       {999, 850, 150, false},
-      {INT32_MIN + 10, INT32_MAX - 139, 150, true},   // wrapped: 150 ms passed
-      {INT32_MIN + 5, INT32_MAX - 139, 150, false},   // wrapped: 145 ms passed
-      {-1, 0, 150, true},                             // a mark far in the past
+      {INT32_MIN + 10, INT32_MAX - 139, 150, true},  // wrapped: 150 ms passed
+      {INT32_MIN + 5, INT32_MAX - 139, 150, false},  // wrapped: 145 ms passed
+      {-1, 0, 150, true},                            // a mark far in the past
       {5000, 5000, 0, true},
       {5000, 5000, -3, true},
   };
