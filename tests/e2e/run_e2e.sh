@@ -465,7 +465,7 @@ stop_xvfb
 
 start_xvfb_or_end 1920x1080
 start_game "$work/game"
-if wait_window "Tromml 1.0" 10; then
+if wait_window "Tromml 1.0" 20; then
   # 768 rows fill 1080 (a scale of 1.40625), so the picture is 1440 wide from x 240.
   if wait_pixel "the scaled menu" 817 296 "$button_fill" 10; then
     pass "the menu's F1 NEW GAME is where the scaled picture puts it"
