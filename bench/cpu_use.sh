@@ -16,13 +16,11 @@ runtime=${2:?usage: cpu_use.sh TROMML_BINARY RUNTIME_DIR [SECONDS]}
 seconds=${3:-4}
 binary=$(realpath "$binary")
 runtime=$(realpath "$runtime")
-for tool in Xvfb xdotool xwininfo; do
-  command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/install-deps.sh"; exit 1; }
-done
+. "$(dirname "$0")/../scripts/xvfb.sh"
+require_tools Xvfb xdotool xwininfo
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tromml-cpu-XXXXXX")
 game_pid=""
-. "$(dirname "$0")/../scripts/xvfb.sh"
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
   stop_xvfb

@@ -16,11 +16,12 @@ build=${2:-build/release}
 binary=$(realpath "$build/tromml")
 mkdir -p "$out"
 out=$(realpath "$out")
+. "$(dirname "$0")/xvfb.sh"
+require_tools Xvfb xdotool xwininfo import convert identify
 work=$(mktemp -d "${TMPDIR:-/tmp}/tromml-shots-XXXXXX")
 cp -R "$build/runtime/." "$work/game/"
 
 game_pid=""
-. "$(dirname "$0")/xvfb.sh"
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
   stop_xvfb

@@ -2,6 +2,7 @@
 #
 #   start_xvfb WIDTHxHEIGHT [Xvfb options...]   sets DISPLAY and xvfb_pid; false on failure
 #   stop_xvfb                                   stops the server start_xvfb started
+#   require_tools TOOL...                       ends the script when a tool is missing
 #
 # The server picks a free display itself and names it (-displayfd), so two scripts starting
 # servers at the same moment never end up talking to the same one.
@@ -35,4 +36,11 @@ stop_xvfb() {
     wait "$xvfb_pid" 2>/dev/null || true
   fi
   xvfb_pid=""
+}
+
+require_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/install-deps.sh"; exit 1; }
+  done
 }

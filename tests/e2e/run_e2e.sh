@@ -26,14 +26,12 @@ build_dir=${3:-}
 
 binary=$(realpath "$binary")
 runtime=$(realpath "$runtime")
-for tool in Xvfb xdotool import convert xwininfo xlsfonts; do
-  command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/install-deps.sh"; exit 1; }
-done
+. "$(dirname "$0")/../../scripts/xvfb.sh"
+require_tools Xvfb xdotool import convert xwininfo xlsfonts
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tromml-e2e-XXXXXX")
 game_pid=""
 
-. "$(dirname "$0")/../../scripts/xvfb.sh"
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
   stop_xvfb

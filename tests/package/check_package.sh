@@ -11,14 +11,12 @@
 set -u
 
 build_dir=$(realpath "${1:?usage: check_package.sh BUILD_DIR}")
-for tool in cpack dpkg-deb lintian Xvfb xdotool xwininfo import convert; do
-  command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/install-deps.sh"; exit 1; }
-done
+. "$(dirname "$0")/../../scripts/xvfb.sh"
+require_tools cpack dpkg-deb lintian Xvfb xdotool xwininfo import convert
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tromml-package-XXXXXX")
 game_pid=""
 
-. "$(dirname "$0")/../../scripts/xvfb.sh"
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
   stop_xvfb

@@ -209,7 +209,7 @@ void SdlDevice::closeScreen() {
 // has the size the picture is scaled for, and a later answer arrives as a size change.
 SDL_Window* SdlDevice::createWindow(const std::string& title, int width, int height) const {
   if (!display_.fullScreen) {
-    const int scale = std::clamp(display_.windowScale, 1, kMaxWindowScale);
+    const int scale = windowScale();
     return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
                             height * scale, 0);
   }
@@ -267,20 +267,7 @@ void SdlDevice::present() {
   if ((SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
     return;
   }
-  // The bars beside a scaled frame need clearing; a frame that covers the output does not.
-  int outputWidth = 0;
-  int outputHeight = 0;
-  float scaleX = 0.0f;
-  float scaleY = 0.0f;
-  SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
-  SDL_RenderGetScale(renderer_.get(), &scaleX, &scaleY);
-  const bool coversOutput = static_cast<float>(outputWidth) == scaleX * static_cast<float>(width_) &&
-                            static_cast<float>(outputHeight) == scaleY * static_cast<float>(height_);
-  if (!coversOutput) {
-    SDL_RenderClear(renderer_.get());
-  }
-  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
-  SDL_RenderPresent(renderer_.get());
+  drawFrameInWindow();
   onShow_ = true;
   presentedAt_ = ticks();
 }
@@ -377,7 +364,7 @@ void SdlDevice::toggleFullScreen() {
   if (SDL_SetWindowFullscreen(window_.get(), toFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
   display_.fullScreen = toFullScreen;
   if (!toFullScreen) {
-    const int scale = std::clamp(display_.windowScale, 1, kMaxWindowScale);
+    const int scale = windowScale();
     SDL_SetWindowSize(window_.get(), width_ * scale, height_ * scale);
     SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
@@ -567,10 +554,28 @@ void SdlDevice::showLastFrame() {
   if (renderer_ == nullptr || textureLocked_) {
     return;
   }
-  SDL_RenderClear(renderer_.get());
+  drawFrameInWindow();
+}
+
+// Puts the frame texture into the window, scaled, and presents it. The bars beside a
+// scaled frame need clearing; a frame that covers the output does not.
+void SdlDevice::drawFrameInWindow() {
+  int outputWidth = 0;
+  int outputHeight = 0;
+  float scaleX = 0.0f;
+  float scaleY = 0.0f;
+  SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
+  SDL_RenderGetScale(renderer_.get(), &scaleX, &scaleY);
+  const bool coversOutput = static_cast<float>(outputWidth) == scaleX * static_cast<float>(width_) &&
+                            static_cast<float>(outputHeight) == scaleY * static_cast<float>(height_);
+  if (!coversOutput) {
+    SDL_RenderClear(renderer_.get());
+  }
   SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
   SDL_RenderPresent(renderer_.get());
 }
+
+int SdlDevice::windowScale() const { return std::clamp(display_.windowScale, 1, kMaxWindowScale); }
 
 std::string SdlDevice::windowTitle() const {
   return window_ != nullptr ? std::string(SDL_GetWindowTitle(window_.get())) : std::string();

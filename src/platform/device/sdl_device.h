@@ -102,6 +102,9 @@ class SdlDevice final : public Device {
   void chooseScaling();
   void takeKeyboardBack();
   void showLastFrame();
+  void drawFrameInWindow();
+  // The window size as a whole multiple of the frame, when not full screen.
+  int windowScale() const;
   void unlockTexture();
   bool playingOn(const Sound& sound) const;
 
