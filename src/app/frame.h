@@ -1,5 +1,4 @@
-// One frame of the game: input, clear, the screen's own drawing and acting, widgets,
-// click reactions, heads-up display, level completion, cursor, flip, Escape.
+// One frame of the program: the frame of the mode that runs the screen shown (app/modes.h).
 // Called by the game driver (app/game_driver.h) once per frame.
 #pragma once
 

@@ -3,10 +3,7 @@
 #include <iostream>
 
 #include "app/frame.h"
-#include "app/main_menu.h"
-#include "game/level_file.h"
-#include "game/level_format.h"
-#include "game/level_list.h"
+#include "app/modes.h"
 #include "gui/style_sheet.h"
 #include "gui/widgets.h"
 #include "resources/registry.h"
@@ -52,8 +49,6 @@ bool startUp(GameState& state, platform::Platform& platform) {
     shutdown(platform);
     return false;
   }
-  game::PlayState& play = state.play;
-  play.startPauseMs = 0;
   // Without a screen there is no game to see: a screen that cannot be opened ends start-up
   // like a service that cannot be started.
   if (!platform.openScreen(platform::kScreenWidth, platform::kScreenHeight, 32, kWindowTitle)) {
@@ -61,16 +56,6 @@ bool startUp(GameState& state, platform::Platform& platform) {
     shutdown(platform);
     return false;
   }
-
-  play.screenState = game::kMainScreen;
-  play.levelsStarted = 0;
-  play.screenIndex = 0;
-  play.playerDead = 0;
-  play.moveIntervalMs = 150;
-  play.lives = 3;
-  play.player.x = game::kStartX;
-  play.player.y = game::kStartY;
-  play.player.direction = game::Direction::Idle;
 
   resources::loadResourceList(state.registry, platform, kResourceList);
   gui::loadStyleSheet(state.toolkit, platform, kStyleSheet);
@@ -80,28 +65,11 @@ bool startUp(GameState& state, platform::Platform& platform) {
   return true;
 }
 
-void enterMainMenu(game::PlayState& play, gui::Toolkit& toolkit, platform::Platform& platform) {
-  game::loadLevelList(play.levels, platform);
-  createMainMenu(toolkit, platform);
-  play.lives = 3;
-}
-
-void returnToMainMenu(game::PlayState& play, game::LevelData& levelData) {
-  play.player.coins = 0;
-  play.levels.reset();
-  play.screenState = game::kMainScreen;
-  play.levelsStarted = 0;
-  play.playerDead = 0;
-  play.player.x = game::kStartX;
-  play.player.y = game::kStartY;
-  game::clearLevel(levelData);
-}
-
 void shutdown(platform::Platform& platform) { platform.shutdownPlatform(); }
 
 bool GameDriver::start() {
   if (!startUp(state_, platform_)) return false;
-  enterMainMenu(state_.play, state_.toolkit, platform_);
+  mainMenuMode().enter(state_, platform_);
   running_ = true;
   return true;
 }
@@ -113,8 +81,7 @@ FrameOutcome GameDriver::frame() {
     case FrameOutcome::Continue:
       break;
     case FrameOutcome::ReturnToMenu:
-      returnToMainMenu(state_.play, state_.levelData);
-      enterMainMenu(state_.play, state_.toolkit, platform_);
+      mainMenuMode().enter(state_, platform_);
       break;
     case FrameOutcome::Quit:
       shutdown(platform_);

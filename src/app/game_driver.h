@@ -1,5 +1,5 @@
-// The program's course: start-up, the main-menu entry, the frame loop, the return to
-// the main menu after game over, and shutdown.
+// The program's course: start-up, the main menu's entry, the frame loop that runs one mode
+// at a time (app/modes.h), the return to the main menu after game over, and shutdown.
 //
 // runGame is what main() calls; the frame itself is app/frame.h. Tests drive the same code one frame at a time through
 // GameDriver on the headless device.
@@ -16,14 +16,10 @@ inline constexpr int kExitOk = 0;
 inline constexpr int kExitServiceFailed = 1;
 
 // Start-up: platform services, the screen, the registry, the style sheet and the
-// permanent widgets. False (after shutting the platform down again and writing one
+// permanent widgets; the main menu's entry follows. False (after shutting the platform down again and writing one
 // line naming the failed service to standard error) when a service fails or the screen
 // cannot be opened.
 bool startUp(GameState& state, platform::Platform& platform);
-// The tail of start-up and of the return from game over: level list, menu buttons, lives.
-void enterMainMenu(game::PlayState& play, gui::Toolkit& toolkit, platform::Platform& platform);
-// Back from game over: resets what a game changed; the caller then enters the menu.
-void returnToMainMenu(game::PlayState& play, game::LevelData& levelData);
 void shutdown(platform::Platform& platform);
 
 // Runs the program to its end and gives the exit code.
@@ -33,7 +29,7 @@ int runGame(GameState& state, platform::Platform& platform);
 class GameDriver {
  public:
   GameDriver(GameState& state, platform::Platform& platform) : state_(state), platform_(platform) {}
-  // Start-up and the first main-menu entry; false when a service failed.
+  // Start-up and the main menu's first entry; false when a service failed.
   bool start();
   // One frame. Returns Quit once the program has shut down; a return to the main menu
   // is carried out before the call returns (and reported as ReturnToMenu).

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "game/level_flow.h"
+#include "app/modes.h"
 #include "gui/widgets.h"
 #include "resources/registry.h"
 
@@ -58,7 +58,6 @@ constexpr DialogWidget kDialogWidgets[] = {
 };
 
 constexpr int kDialogPauseMs = 200;
-constexpr int kAfterLevelStartPauseMs = 300;
 constexpr int kAfterMenuRemovedPauseMs = 200;
 
 void removeQuitDialog(gui::Toolkit& toolkit, platform::Platform& platform) {
@@ -100,13 +99,8 @@ void closeQuitDialog(gui::Toolkit& toolkit, platform::Platform& platform) {
 void startGame(GameState& state, platform::Platform& platform) {
   // With no level in the list there is nothing to play: the click does nothing at all,
   // and the player stays on the main menu with its buttons.
-  game::PlayState& play = state.play;
-  if (play.levels.empty()) return;
-  if (play.levelsStarted == 0) {
-    game::startNextLevel(play, state.levelData, state.registry, state.clock, platform);
-  }
-  platform.sleepMs(kAfterLevelStartPauseMs);
-  play.screenState = game::kGameScreen;
+  if (state.play.levels.empty()) return;
+  gameMode().enter(state, platform);
   for (const MenuButton& button : kMenuButtons) gui::removeWidget(state.toolkit, platform, button.id);
   platform.sleepMs(kAfterMenuRemovedPauseMs);
 }

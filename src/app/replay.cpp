@@ -38,7 +38,7 @@ std::string currentLevel(const game::PlayState& play) {
 
 std::string endStateSummary(const game::PlayState& play, const game::LevelHeader& level, int frames) {
   std::ostringstream text;
-  text << "screen state: " << play.screenState << (play.playerDead != 0 ? " (game over)" : "") << '\n'
+  text << "screen state: " << play.screenState << (game::isGameOver(play) ? " (game over)" : "") << '\n'
        << "level:        " << currentLevel(play) << " (levels started: " << play.levelsStarted << ")\n"
        << "screen:       " << play.screenIndex << '\n'
        << "position:     " << play.player.x << ", " << play.player.y << '\n'

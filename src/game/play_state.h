@@ -1,12 +1,11 @@
 // A game being played: which screen the program shows, the player, the lives and the level
 // flow's marks, the level list with its cursor on the level being played, and the banner.
-// Start-up and the return to the main menu set it; the level flow, the game step and the
-// main menu's new game change it.
+// The main menu's entry resets it; the level flow, the game step and the game's entry
+// change it.
 #pragma once
 
 #include <cstdint>
 #include <ostream>
-#include <string>
 
 #include "game/level_types.h"
 #include "platform/types.h"
@@ -27,9 +26,18 @@ inline std::ostream& operator<<(std::ostream& out, Direction direction) {
   return out << static_cast<std::int32_t>(direction);
 }
 
-// Screen states.
-inline constexpr const char* kMainScreen = "mainscreen";
-inline constexpr const char* kGameScreen = "game";
+// Which screen the program shows: the main menu or a level being played. Shown and
+// recorded by the words a game has always used for them.
+enum class ScreenState : std::int32_t {
+  MainScreen,
+  Game,
+};
+inline constexpr ScreenState kMainScreen = ScreenState::MainScreen;
+inline constexpr ScreenState kGameScreen = ScreenState::Game;
+
+inline const char* screenStateName(ScreenState state) { return state == ScreenState::Game ? "game" : "mainscreen"; }
+
+inline std::ostream& operator<<(std::ostream& out, ScreenState state) { return out << screenStateName(state); }
 
 struct PlayerState {
   float x = 0.0f;
@@ -40,11 +48,11 @@ struct PlayerState {
 
 struct PlayState {
   std::int32_t startPauseMs = 0;
-  std::string screenState;
+  ScreenState screenState = ScreenState::MainScreen;
   std::int32_t levelsStarted = 0;
-  std::int32_t screenIndex = 0;  // the screen of the level shown
-  std::int32_t playerDead = 0;
-  std::int32_t moveIntervalMs = 0;
+  std::int32_t screenIndex = 0;       // the screen of the level shown
+  std::int32_t playerDead = 0;        // 1 from the touch of ground until a life is taken (see isGameOver)
+  std::int32_t moveIntervalMs = 150;  // the player's pace: one step at most this often
   std::int32_t lastMoveTick = 0;
   std::int32_t lives = 0;
   platform::SpriteHandle bannerSprite = 0;
@@ -52,5 +60,10 @@ struct PlayState {
   PlayerState player;
   CursorList<LevelEntry> levels;
 };
+
+// The player died with no life left: the game-over banner stays up until Escape. A death
+// with lives left is taken back in the frame it happens, so a player still dead when the
+// frame ends is a game over.
+inline bool isGameOver(const PlayState& play) { return play.playerDead != 0; }
 
 }  // namespace tromml::game

@@ -97,7 +97,7 @@ TEST_F(MainMenu, ReactionsRunByIdWithTheirPauses) {
     std::uint64_t sleptMs;
     int sleeps;
     std::vector<Placed> widgetsAfter;
-    const char* screenAfter;
+    game::ScreenState screenAfter;
   } cases[] = {
       {"app_close", false, FrameOutcome::Continue, 200, 1, kMenu + kDialog, game::kMainScreen},
       {"app_close1", false, FrameOutcome::Quit, 0, 0, kMenu + kDialog, game::kMainScreen},

@@ -171,12 +171,12 @@ TEST(Completion, SignedComparisonInTheGameOnly) {
   struct Case {
     std::int32_t coins;
     std::int32_t total;
-    const char* screen;
+    ScreenState screen;
     bool completes;
   };
-  const Case cases[] = {{3, 3, kGameScreen, true},  {4, 3, kGameScreen, true},  {2, 3, kGameScreen, false},
-                        {0, 0, kGameScreen, true},  {0, -1, kGameScreen, true}, {-1, 0, kGameScreen, false},
-                        {3, 3, kMainScreen, false}, {0, 0, "", false}};
+  const Case cases[] = {{3, 3, kGameScreen, true}, {4, 3, kGameScreen, true},  {2, 3, kGameScreen, false},
+                        {0, 0, kGameScreen, true}, {0, -1, kGameScreen, true}, {-1, 0, kGameScreen, false},
+                        {3, 3, kMainScreen, false}};
   for (const Case& c : cases) {
     LevelFolder folder;
     GameplayFixture game;

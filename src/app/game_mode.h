@@ -1,0 +1,16 @@
+// The game's mode: its entry (a new game, from the main menu's "F1 NEW GAME") and its frame,
+// a level being played.
+#pragma once
+
+#include "app/mode.h"
+
+namespace tromml::app {
+
+class GameMode final : public Mode {
+ public:
+  // Starts the first level of the level list, unless a level was started already.
+  void enter(GameState& state, platform::Platform& platform) const override;
+  FrameOutcome frame(GameState& state, platform::Platform& platform) const override;
+};
+
+}  // namespace tromml::app

@@ -1,0 +1,15 @@
+// The program's modes, one for each screen the program can show. Called by the game driver
+// and the frame.
+#pragma once
+
+#include "app/mode.h"
+#include "game/play_state.h"
+
+namespace tromml::app {
+
+const Mode& mainMenuMode();
+const Mode& gameMode();
+// The mode that runs the screen the program shows.
+const Mode& modeFor(game::ScreenState screen);
+
+}  // namespace tromml::app
