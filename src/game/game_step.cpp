@@ -20,6 +20,8 @@ std::int32_t screenPlus(std::int32_t screen, std::int32_t delta) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(screen) + static_cast<std::uint32_t>(delta));
 }
 
+bool pagingDue(const PlayerState& player) { return player.x > kPageRightBeyond || player.x < kPageLeftBelow; }
+
 void pageScreens(PlayState& play) {
   if (play.player.x > kPageRightBeyond) {
     play.screenIndex = screenPlus(play.screenIndex, 1);
@@ -59,9 +61,13 @@ void gameStep(PlayState& play, LevelData& levelData, resources::Registry& regist
   // The pause is measured with a fresh tick, not the frame's.
   if (play.playerDead != 0 || inStartPause(play, platform.tickCount())) {
     deathAndPause(play, levelData, registry, clock, platform);
-    return;
+  } else {
+    steer(play.player, platform);
   }
-  steer(play.player, platform);
+  // A player beyond an edge is paged at the top of the next frame, which must come at once:
+  // the crossing frame may look like the one before (the player's picture off screen), and
+  // waiting for the next step would page and step in one frame.
+  if (pagingDue(play.player)) clock.nextDue = clock.frameTick;
 }
 
 }  // namespace tromml::game

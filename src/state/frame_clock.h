@@ -12,7 +12,8 @@ namespace tromml {
 struct FrameClock {
   std::int32_t frameTick = 0;
   // The earliest tick at which a timer checked during the frame fires next (see
-  // timerFires); reset at the start of each frame.
+  // timerFires), or the frame's own tick when the state holds work for the very next frame;
+  // reset at the start of each frame.
   std::optional<std::int32_t> nextDue;
 };
 

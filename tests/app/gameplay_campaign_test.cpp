@@ -3,11 +3,13 @@
 // the game's working directory, the mouse clicks "F1 NEW GAME", and the keys steer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -293,6 +295,61 @@ TEST(Campaign, WaitingBetweenStepsMovesNoTimingAPlayerCanSee) {
   EXPECT_TRUE(spinning.pictures == waiting.pictures);
   EXPECT_EQ(spinning.sounds, waiting.sounds);
   EXPECT_LT(waiting.frames * 10, spinning.frames) << "waiting frames: " << waiting.frames;
+}
+
+// Where the player stood on which screen, frame by frame: one entry for each frame that
+// ended with the player elsewhere than the frame before.
+struct Position {
+  std::int32_t tick;
+  std::int32_t screen;
+  float x;
+  bool operator==(const Position&) const = default;
+  friend std::ostream& operator<<(std::ostream& out, const Position& p) {
+    return out << "{tick " << p.tick << ", screen " << p.screen << ", x " << p.x << "}";
+  }
+};
+
+// Walks right for 5 s of the clock above the top of the screen, where the player's picture
+// is never seen, so only the objects of a new screen change what is shown. As walkRight, a
+// frame costs 1 ms unless it waits, and with waitsPassTime a wait moves the clock on.
+std::vector<Position> walkRightUnseen(bool waitsPassTime) {
+  CampaignGame game;
+  EXPECT_TRUE(game.driver.start());
+  game.tick();
+  clickNewGame(game);
+  game.waitForTheStartPause();
+  game.state.play.player.y = -320.0f;
+  game.device.setWaitsPassTime(waitsPassTime);
+  game.device.setKey(platform::key::D, true);
+  std::vector<Position> walked;
+  const std::uint32_t end = game.device.ticks() + 5000;
+  bool clockMoved = false;
+  while (static_cast<std::int32_t>(end - game.device.ticks()) > 0) {
+    if (!clockMoved) game.device.advance(1);
+    const std::uint32_t before = game.device.ticks();
+    game.frames(1);
+    game.device.setKey(platform::key::D, false);
+    clockMoved = game.device.ticks() != before;
+    const game::PlayState& play = game.state.play;
+    const Position now{game.state.clock.frameTick, play.screenIndex, play.player.x};
+    if (walked.empty() || walked.back().screen != now.screen || walked.back().x != now.x) walked.push_back(now);
+  }
+  return walked;
+}
+
+// A step across the right edge leaves the player at 1024 for one frame; the next frame
+// pages at once, also when nothing on show changed, and the player stands at 32 on the
+// next screen until the following step: the same positions on the same ticks as a loop
+// that never waits.
+TEST(Campaign, AnUnseenPlayerPagesInTheFrameAfterTheCrossingStep) {
+  const std::vector<Position> spinning = walkRightUnseen(false);
+  const std::vector<Position> waiting = walkRightUnseen(true);
+  const auto crossing =
+      std::find_if(spinning.begin(), spinning.end(), [](const Position& p) { return p.x == 1024.0f; });
+  ASSERT_NE(crossing, spinning.end()) << "the player crossed the right edge";
+  ASSERT_NE(crossing + 1, spinning.end());
+  EXPECT_EQ(crossing[1], (Position{crossing->tick + 1, crossing->screen + 1, 32.0f}));
+  EXPECT_EQ(spinning, waiting);
 }
 
 }  // namespace
