@@ -15,11 +15,23 @@
 
 namespace tromml::fuzz {
 
+// The headless device's clock without its count of sleeps, which millions of inputs would
+// run past its range.
+class QuietClock final : public platform::Clock {
+ public:
+  explicit QuietClock(platform::HeadlessDevice& headless) : headless_(headless) {}
+  std::uint32_t ticks() override { return headless_.ticks(); }
+  void sleep(std::uint32_t ms) override { headless_.advance(ms); }
+  void waitForInput(std::uint32_t untilTick) override { headless_.waitForInput(untilTick); }
+
+ private:
+  platform::HeadlessDevice& headless_;
+};
+
 // The headless device with the game's messages and sounds dropped.
 class QuietDevice final : public platform::ForwardingDevice {
  public:
-  explicit QuietDevice(platform::HeadlessDevice& headless) : ForwardingDevice(headless), headless_(headless) {}
-  void sleep(std::uint32_t ms) override { headless_.advance(ms); }
+  explicit QuietDevice(platform::HeadlessDevice& headless) : ForwardingDevice(headless, clock_), clock_(headless) {}
   bool createSound(platform::SoundHandle, std::span<const std::uint8_t>) override { return true; }
   void playSound(platform::SoundHandle) override {}
   void freeSound(platform::SoundHandle) override {}
@@ -27,7 +39,7 @@ class QuietDevice final : public platform::ForwardingDevice {
   void shutdown() override {}
 
  private:
-  platform::HeadlessDevice& headless_;
+  QuietClock clock_;
 };
 
 inline platform::Platform& fuzzPlatform() {

@@ -34,16 +34,18 @@ using tromml::testing::VirtualPad;
 constexpr int kFull = 32767;
 constexpr float kStartX = 96.0f;  // the start cell of level 1
 
-// The SDL device with a clock that moves only when the game sleeps or the test says so.
-class VirtualClock final : public platform::ForwardingDevice {
+// A clock that moves only when the game sleeps or the test says so. A wait for input ends
+// at once: only the test moves the clock, between frames. It starts far from the machine's
+// own count (weeks ahead of a machine booted minutes ago), which no wait may mix it up with.
+class VirtualClock final : public platform::Clock {
  public:
-  using ForwardingDevice::ForwardingDevice;
   std::uint32_t ticks() override { return now_; }
   void sleep(std::uint32_t ms) override { now_ += ms; }
+  void waitForInput(std::uint32_t /*untilTick*/) override {}
   void advance(std::uint32_t ms) { now_ += ms; }
 
  private:
-  std::uint32_t now_ = 1'000'000;
+  std::uint32_t now_ = 2'000'000'000;
 };
 
 struct PadGame {
@@ -51,8 +53,8 @@ struct PadGame {
     environment.offScreenSdl();
     std::filesystem::copy(TROMML_RUNTIME_DIR, dir.path(),
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
-    if (!recording.empty()) recorder = std::make_unique<platform::RecordingDevice>(clock, recording);
-    platform = std::make_unique<platform::Platform>(recorder ? static_cast<platform::Device&>(*recorder) : clock);
+    if (!recording.empty()) recorder = std::make_unique<platform::RecordingDevice>(device, recording);
+    platform = std::make_unique<platform::Platform>(recorder ? static_cast<platform::Device&>(*recorder) : device);
     driver = std::make_unique<GameDriver>(state, *platform);
   }
 
@@ -121,7 +123,8 @@ struct PadGame {
   testing::Environment environment;  // outlives the device, which shuts down first
   testing::WorkingDir dir;
   platform::SdlDevice sdl{platform::DisplaySettings{false, 1}};
-  VirtualClock clock{sdl};
+  VirtualClock clock;
+  platform::ForwardingDevice device{sdl, clock};  // the SDL device on the virtual clock
   std::unique_ptr<platform::RecordingDevice> recorder;
   std::unique_ptr<platform::Platform> platform;
   GameState state;

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "platform/device/clock.h"
 #include "platform/types.h"
 
 namespace tromml::platform {
@@ -28,7 +29,7 @@ struct MouseEvent {
   int button = 0;  // 1 left, 2 right, 3 middle
 };
 
-class Device {
+class Device : public Clock {
  public:
   virtual ~Device() = default;
 
@@ -61,13 +62,7 @@ class Device {
   // False while the screen is not active; the mouse is let go meanwhile.
   virtual bool mouseActive() = 0;
 
-  // Milliseconds since the system started, wrapping at 2^32.
-  virtual std::uint32_t ticks() = 0;
-  virtual void sleep(std::uint32_t ms) = 0;
-  // Waits until ticks() reaches untilTick or input arrives (a key, the mouse, a window
-  // message), whichever comes first; returns at once when untilTick is reached or input has
-  // arrived since the last readKeyboard().
-  virtual void waitForInput(std::uint32_t untilTick) = 0;
+  // The clock (ticks, sleep, waitForInput) comes from Clock.
 
   // Sounds, by the platform's sound handle. createSound gets a checked RIFF WAVE file.
   virtual bool createSound(SoundHandle handle, std::span<const std::uint8_t> wave) = 0;

@@ -1,5 +1,8 @@
 // A device that hands every call to another one. Wrappers (recording, replay, test and
-// fuzz devices) derive from it and override only what they change.
+// fuzz devices) derive from it and override only what they change. The clock is changed
+// only whole: a wrapper with a time of its own hands a Clock to the constructor, and its
+// ticks, sleeps and waits for input all come from it. They cannot be overridden one by one,
+// so no wrapper can answer the time from one clock and wait on another.
 #pragma once
 
 #include <string>
@@ -10,7 +13,11 @@ namespace tromml::platform {
 
 class ForwardingDevice : public Device {
  public:
-  explicit ForwardingDevice(Device& inner) : inner_(inner) {}
+  // Keeps the inner device's time.
+  explicit ForwardingDevice(Device& inner) : ForwardingDevice(inner, inner) {}
+  // Keeps time by clock. The clock may be a member of the derived device: it is not used
+  // before the device is made.
+  ForwardingDevice(Device& inner, Clock& clock) : inner_(inner), clock_(clock) {}
 
   bool initVideo() override { return inner_.initVideo(); }
   bool initKeyboard() override { return inner_.initKeyboard(); }
@@ -29,9 +36,9 @@ class ForwardingDevice : public Device {
   bool takeMouseEvent(MouseEvent& event) override { return inner_.takeMouseEvent(event); }
   bool mouseActive() override { return inner_.mouseActive(); }
 
-  std::uint32_t ticks() override { return inner_.ticks(); }
-  void sleep(std::uint32_t ms) override { inner_.sleep(ms); }
-  void waitForInput(std::uint32_t untilTick) override { inner_.waitForInput(untilTick); }
+  std::uint32_t ticks() final { return clock_.ticks(); }
+  void sleep(std::uint32_t ms) final { clock_.sleep(ms); }
+  void waitForInput(std::uint32_t untilTick) final { clock_.waitForInput(untilTick); }
 
   bool createSound(SoundHandle handle, std::span<const std::uint8_t> wave) override {
     return inner_.createSound(handle, wave);
@@ -49,6 +56,7 @@ class ForwardingDevice : public Device {
 
  private:
   Device& inner_;
+  Clock& clock_;
 };
 
 }  // namespace tromml::platform

@@ -43,11 +43,12 @@ std::string createPartFile(const std::string& path, std::string& error) {
 }  // namespace
 
 RecordingDevice::RecordingDevice(Device& inner, const std::string& path)
-    : ForwardingDevice(inner),
+    : ForwardingDevice(inner, clock_),
       path_(path),
       partPath_(createPartFile(path, error_)),
       out_(partPath_.empty() ? std::ofstream() : std::ofstream(partPath_, std::ios::binary | std::ios::trunc)),
-      writer_(out_) {
+      writer_(out_),
+      clock_(inner, writer_) {
   if (error_.empty() && !out_) error_ = "cannot write " + partPath_;
 }
 
@@ -57,10 +58,10 @@ RecordingDevice::~RecordingDevice() {
   std::remove(partPath_.c_str());
 }
 
-std::uint32_t RecordingDevice::ticks() {
+std::uint32_t RecordingDevice::RecordedClock::ticks() {
   InputRecord record;
   record.kind = InputRecord::Kind::Ticks;
-  record.ticks = inner().ticks();
+  record.ticks = inner_.ticks();
   writer_.write(record);
   return record.ticks;
 }

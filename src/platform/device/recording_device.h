@@ -33,7 +33,6 @@ class RecordingDevice final : public ForwardingDevice {
   bool readKeyboard(bool (&down)[256]) override;
   bool takeMouseEvent(MouseEvent& event) override;
   bool mouseActive() override;
-  std::uint32_t ticks() override;
 
   // Flushes what was recorded, then shuts the inner device down.
   void shutdown() override;
@@ -43,11 +42,25 @@ class RecordingDevice final : public ForwardingDevice {
   bool finish();
 
  private:
+  // The inner device's clock, each tick count it answers written down.
+  class RecordedClock final : public Clock {
+   public:
+    RecordedClock(Device& inner, InputRecordWriter& writer) : inner_(inner), writer_(writer) {}
+    std::uint32_t ticks() override;
+    void sleep(std::uint32_t ms) override { inner_.sleep(ms); }
+    void waitForInput(std::uint32_t untilTick) override { inner_.waitForInput(untilTick); }
+
+   private:
+    Device& inner_;
+    InputRecordWriter& writer_;
+  };
+
   std::string error_;  // first: the members after it may set it while they are made
   std::string path_;
   std::string partPath_;  // the file being written; empty once finished or never made
   std::ofstream out_;
   InputRecordWriter writer_;
+  RecordedClock clock_;
 };
 
 }  // namespace tromml::platform

@@ -5,7 +5,7 @@
 namespace tromml::platform {
 
 ReplayDevice::ReplayDevice(Device& inner, std::vector<std::uint8_t> recording)
-    : ForwardingDevice(inner), reader_(std::move(recording)) {
+    : ForwardingDevice(inner, clock_), reader_(std::move(recording)) {
   if (!reader_.headerValid()) {
     finished_ = true;
     problem_ = reader_.error();
@@ -30,10 +30,10 @@ bool ReplayDevice::nextOf(InputRecord::Kind kind, InputRecord& record) {
   return true;
 }
 
-std::uint32_t ReplayDevice::ticks() {
+std::uint32_t ReplayDevice::ReplayClock::ticks() {
   InputRecord record;
-  if (nextOf(InputRecord::Kind::Ticks, record)) lastTicks_ = record.ticks;
-  return lastTicks_;
+  if (replay_.nextOf(InputRecord::Kind::Ticks, record)) replay_.lastTicks_ = record.ticks;
+  return replay_.lastTicks_;
 }
 
 bool ReplayDevice::readKeyboard(bool (&down)[256]) {

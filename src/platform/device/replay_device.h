@@ -30,11 +30,22 @@ class ReplayDevice final : public ForwardingDevice {
   bool readKeyboard(bool (&down)[256]) override;
   bool takeMouseEvent(MouseEvent& event) override;
   bool mouseActive() override;
-  std::uint32_t ticks() override;
-  // The recording's ticks are not the inner device's clock: there is nothing to wait for.
-  void waitForInput(std::uint32_t /*untilTick*/) override {}
 
  private:
+  // The recording's tick counts. Sleeps pass to the inner device, so a replay watched on
+  // the SDL device keeps the game's pace; a wait for input has nothing to wait for, as no
+  // tick of the inner device's clock is one of the recording's.
+  class ReplayClock final : public Clock {
+   public:
+    explicit ReplayClock(ReplayDevice& replay) : replay_(replay) {}
+    std::uint32_t ticks() override;
+    void sleep(std::uint32_t ms) override { replay_.inner().sleep(ms); }
+    void waitForInput(std::uint32_t /*untilTick*/) override {}
+
+   private:
+    ReplayDevice& replay_;
+  };
+
   // The next record if it is of the kind asked for; false (and the replay over) otherwise.
   bool nextOf(InputRecord::Kind kind, InputRecord& record);
 
@@ -42,6 +53,7 @@ class ReplayDevice final : public ForwardingDevice {
   bool finished_ = false;
   std::string problem_;
   std::uint32_t lastTicks_ = 0;
+  ReplayClock clock_{*this};
 };
 
 }  // namespace tromml::platform
