@@ -180,22 +180,8 @@ void readRecordByFields(platform::Platform& platform, platform::FileHandle file,
   object.screen = platform.readInt32(file);
 }
 
-}  // namespace
-
-bool isSafeLevelName(const std::string& name) {
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t slash = name.find('/', start);
-    const std::size_t end = slash == std::string::npos ? name.size() : slash;
-    if (name.compare(start, end - start, "..") == 0) return false;
-    if (slash == std::string::npos) return true;
-    start = slash + 1;
-  }
-}
-
-// The file of the level, or 0 when its name or its size is refused.
+// The file of the level, or 0 when it cannot be opened or its size is refused.
 platform::FileHandle openLevelFile(platform::Platform& platform, const std::string& name) {
-  if (!isSafeLevelName(name)) return 0;
   const std::string path = kLevelFolder + name;
   if (platform::refusedForSize(path, platform.fileSize(path), kMaxLevelFileBytes, "level file",
                                "loaded as an empty level")) {
@@ -203,6 +189,8 @@ platform::FileHandle openLevelFile(platform::Platform& platform, const std::stri
   }
   return platform.openFileForUpdate(path);
 }
+
+}  // namespace
 
 void loadLevel(LevelData& levelData, platform::Platform& platform, const std::string& name) {
   // A refused file reads like a file that failed to open: every read of handle 0 gives 0.

@@ -25,14 +25,11 @@ inline constexpr const char* kLevelFolder = "./data/levels/";
 // larger file is refused whole (a line on stderr) and plays as an empty level.
 inline constexpr std::int64_t kMaxLevelFileBytes = std::int64_t{64} << 20;
 
-// True when the level name may be opened: it has no ".." path component, which would
-// reach (and create files) outside the levels folder.
-bool isSafeLevelName(const std::string& name);
-
-// Opens "./data/levels/" + name for update (a missing file in an existing folder is then
-// created empty) and loads it with loadLevelFromFile. A name that cannot be opened, is
-// refused by isSafeLevelName or names a file over kMaxLevelFileBytes loads as an empty
-// level: header all zeros, nothing appended.
+// Opens "./data/levels/" + name for update and loads it with loadLevelFromFile. A name
+// with folder parts, ".." among them, is opened in that folder; a missing file is created
+// empty, but only in an existing folder it names without ".." (the file table refuses the
+// rest with a line on stderr). A name that cannot be opened or names a file over
+// kMaxLevelFileBytes loads as an empty level: header all zeros, nothing appended.
 void loadLevel(LevelData& levelData, platform::Platform& platform, const std::string& name);
 
 // Reads one level from an open file (which stays open): overwrites `level`, appends the

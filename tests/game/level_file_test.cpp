@@ -231,18 +231,6 @@ TEST_F(LevelFileTest, ClearLevelEmptiesTheListsAndKeepsTheHeader) {
   EXPECT_EQ(objectsOf(state), std::vector<ObjectFields>({{1, "a", 0, 0, kGround, 0, 0}, {2, "b", 0, 0, kCoin, 0, 0}}));
 }
 
-TEST(LevelName, DotDotComponentsAreRefused) {
-  struct Case {
-    const char* name;
-    bool safe;
-  };
-  for (const Case c : {Case{"level.lvl", true}, Case{"sub/level.lvl", true}, Case{"a..b", true}, Case{"..lvl", true},
-                       Case{"./x", true}, Case{"", true}, Case{"..", false}, Case{"../x", false},
-                       Case{"sub/../x", false}, Case{"sub/..", false}, Case{"a//../b", false}}) {
-    EXPECT_EQ(isSafeLevelName(c.name), c.safe) << c.name;
-  }
-}
-
 // Through the real path "./data/levels/" + name, in a temporary working directory.
 class LevelFileOnDiskTest : public LevelFileTest {
  protected:
@@ -268,15 +256,46 @@ TEST_F(LevelFileOnDiskTest, AMissingFileLoadsEmptyAndIsCreatedEmpty) {
   EXPECT_EQ(folder.size("data/levels/missing.lvl"), 0u);
 }
 
-TEST_F(LevelFileOnDiskTest, NamesThatCannotBeOpenedLoadEmptyAndCreateNothing) {
-  // A level outside the levels folder that a ".." name would reach.
-  folder.write("data/outside.lvl", LevelBytes().header(0, 1).record(1, "c", "\n", 0, 0, kCoin, 0, 0).text());
-  const std::vector<std::string> before = folder.contents();
-  for (const char* name :
-       {"../outside.lvl", "../escaped.lvl", "../../escaped.lvl", "x/../../escaped.lvl", "", "nofolder/level.lvl"}) {
+// ".." in a name leads up from the levels folder, as any folder part leads down: a level
+// kept beside the levels folder is read.
+TEST_F(LevelFileOnDiskTest, NamesLeadingUpOutOfTheLevelsFolderAreRead) {
+  std::filesystem::create_directories("data/levels/extra");
+  std::filesystem::create_directories("data/shared");
+  folder.write("data/shared/a.lvl", LevelBytes().header(0, 1).record(1, "c", "\n", 64, 32, kCoin, 0, 2).text());
+  for (const char* name : {"../shared/a.lvl", "extra/../../shared/a.lvl", "./../shared/a.lvl"}) {
     SCOPED_TRACE(name);
-    state.level.objectCount = 9;
+    clearLevel(state);
+    ::testing::internal::CaptureStderr();
     loadLevel(state, platform.pf, name);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(objectsOf(state), std::vector<ObjectFields>({{1, "c", 64, 32, kCoin, 0, 2}}));
+    EXPECT_EQ(state.level.totalCoins, 1);
+  }
+}
+
+// A missing file is created only in a folder its name reaches without "..", and a refusal
+// says so on stderr; names that cannot be opened at all load empty without a word.
+TEST_F(LevelFileOnDiskTest, NamesThatCannotBeOpenedLoadEmptyAndCreateNothing) {
+  std::filesystem::create_directories("data/levels/extra");
+  const std::vector<std::string> before = folder.contents();
+  const struct Case {
+    const char* name;
+    const char* stderrLine;
+  } cases[] = {
+      {"../escaped.lvl", "tromml: ./data/levels/../escaped.lvl: not created, \"..\" leads out of its folder\n"},
+      {"../../escaped.lvl", "tromml: ./data/levels/../../escaped.lvl: not created, \"..\" leads out of its folder\n"},
+      {"extra/../escaped.lvl",
+       "tromml: ./data/levels/extra/../escaped.lvl: not created, \"..\" leads out of its folder\n"},
+      {"x/../../escaped.lvl", ""},  // x is missing: the path leads nowhere
+      {"", ""},                     // the levels folder itself
+      {"nofolder/level.lvl", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state.level.objectCount = 9;
+    ::testing::internal::CaptureStderr();
+    loadLevel(state, platform.pf, c.name);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.stderrLine);
     EXPECT_EQ(state.level.objectCount, 0);
     EXPECT_TRUE(state.levelObjects.empty());
     EXPECT_EQ(folder.contents(), before);
