@@ -1,7 +1,8 @@
 #include "game/level_list.h"
 
-#include <algorithm>
 #include <string>
+
+#include "platform/stderr_report.h"
 
 namespace tromml::game {
 
@@ -17,7 +18,11 @@ void readLevelList(CursorList<LevelEntry>& levels, platform::Platform& platform,
     platform.selectPreferenceGroup("general");
     levelCount = platform.readPreferenceInteger("levels", 0);
   }
-  levelCount = std::min(levelCount, kMaxLevels);
+  if (levelCount > kMaxLevels) {
+    platform::reportRefused(std::string(kLevelListPath) + ": " + std::to_string(levelCount) +
+                            " levels listed, only the first " + std::to_string(kMaxLevels) + " are read");
+    levelCount = kMaxLevels;
+  }
 
   for (std::int32_t i = 1; i <= levelCount; ++i) {
     // The entry is appended whether or not the group exists; a missing group reads as

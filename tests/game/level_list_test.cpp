@@ -99,11 +99,21 @@ TEST_F(LevelListTest, EveryReadingReplacesTheListAndRewindsTheCursor) {
   EXPECT_EQ(levels.next()->map, "c");
 }
 
-TEST_F(LevelListTest, AHugeLevelCountIsBounded) {
+TEST_F(LevelListTest, AHugeLevelCountIsBoundedWithALineOnStderr) {
+  ::testing::internal::CaptureStderr();
   const Entries entries = load("[general]\nlevels=2147483647\n[1]\nmap=a\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "tromml: ./data/levels/levellist.txt: 2147483647 levels listed, only the first " +
+                std::to_string(kMaxLevels) + " are read\n");
   ASSERT_EQ(entries.size(), static_cast<std::size_t>(kMaxLevels));
   EXPECT_EQ(entries.front(), (std::pair<std::string, std::string>{"a", ""}));
   EXPECT_EQ(entries.back(), (std::pair<std::string, std::string>{"", ""}));
+
+  // Exactly as many levels as the bound are all read, without a word.
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(load("[general]\nlevels=" + std::to_string(kMaxLevels) + "\n").size(),
+            static_cast<std::size_t>(kMaxLevels));
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(LevelListTest, TheLevelListIsClosedAfterwards) {
