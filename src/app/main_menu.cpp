@@ -19,6 +19,7 @@ constexpr const char* kNewGameId = "btn_new_game";
 constexpr const char* kEndGameId = "app_close";
 constexpr const char* kTitleCloseId = "app_close1";
 constexpr const char* kDialogFrameId = "100";
+constexpr const char* kDialogLabelId = "101";
 constexpr const char* kDialogYesId = "104";
 constexpr const char* kDialogNoId = "105";
 
@@ -52,7 +53,7 @@ struct DialogWidget {
   const char* options;
 };
 constexpr DialogWidget kDialogWidgets[] = {
-    {"101", "label", -18, 2, 395, 30, "Spiel wirklich beenden?", "border"},
+    {kDialogLabelId, "label", -18, 2, 395, 30, "Spiel wirklich beenden?", "border"},
     {kDialogYesId, "button", 2, 37, 120, 30, "JA,muss leider..", ""},
     {kDialogNoId, "button", 142, 37, 100, 30, "Nee, Niemals!", ""},
 };
@@ -60,9 +61,11 @@ constexpr DialogWidget kDialogWidgets[] = {
 constexpr int kDialogPauseMs = 200;
 constexpr int kAfterMenuRemovedPauseMs = 200;
 
+// The dialog is taken away frame first, then the label, "Nee, Niemals!" and "JA,muss leider..".
 void removeQuitDialog(gui::Toolkit& toolkit, platform::Platform& platform) {
-  gui::removeWidget(toolkit, platform, kDialogFrameId);
-  for (const DialogWidget& widget : kDialogWidgets) gui::removeWidget(toolkit, platform, widget.id);
+  for (const char* id : {kDialogFrameId, kDialogLabelId, kDialogNoId, kDialogYesId}) {
+    gui::removeWidget(toolkit, platform, id);
+  }
 }
 
 }  // namespace
