@@ -83,6 +83,7 @@ TEST_F(StyleSheet, LinesSetTheColoursTheirTestsNameInOrder) {
       {"identifying line with a trailing blank", "DUSKWIRE_VISUAL_GUI_STYLESHEET V1 \nforeground 9\n",
        {0, 9, 0, 0, 0}, true},
       {"identifying line with a leading blank", " DUSKWIRE_VISUAL_GUI_STYLESHEET V1\n", {0, 0, 0, 0, 0}, true},
+      {"saved with a byte-order mark", "\xEF\xBB\xBF" + head + "border 3\n", {0, 0, 3, 0, 0}, true},
       {"first line is never a colour line", "border 5\nbackground 6\n", {6, 0, 0, 0, 0}, true},
       {"empty file", "", {0, 0, 0, 0, 0}, true},
       {"binary file", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe", 18), {0, 0, 0, 0, 0}, true},
