@@ -243,10 +243,16 @@ TEST(HugeData, ALevelOfAMillionObjects) {
 // Each folder is made by the test from the default game: links that lead out of it, files
 // of gigabytes (sparse), lines of megabytes, pictures that claim far more than they hold,
 // a copy that only root may write. The game plays and quits in a child process whose
-// address space is limited, and must: end with code 0, stay below the limit, create or
-// change nothing in a folder beside its own, and say on stderr what it refused.
+// address space is limited, and must: end with code 0, stay within its memory budget,
+// create or change nothing in a folder beside its own, and say on stderr what it refused.
 
 constexpr std::uint64_t kAddressSpaceLimit = std::uint64_t{1} << 30;
+// The most a game may hold at its peak whatever its folder holds. The largest folders
+// (pictures up to the 32-million-pixel budget, a level at its size limit) take about
+// 220 MB. Under the address sanitizer, whose shadow memory and quarantine of freed
+// memory come on top and where no address-space limit is set, the budget is that limit.
+constexpr std::int64_t kPeakResidentBudget =
+    testing::kAddressSpaceCanBeLimited ? std::int64_t{320} << 20 : static_cast<std::int64_t>(kAddressSpaceLimit);
 constexpr std::chrono::seconds kChildDeadline{120};
 
 // Every path below the folder with its size and a hash of its bytes ("/" for a folder,
@@ -455,7 +461,7 @@ TEST_P(HostileDataFolder, GamePlaysAndQuitsInBoundedMemoryAndSaysWhatItRefused) 
   EXPECT_FALSE(child.timedOut);
   EXPECT_EQ(child.signal, 0);
   EXPECT_EQ(child.exitCode, 0) << child.errors;
-  EXPECT_LT(child.peakResidentBytes, static_cast<std::int64_t>(kAddressSpaceLimit));
+  EXPECT_LT(child.peakResidentBytes, kPeakResidentBudget);
   if (folder.stderrSays.empty()) {
     EXPECT_EQ(child.errors, "");
   } else {

@@ -249,9 +249,16 @@ TEST_F(CorpusTest, PictureReadersAgreeWithAReferenceReader) {
   }
   std::ofstream table(fs::read_symlink("/proc/self/exe").parent_path() / "decoder-comparison.txt");
   table << "file | reference | game | verdict\n";
+  int validSuitePictures = 0;
   for (const fs::path& file : pictures) {
     const std::string name = file.parent_path().filename().string() + "/" + file.filename().string();
     const ReferenceReading reference = readWithReference(file);
+    // A reference that reads nothing would agree with every refusal: it must read every
+    // valid picture of the PNG suite (the x* files are the broken ones).
+    if (name.starts_with("pngsuite/") && file.extension() == ".png" && !file.filename().string().starts_with("x")) {
+      ++validSuitePictures;
+      EXPECT_TRUE(reference.read) << name << ": the reference reader did not read a valid picture";
+    }
     const platform::SpriteHandle sprite = pf_.loadSprite(file.string());
     const int width = pf_.spriteWidth(sprite);
     const int height = pf_.spriteHeight(sprite);
@@ -282,6 +289,7 @@ TEST_F(CorpusTest, PictureReadersAgreeWithAReferenceReader) {
     EXPECT_NE(verdict, "SIZE DIFFERS") << name;
     EXPECT_NE(verdict, "GAME REFUSES A VALID PICTURE") << name << " (" << reference.format << ")";
   }
+  EXPECT_GT(validSuitePictures, 140) << "the PNG suite's valid pictures were compared";
 }
 
 }  // namespace
