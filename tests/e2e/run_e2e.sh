@@ -379,6 +379,16 @@ if [ -n "$build_dir" ]; then
     chmod -R a-w "$prefix"
   fi
   player_env=(env "DISPLAY=$DISPLAY" "HOME=$player" "XDG_DATA_HOME=$player/data")
+  # The leak checker's suppressions are named by a path in the clone, which the player may
+  # not be allowed to read (a clone below a folder only its owner may enter): it gets a copy
+  # of its own, and the check makes sure it can read it.
+  if [[ ${LSAN_OPTIONS:-} =~ (^|:)suppressions=([^:]+) ]]; then
+    suppressions=${BASH_REMATCH[2]}
+    cp "$suppressions" "$work/lsan.supp" && chmod 644 "$work/lsan.supp"
+    player_env+=("LSAN_OPTIONS=${LSAN_OPTIONS/suppressions=$suppressions/suppressions=$work/lsan.supp}")
+    "${as_player[@]}" test -r "$work/lsan.supp" && pass "the player can read the leak checker's suppressions" ||
+      fail "the player cannot read $work/lsan.supp"
+  fi
   if "${as_player[@]}" touch "$prefix/share/tromml/gui.style" 2>/dev/null; then
     fail "the player can write the installed data"
   else
