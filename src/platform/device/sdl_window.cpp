@@ -1,0 +1,224 @@
+#include "platform/device/sdl_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/device/sdl_clock.h"
+
+namespace tromml::platform {
+namespace {
+
+constexpr int kMaxWindowScale = 8;
+
+// Window events after which the window must be drawn again.
+bool spoilsWhatIsShown(Uint8 windowEvent) {
+  switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_MOVED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void SdlDestroy::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+void SdlDestroy::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+void SdlDestroy::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+
+bool SdlWindow::open(const std::string& title, int width, int height, std::string& error) {
+  close();
+  if (!createScreen(title, width, height)) {
+    error = SDL_GetError();
+    close();
+    return false;
+  }
+  return true;
+}
+
+bool SdlWindow::createScreen(const std::string& title, int width, int height) {
+  window_.reset(createWindow(title, width, height));
+  if (window_ == nullptr) {
+    return false;
+  }
+  // No vsync: the game paces itself, and a flip must not wait.
+  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
+  if (renderer_ == nullptr) {
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
+  }
+  if (renderer_ == nullptr) {
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // sharp pixels when scaled
+  SDL_RenderSetLogicalSize(renderer_.get(), width, height);
+  width_ = width;
+  height_ = height;
+  chooseScaling();
+  texture_.reset(
+      SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height));
+  return texture_ != nullptr;
+}
+
+void SdlWindow::close() {
+  unlockTexture();
+  texture_.reset();
+  renderer_.reset();
+  window_.reset();
+}
+
+// Full screen is asked of the window manager, which may say no, answer late, or be missing
+// altogether; SDL then still reports the desktop's size. So a full-screen window is made as
+// large as the desktop from the start: where full screen is not granted, the window really
+// has the size the picture is scaled for, and a later answer arrives as a size change.
+SDL_Window* SdlWindow::createWindow(const std::string& title, int width, int height) const {
+  if (!display_.fullScreen) {
+    const int scale = windowScale();
+    return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width * scale,
+                            height * scale, 0);
+  }
+  SDL_Rect desktop{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+  if (SDL_GetDisplayBounds(0, &desktop) != 0) {
+    desktop = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+  }
+  return SDL_CreateWindow(title.c_str(), desktop.x, desktop.y, desktop.w, desktop.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// Whole multiples keep every game pixel the same size; only a desktop with room for at
+// least 2 x 2 gets them, a smaller one is filled as far as the aspect allows.
+void SdlWindow::chooseScaling() {
+  int outputWidth = 0;
+  int outputHeight = 0;
+  if (SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight) != 0) {
+    return;
+  }
+  const bool roomForDouble = outputWidth >= 2 * width_ && outputHeight >= 2 * height_;
+  SDL_RenderSetIntegerScale(renderer_.get(), roomForDouble ? SDL_TRUE : SDL_FALSE);
+}
+
+FrameBuffer SdlWindow::backBuffer(std::string& error) {
+  if (texture_ == nullptr) {
+    return {};
+  }
+  if (!textureLocked_) {
+    void* pixels = nullptr;
+    int pitchBytes = 0;
+    if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitchBytes) != 0 || pixels == nullptr) {
+      error = SDL_GetError();
+      return {};
+    }
+    locked_ = FrameBuffer{static_cast<Pixel*>(pixels), pitchBytes / static_cast<int>(sizeof(Pixel)), width_, height_};
+    textureLocked_ = true;
+  }
+  return locked_;
+}
+
+void SdlWindow::unlockTexture() {
+  if (textureLocked_) {
+    SDL_UnlockTexture(texture_.get());
+    textureLocked_ = false;
+    locked_ = {};
+  }
+}
+
+void SdlWindow::present(const SdlClock& clock) {
+  onShow_ = false;
+  if (renderer_ == nullptr) {
+    return;
+  }
+  unlockTexture();
+  if ((SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
+    return;
+  }
+  drawFrameInWindow();
+  onShow_ = true;
+  presentedAt_ = clock.ticks();
+}
+
+// Window messages that can spoil what the window shows (exposed, resized, restored, a
+// switch to or from full screen, a lost render target) clear onShow_. A frame shown for a
+// second is presented again all the same, in case a window system lost the picture
+// without a message: a cost of one frame a second.
+bool SdlWindow::stillShows(const SdlClock& clock) const {
+  constexpr std::uint32_t kShowAtMostMs = 1000;
+  return onShow_ && renderer_ != nullptr && clock.ticks() - presentedAt_ < kShowAtMostMs;
+}
+
+void SdlWindow::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_ != nullptr) {
+        chooseScaling();
+      }
+      if (spoilsWhatIsShown(event.window.event)) onShow_ = false;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      onShow_ = false;
+      break;
+    default:
+      break;
+  }
+}
+
+// The frame keeps its size; the renderer scales it to whatever the window now is.
+void SdlWindow::toggleFullScreen() {
+  if (window_ == nullptr) return;
+  onShow_ = false;
+  const bool toFullScreen = !display_.fullScreen;
+  SDL_Rect desktop{};
+  if (toFullScreen && SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_.get()), 0), &desktop) == 0) {
+    // As when the window was made: the desktop's size even where full screen is not granted.
+    SDL_SetWindowPosition(window_.get(), desktop.x, desktop.y);
+    SDL_SetWindowSize(window_.get(), desktop.w, desktop.h);
+  }
+  if (SDL_SetWindowFullscreen(window_.get(), toFullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+  display_.fullScreen = toFullScreen;
+  if (!toFullScreen) {
+    const int scale = windowScale();
+    SDL_SetWindowSize(window_.get(), width_ * scale, height_ * scale);
+    SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+  chooseScaling();
+}
+
+void SdlWindow::showLastFrame() {
+  if (renderer_ == nullptr || textureLocked_) {
+    return;
+  }
+  drawFrameInWindow();
+}
+
+// Puts the frame texture into the window, scaled, and presents it. The bars beside a
+// scaled frame need clearing; a frame that covers the output does not.
+void SdlWindow::drawFrameInWindow() {
+  int outputWidth = 0;
+  int outputHeight = 0;
+  float scaleX = 0.0f;
+  float scaleY = 0.0f;
+  SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
+  SDL_RenderGetScale(renderer_.get(), &scaleX, &scaleY);
+  const bool coversOutput = static_cast<float>(outputWidth) == scaleX * static_cast<float>(width_) &&
+                            static_cast<float>(outputHeight) == scaleY * static_cast<float>(height_);
+  if (!coversOutput) {
+    SDL_RenderClear(renderer_.get());
+  }
+  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
+  SDL_RenderPresent(renderer_.get());
+}
+
+int SdlWindow::windowScale() const { return std::clamp(display_.windowScale, 1, kMaxWindowScale); }
+
+std::string SdlWindow::title() const {
+  return window_ != nullptr ? std::string(SDL_GetWindowTitle(window_.get())) : std::string();
+}
+
+}  // namespace tromml::platform

@@ -1,0 +1,86 @@
+// The SDL device's window and presentation: a desktop-wide full-screen window (or, when
+// asked, a window of a whole multiple of the frame's size; Alt+Enter switches between the
+// two) that shows the frame sharply scaled with its aspect kept, drawn into one streaming
+// texture. Owned by the SDL device, which hands it the window's events.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/device/device.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace tromml::platform {
+
+class SdlClock;
+
+// Destroys what SDL made for the screen; the owners below hold it.
+struct SdlDestroy {
+  void operator()(SDL_Window* window) const;
+  void operator()(SDL_Renderer* renderer) const;
+  void operator()(SDL_Texture* texture) const;
+};
+
+// How the picture is shown. The default is what the player gets without options.
+struct DisplaySettings {
+  bool fullScreen = true;
+  int windowScale = 1;  // the window's size in multiples of the frame's size
+};
+
+class SdlWindow {
+ public:
+  explicit SdlWindow(DisplaySettings display) : display_(display) {}
+
+  // Makes the window, its renderer and the texture the frame is drawn into, in place of any
+  // open before; false (nothing left open, SDL's reason in error) as soon as one cannot be made.
+  bool open(const std::string& title, int width, int height, std::string& error);
+  // The one place the screen is taken down: the texture first, then its renderer, then the window.
+  void close();
+  bool isOpen() const { return window_ != nullptr; }
+  SDL_Window* window() const { return window_.get(); }
+
+  // The texture's pixels, locked until present(); empty (error set) when they cannot be had.
+  FrameBuffer backBuffer(std::string& error);
+  // Shows the frame, unless the window is minimised or hidden.
+  void present(const SdlClock& clock);
+  // True while the window still shows the last presented frame.
+  bool stillShows(const SdlClock& clock) const;
+  // Window messages: a size change scales anew; what spoils the picture makes it be shown again.
+  void handleEvent(const SDL_Event& event);
+  // Alt+Enter: full screen to a window of the chosen scale and back.
+  void toggleFullScreen();
+  // Shows the last presented frame again where a box uncovered it.
+  void showLastFrame();
+
+  std::string title() const;
+  bool fullScreen() const { return display_.fullScreen; }
+
+ private:
+  SDL_Window* createWindow(const std::string& title, int width, int height) const;
+  bool createScreen(const std::string& title, int width, int height);
+  void chooseScaling();
+  void drawFrameInWindow();
+  void unlockTexture();
+  // The window size as a whole multiple of the frame, when not full screen.
+  int windowScale() const;
+
+  DisplaySettings display_;
+  // The open screen, declared in the order it is made (and so destroyed in reverse).
+  std::unique_ptr<SDL_Window, SdlDestroy> window_;
+  std::unique_ptr<SDL_Renderer, SdlDestroy> renderer_;
+  std::unique_ptr<SDL_Texture, SdlDestroy> texture_;
+  int width_ = 0;
+  int height_ = 0;
+  FrameBuffer locked_;  // pixels of the texture while it is locked
+  bool textureLocked_ = false;
+
+  bool onShow_ = false;            // the window shows the last presented frame
+  std::uint32_t presentedAt_ = 0;  // the clock's ticks when it was presented
+};
+
+}  // namespace tromml::platform
