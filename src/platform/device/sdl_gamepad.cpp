@@ -71,7 +71,6 @@ bool SdlGamepads::open() {
 void SdlGamepads::close() {
   for (auto& [instance, controller] : pads_) SDL_GameControllerClose(controller);
   pads_.clear();
-  pressedSinceSnapshot_.fill(false);
   pointerStarted_ = false;
   if (up_) {
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -95,7 +94,7 @@ void SdlGamepads::unplug(std::int32_t instance) {
   pads_.erase(found);
 }
 
-void SdlGamepads::handleEvent(const SDL_Event& event, bool focused, MouseQueue& mouse) {
+void SdlGamepads::handleEvent(const SDL_Event& event, bool focused, KeyPresses& pressed, MouseQueue& mouse) {
   switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED:
       plugIn(event.cdevice.which);
@@ -110,14 +109,14 @@ void SdlGamepads::handleEvent(const SDL_Event& event, bool focused, MouseQueue& 
       if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) {
         mouse.push(MouseEvent{down ? MouseEvent::Kind::ButtonDown : MouseEvent::Kind::ButtonUp, 0, 0, 1});
       } else if (const int code = keyOfButton(event.cbutton.button); down && code != 0) {
-        pressedSinceSnapshot_[static_cast<std::size_t>(code)] = true;
+        pressed[static_cast<std::size_t>(code)] = true;
       }
       break;
     }
     case SDL_CONTROLLERAXISMOTION:
       if (focused && pads_.count(event.caxis.which) != 0) {
         if (const int code = keyOfLeftStick(event.caxis.axis, event.caxis.value); code != 0) {
-          pressedSinceSnapshot_[static_cast<std::size_t>(code)] = true;
+          pressed[static_cast<std::size_t>(code)] = true;
         }
       }
       break;
@@ -127,10 +126,6 @@ void SdlGamepads::handleEvent(const SDL_Event& event, bool focused, MouseQueue& 
 }
 
 void SdlGamepads::addKeys(bool (&down)[256]) {
-  for (std::size_t code = 0; code < pressedSinceSnapshot_.size(); ++code) {
-    if (pressedSinceSnapshot_[code]) down[code] = true;
-  }
-  pressedSinceSnapshot_.fill(false);
   const auto hold = [&down](int code) {
     if (code != 0) down[code] = true;
   };
@@ -145,8 +140,6 @@ void SdlGamepads::addKeys(bool (&down)[256]) {
     }
   }
 }
-
-void SdlGamepads::forgetPresses() { pressedSinceSnapshot_.fill(false); }
 
 void SdlGamepads::addPointerMotion(std::uint32_t nowMs, MouseQueue& mouse) {
   const std::uint32_t gapMs = pointerStarted_ ? std::min(nowMs - lastPointerMs_, kPointerLongestGapMs) : 0;

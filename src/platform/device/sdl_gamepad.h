@@ -6,7 +6,7 @@
 //   A                      the left mouse button
 // Pads may come and go while the game runs; a pad that goes releases what it held.
 //
-// Owned by the SDL device, which hands it SDL's events, adds its keys to each keyboard
+// Owned by the SDL device's input (sdl_input.h), which hands it SDL's events, adds its keys to each keyboard
 // snapshot and its pointer motion and clicks to the mouse events. The game above the platform
 // never learns that a pad was there, so recordings hold only keys and mouse events.
 #pragma once
@@ -21,6 +21,9 @@ struct _SDL_GameController;
 union SDL_Event;
 
 namespace tromml::platform {
+
+// Keys pressed since the keyboard's last snapshot, by PC scan code.
+using KeyPresses = std::array<bool, 256>;
 
 // How far a stick must be pushed (of 32767) before it counts.
 inline constexpr int kStickDeadZone = 8000;
@@ -43,13 +46,12 @@ class SdlGamepads {
   // Closes every pad and the service.
   void close();
 
-  // Pads coming and going, buttons and sticks. A-button clicks go into mouse. While the game
-  // is not focused, presses are ignored (pads still come and go).
-  void handleEvent(const SDL_Event& event, bool focused, MouseQueue& mouse);
-  // Adds the keys the pads hold now, or pressed since the last call, to a keyboard snapshot.
+  // Pads coming and going, buttons and sticks. Keys pressed go into the keyboard's presses
+  // since its last snapshot, A-button clicks into mouse. While the game is not focused,
+  // presses are ignored (pads still come and go).
+  void handleEvent(const SDL_Event& event, bool focused, KeyPresses& pressed, MouseQueue& mouse);
+  // Adds the keys the pads hold now to a keyboard snapshot.
   void addKeys(bool (&down)[256]);
-  // The player switched away: presses not yet seen are forgotten.
-  void forgetPresses();
   // Adds the pointer motion of the sticks since the last call (at most kPointerLongestGapMs
   // of it) to mouse; nothing while the sticks rest.
   void addPointerMotion(std::uint32_t nowMs, MouseQueue& mouse);
@@ -62,7 +64,6 @@ class SdlGamepads {
 
   bool up_ = false;
   std::map<std::int32_t, _SDL_GameController*> pads_;  // by SDL's joystick instance id
-  std::array<bool, 256> pressedSinceSnapshot_{};       // by PC scan code
   bool pointerStarted_ = false;
   std::uint32_t lastPointerMs_ = 0;
   double pointerRestX_ = 0.0;  // motion below a whole pixel, kept for the next time

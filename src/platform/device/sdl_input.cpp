@@ -34,6 +34,7 @@ void SdlInput::close(bool windowOpen) {
     SDL_ShowCursor(SDL_ENABLE);
   }
   mouseEvents_.clear();
+  pressedSinceSnapshot_.fill(false);
   gamepads_.close();
 }
 
@@ -47,7 +48,7 @@ void SdlInput::screenOpened() {
 
 void SdlInput::handleEvent(const SDL_Event& event, bool windowOpen) {
   inputSinceSnapshot_ = true;
-  gamepads_.handleEvent(event, hasFocus_, mouseEvents_);
+  gamepads_.handleEvent(event, hasFocus_, pressedSinceSnapshot_, mouseEvents_);
   switch (event.type) {
     case SDL_MOUSEMOTION:
       if (hasFocus_ && event.motion.which != SDL_TOUCH_MOUSEID) {
@@ -97,7 +98,6 @@ void SdlInput::loseFocus() {
   SDL_SetRelativeMouseMode(SDL_FALSE);
   mouseEvents_.clear();
   pressedSinceSnapshot_.fill(false);
-  gamepads_.forgetPresses();
 }
 
 bool SdlInput::readKeyboard(bool (&down)[256]) {

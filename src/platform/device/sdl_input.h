@@ -45,8 +45,8 @@ class SdlInput {
   void loseFocus();
 
   bool hasFocus_ = true;
-  bool inputSinceSnapshot_ = false;               // events handled since the last readKeyboard()
-  std::array<bool, 256> pressedSinceSnapshot_{};  // by PC scan code
+  bool inputSinceSnapshot_ = false;    // events handled since the last readKeyboard()
+  KeyPresses pressedSinceSnapshot_{};  // by the keyboard and the pads
   MouseQueue mouseEvents_;
   SdlGamepads gamepads_;  // read as the keys and the mouse above
 };

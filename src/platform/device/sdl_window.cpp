@@ -29,6 +29,9 @@ bool spoilsWhatIsShown(Uint8 windowEvent) {
   }
 }
 
+// The bounds of a display's desktop; false when SDL cannot tell.
+bool desktopBounds(int display, SDL_Rect& bounds) { return SDL_GetDisplayBounds(std::max(display, 0), &bounds) == 0; }
+
 }  // namespace
 
 void SdlDestroy::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -86,7 +89,7 @@ SDL_Window* SdlWindow::createWindow(const std::string& title, int width, int hei
                             height * scale, 0);
   }
   SDL_Rect desktop{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
-  if (SDL_GetDisplayBounds(0, &desktop) != 0) {
+  if (!desktopBounds(0, desktop)) {
     desktop = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
   }
   return SDL_CreateWindow(title.c_str(), desktop.x, desktop.y, desktop.w, desktop.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -175,7 +178,7 @@ void SdlWindow::toggleFullScreen() {
   onShow_ = false;
   const bool toFullScreen = !display_.fullScreen;
   SDL_Rect desktop{};
-  if (toFullScreen && SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_.get()), 0), &desktop) == 0) {
+  if (toFullScreen && desktopBounds(SDL_GetWindowDisplayIndex(window_.get()), desktop)) {
     // As when the window was made: the desktop's size even where full screen is not granted.
     SDL_SetWindowPosition(window_.get(), desktop.x, desktop.y);
     SDL_SetWindowSize(window_.get(), desktop.w, desktop.h);
