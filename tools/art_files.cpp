@@ -5,12 +5,14 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 
 #include "art_mainscreen.h"
 #include "art_sheet.h"
 #include "art_sounds.h"
 #include "art_sprites.h"
 #include "image_writer.h"
+#include "resources/default_assets.h"
 
 namespace tromml::tools::art {
 namespace {
@@ -28,8 +30,9 @@ Bytes asTiff(const Canvas& canvas) { return encodeTiff(canvas.picture()); }
 Bytes asJpeg(const Canvas& canvas) { return encodeJpeg(canvas.picture(), 92); }
 Bytes asWav(const std::vector<std::int16_t>& samples) { return encodeWav(samples, kSampleRate, 1); }
 
-std::vector<OutputFile> gameFiles() {
-  return {
+// How each file of the default game is made, by its name in the asset table.
+const std::map<std::string, std::function<Bytes()>>& painters() {
+  static const std::map<std::string, std::function<Bytes()>> kPainters = {
       {"mainscreen.jpg", [] { return asJpeg(paintMainScreen()); }},
       {"cursor.png", [] { return asPng(paintCursor()); }},
       {"stromml.bmp", [] { return asBmp(paintTromml(Facing::Front)); }},
@@ -44,6 +47,18 @@ std::vector<OutputFile> gameFiles() {
       {"eat.wav", [] { return asWav(synthEat()); }},
       {"finish.wav", [] { return asWav(synthFinish()); }},
   };
+  return kPainters;
+}
+
+// Every file the asset table names, in its order; a file without a painter makes nothing.
+std::vector<OutputFile> gameFiles() {
+  std::vector<OutputFile> files;
+  for (const std::string& name : gameFileNames()) {
+    const auto painter = painters().find(name);
+    files.push_back(
+        {name, painter != painters().end() ? painter->second : std::function<Bytes()>{[] { return Bytes{}; }}});
+  }
+  return files;
 }
 
 bool writeOne(const std::string& path, const Bytes& bytes) {
@@ -56,14 +71,32 @@ bool writeOne(const std::string& path, const Bytes& bytes) {
 
 std::vector<std::string> gameFileNames() {
   std::vector<std::string> names;
-  for (const OutputFile& file : gameFiles()) names.push_back(file.name);
+  for (const resources::DefaultAsset& asset : resources::kDefaultAssets) {
+    names.emplace_back(asset.file);
+    if (asset.secondFile[0] != '\0') names.emplace_back(asset.secondFile);
+  }
   return names;
 }
 
+std::string resourceList() {
+  std::string list = resources::kDefaultAssetsHeader;
+  for (const resources::DefaultAsset& asset : resources::kDefaultAssets) {
+    if (asset.comment[0] != '\0') list += std::string("\n") + asset.comment;
+    list += std::string(asset.kind) + ":" + asset.name + " ./data/" + asset.file;
+    if (asset.secondFile[0] != '\0')
+      list += std::string(" ./data/") + asset.secondFile + " " + std::to_string(asset.frameMs);
+    list += "\n";
+  }
+  return list;
+}
+
+// The pictures and sounds first, the list that names them last: a list in the folder means
+// its files are there.
 bool writeGameFiles(const std::string& folder) {
   bool allWritten = true;
   for (const OutputFile& file : gameFiles()) allWritten = writeOne(folder + "/" + file.name, file.make()) && allWritten;
-  return allWritten;
+  const std::string list = resourceList();
+  return writeOne(folder + "/" + kResourceListName, Bytes(list.begin(), list.end())) && allWritten;
 }
 
 bool writeSheet(const std::string& path) { return writeOne(path, asPng(paintSheet())); }

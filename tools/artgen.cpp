@@ -1,6 +1,7 @@
 // artgen: paints the default game's pictures and synthesises its sounds, and writes
 // them into the game's data folder (the build runs it into the runtime folder).
-//   artgen <data-folder>        writes every picture and sound named by ressources.txt
+//   artgen <data-folder>        writes every picture and sound of the asset table, then
+//                               ressources.txt, the resource list that names them
 //   artgen --sheet <file.png>   writes a contact sheet of all pictures instead
 //   artgen --icon <file.png>    writes the game's desktop icon instead
 // Exits with 1 when any file cannot be written (so the build fails), 2 on wrong arguments.

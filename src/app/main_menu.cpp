@@ -8,6 +8,7 @@
 
 #include "app/modes.h"
 #include "gui/widgets.h"
+#include "resources/default_assets.h"
 #include "resources/registry.h"
 
 namespace tromml::app {
@@ -128,13 +129,13 @@ FrameOutcome reactToClick(GameState& state, platform::Platform& platform) {
 // The background is drawn at (112, 40) whatever its size; a missing picture leaves the
 // frame's clear colour showing.
 void drawMainScreen(resources::Registry& registry, FrameClock& clock, platform::Platform& platform) {
-  platform.displaySprite(resources::lookupResource(registry, clock, "mainscreen"), 112, 40);
+  platform.displaySprite(resources::lookupResource(registry, clock, resources::asset::kMainScreen), 112, 40);
 }
 
 // The cursor picture's top-left corner follows the pointer; its colour key is left out.
 void drawCursor(resources::Registry& registry, FrameClock& clock, platform::Platform& platform) {
-  platform.displayTransparentSprite(resources::lookupResource(registry, clock, "cursor"), platform.mouseX(),
-                                    platform.mouseY());
+  platform.displayTransparentSprite(resources::lookupResource(registry, clock, resources::asset::kCursor),
+                                    platform.mouseX(), platform.mouseY());
 }
 
 }  // namespace tromml::app

@@ -8,6 +8,7 @@
 
 #include "game/level_file.h"
 #include "game/level_format.h"
+#include "resources/default_assets.h"
 
 namespace tromml::game {
 
@@ -82,7 +83,7 @@ void resetLevelState(PlayState& play, LevelData& levelData, bool full) {
 void checkLevelComplete(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,
                         platform::Platform& platform) {
   if (play.player.coins >= levelData.level.totalCoins && play.screenState == kGameScreen) {
-    platform.playSound(resources::lookupResource(registry, clock, "finish"));
+    platform.playSound(resources::lookupResource(registry, clock, resources::asset::kFinish));
     startNextLevel(play, levelData, registry, clock, platform);
   }
 }
@@ -108,7 +109,7 @@ void showBanner(PlayState& play, resources::Registry& registry, FrameClock& cloc
                 const std::string& text) {
   const platform::FontHandle font = platform.loadFont(kBannerFace, kBannerPoints);
   if (platform.isSprite(play.bannerSprite)) platform.freeSprite(play.bannerSprite);
-  play.bannerSprite = platform.copySprite(resources::lookupResource(registry, clock, "blankframe"));
+  play.bannerSprite = platform.copySprite(resources::lookupResource(registry, clock, resources::asset::kBannerFrame));
   platform.startDrawing(play.bannerSprite);
   platform.drawingMode(platform::kModeTransparentText);
   platform.drawingFont(font);

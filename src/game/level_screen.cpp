@@ -2,18 +2,20 @@
 
 #include <cstddef>
 
+#include "resources/default_assets.h"
+
 namespace tromml::game {
 
 const char* pictureOfKind(std::int32_t kind) {
   switch (kind) {
     case kGround:
-      return "boden1";
+      return resources::asset::kGround;
     case kCoin:
-      return "coin";
+      return resources::asset::kCoin;
     case kGrass:
-      return "grass";
+      return resources::asset::kGrass;
     case kGrassRight:
-      return "grassr";
+      return resources::asset::kGrassRight;
     default:
       return nullptr;
   }

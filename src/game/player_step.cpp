@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "game/collision.h"
+#include "resources/default_assets.h"
 
 namespace tromml::game {
 
@@ -17,9 +18,9 @@ int roundToPixel(float coordinate) {
 }
 
 const char* pictureOfDirection(Direction direction) {
-  if (direction == Direction::Right) return "rtromml";
-  if (direction == Direction::Left) return "ltromml";
-  return "stromml";
+  if (direction == Direction::Right) return resources::asset::kPlayerRight;
+  if (direction == Direction::Left) return resources::asset::kPlayerLeft;
+  return resources::asset::kPlayerFront;
 }
 
 void playerStep(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,

@@ -112,12 +112,14 @@ TEST(ArtFiles, AFolderThatCannotBeWrittenFailsTheRun) {
   EXPECT_FALSE(writeGameFiles((folder.path / "missing").string()));
 }
 
-// Every line of the committed resource list names a file that artgen writes, all
-// twelve names the game asks for are bound, and every file artgen writes is used.
+// The resource list artgen writes binds all twelve names the game asks for, each to a file
+// artgen writes, and names every file it writes; the game's loader reads it as such.
 TEST(ArtFiles, TheResourceListBindsEveryNameToAFileArtgenWrites) {
-  const auto list = std::filesystem::path(TROMML_SOURCE_DIR) / "content/ressources.txt";
-  std::ifstream in(list);
-  ASSERT_TRUE(in.good()) << list;
+  TempFolder folder;
+  ASSERT_FALSE(folder.path.empty());
+  ASSERT_TRUE(writeGameFiles(folder.path.string()));
+  std::ifstream in(folder.path / kResourceListName);
+  ASSERT_TRUE(in.good());
   const std::vector<std::string> written = gameFileNames();
   std::set<std::string> names;
   std::set<std::string> used;
@@ -134,11 +136,24 @@ TEST(ArtFiles, TheResourceListBindsEveryNameToAFileArtgenWrites) {
       if (file.empty() || !std::isalpha(static_cast<unsigned char>(file.back()))) continue;
       ASSERT_EQ(file.rfind("./data/", 0), 0u) << line;
       used.insert(file.substr(7));
+      EXPECT_TRUE(std::filesystem::is_regular_file(folder.path / file.substr(7))) << file;
     }
   }
   EXPECT_EQ(names, (std::set<std::string>{"mainscreen", "cursor", "finish", "rtromml", "ltromml", "stromml", "boden1",
                                           "coin", "grass", "grassr", "eat", "blankframe"}));
   EXPECT_EQ(used, std::set<std::string>(written.begin(), written.end()));
+  EXPECT_EQ(std::set<std::string>(written.begin(), written.end()).size(), written.size()) << "a file named twice";
+}
+
+// The list keeps the lines the game has always read: the coin's two frames and its pace,
+// the keyed pictures, the sounds.
+TEST(ArtFiles, TheResourceListHasTheLinesOfTheDefaultGame) {
+  const std::string list = resourceList();
+  for (const char* line : {"\nsprite:mainscreen ./data/mainscreen.jpg\n", "\ntranssprite:cursor ./data/cursor.png\n",
+                           "\ntransspriteanim:coin ./data/coin1.png ./data/coin2.bmp 200\n",
+                           "\nsound:finish ./data/finish.wav\n", "\ntranssprite:blankframe ./data/blankframe.tiff\n"}) {
+    EXPECT_NE(list.find(line), std::string::npos) << line;
+  }
 }
 
 TEST(ArtPictures, KeyedPicturesHaveCleanKeysAndTheShapesTheGameRelyOn) {
