@@ -6,6 +6,7 @@
 #include "app/modes.h"
 #include "gui/style_sheet.h"
 #include "gui/widgets.h"
+#include "platform/quit_signals.h"
 #include "resources/registry.h"
 
 namespace tromml::app {
@@ -91,10 +92,18 @@ FrameOutcome GameDriver::frame() {
   return outcome;
 }
 
+void GameDriver::quit() {
+  if (!running_) return;
+  resources::releaseResources(state_.registry, platform_);
+  shutdown(platform_);
+  running_ = false;
+}
+
 int runGame(GameState& state, platform::Platform& platform) {
   GameDriver driver(state, platform);
   if (!driver.start()) return kExitServiceFailed;
   while (driver.frame() != FrameOutcome::Quit) {
+    if (platform::quitSignalled()) driver.quit();
   }
   return kExitOk;
 }

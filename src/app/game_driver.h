@@ -22,7 +22,8 @@ inline constexpr int kExitServiceFailed = 1;
 bool startUp(GameState& state, platform::Platform& platform);
 void shutdown(platform::Platform& platform);
 
-// Runs the program to its end and gives the exit code.
+// Runs the program to its end and gives the exit code. A quit signal (quit_signals.h) ends
+// it after the frame it arrives in.
 int runGame(GameState& state, platform::Platform& platform);
 
 // Drives the program frame by frame (the frame loop, unrolled for tests and replays).
@@ -34,6 +35,9 @@ class GameDriver {
   // One frame. Returns Quit once the program has shut down; a return to the main menu
   // is carried out before the call returns (and reported as ReturnToMenu).
   FrameOutcome frame();
+  // Ends the program between frames as Escape does: the registry's pictures released, the
+  // platform shut down. Nothing once it has ended.
+  void quit();
   bool running() const { return running_; }
 
  private:

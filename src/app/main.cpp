@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "app/game_driver.h"
@@ -16,6 +17,8 @@
 #include "platform/device/headless_device.h"
 #include "platform/device/recording_device.h"
 #include "platform/device/sdl_device.h"
+#include "platform/files.h"
+#include "platform/quit_signals.h"
 
 namespace {
 
@@ -34,6 +37,7 @@ int play(const tromml::app::Options& options) {
     }
     device = recorder.get();
   }
+  tromml::platform::catchQuitSignals();
   tromml::platform::Platform platform(*device);
   tromml::GameState state;
   const int exitCode = tromml::app::runGame(state, platform);
@@ -51,6 +55,7 @@ int replay(const tromml::app::Options& options) {
     return tromml::app::runReplay(screen, options.replayFile, std::cout, std::cerr);
   }
   tromml::platform::HeadlessDevice headless;
+  headless.setMessageBoxesToStderr(true);
   return tromml::app::runReplay(headless, options.replayFile, std::cout, std::cerr);
 }
 
@@ -73,12 +78,19 @@ int main(int argc, char** argv) {
     return tromml::app::kExitOk;
   }
   // Files named on the command line are where the player was, not in the data folder.
-  for (std::string* file : {&options.recordFile, &options.replayFile}) {
-    if (!file->empty()) *file = std::filesystem::absolute(*file).string();
+  for (std::string* file : {&options.recordFile, &options.replayFile, &options.underDir}) {
+    if (file->empty()) continue;
+    std::error_code problem;
+    *file = std::filesystem::absolute(*file, problem).string();
+    if (problem) {
+      std::cerr << "tromml: cannot find the working folder (" << problem.message() << "); name files from /\n";
+      return kExitBadOptions;
+    }
   }
   if (!options.dataDir.empty() && ::chdir(options.dataDir.c_str()) != 0) {
     std::perror(("tromml: " + options.dataDir).c_str());
     return kExitBadOptions;
   }
+  tromml::platform::setInstalledDataFolder(options.underDir);
   return options.replayFile.empty() ? play(options) : replay(options);
 }

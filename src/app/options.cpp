@@ -22,7 +22,8 @@ bool parseOptions(std::span<const std::string_view> args, Options& options, std:
   bool scaleGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-    const bool takesValue = arg == "--scale" || arg == "--data" || arg == "--record" || arg == "--replay";
+    const bool takesValue =
+        arg == "--scale" || arg == "--data" || arg == "--under" || arg == "--record" || arg == "--replay";
     if (takesValue && i + 1 >= args.size()) {
       error = std::string(arg) + " needs a value";
       return false;
@@ -41,6 +42,8 @@ bool parseOptions(std::span<const std::string_view> args, Options& options, std:
       scaleGiven = true;
     } else if (arg == "--data") {
       parsed.dataDir = args[++i];
+    } else if (arg == "--under") {
+      parsed.underDir = args[++i];
     } else if (arg == "--record") {
       parsed.recordFile = args[++i];
     } else if (arg == "--replay") {
@@ -55,6 +58,10 @@ bool parseOptions(std::span<const std::string_view> args, Options& options, std:
     }
   }
   if (scaleGiven) parsed.window = true;  // a scale only means something for a window
+  if (!parsed.underDir.empty() && parsed.dataDir.empty()) {
+    error = "--under needs --data";
+    return false;
+  }
   if (!parsed.recordFile.empty() && !parsed.replayFile.empty()) {
     error = "--record and --replay cannot be used together";
     return false;
@@ -70,6 +77,8 @@ std::string usageText() {
          "  --window         play in a 1024 x 768 window (Alt+Enter switches at any time)\n"
          "  --scale N        play in a window N times as large (1 to 8)\n"
          "  --data DIR       start in DIR, the folder holding gui.style and data/\n"
+         "  --under DIR      read the data files DIR has and the --data folder lacks from DIR;\n"
+         "                   new files are still made in the --data folder only\n"
          "  --record FILE    write every tick and input the game reads to FILE\n"
          "  --replay FILE    play FILE back without a window (with --window: in one)\n"
          "                   and print the state the game ends in\n"

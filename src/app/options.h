@@ -19,6 +19,7 @@ struct Options {
   bool help = false;
   bool version = false;
   std::string dataDir;     // the folder to start in; empty: the working directory
+  std::string underDir;    // the data under dataDir (the installed game's); empty: none
   std::string recordFile;  // where to record the input; empty: no recording
   std::string replayFile;  // the recording to play back; empty: play
 };

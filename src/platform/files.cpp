@@ -30,6 +30,28 @@ bool isUsablePath(const std::string& path) {
   return !path.empty() && path.find('\0') == std::string::npos;
 }
 
+// The installed data under the working folder; empty when there is none.
+std::string& installedDataFolder() {
+  static std::string folder;
+  return folder;
+}
+
+// The name a data file is read under: a relative name in the working folder when anything
+// of that name is there (a link too), else in the installed data folder when one is set.
+std::string readableName(const std::string& path) {
+  if (installedDataFolder().empty() || path.front() == '/') return path;
+  struct stat info {};
+  if (::lstat(fileSystemName(path).c_str(), &info) == 0 || (errno != ENOENT && errno != ENOTDIR)) return path;
+  return installedDataFolder() + "/" + path;
+}
+
+// True when the installed data has a folder of this relative name.
+bool installedFolderExists(const std::string& relative) {
+  struct stat info {};
+  return !installedDataFolder().empty() && ::stat((installedDataFolder() + "/" + relative).c_str(), &info) == 0 &&
+         S_ISDIR(info.st_mode);
+}
+
 bool isLineEnd(std::uint8_t byte) { return byte == '\n' || byte == '\r' || byte == 0; }
 
 // read() that retries when interrupted; a negative result is a real error.
@@ -42,9 +64,10 @@ ssize_t readSome(int fd, std::uint8_t* into, std::size_t count) {
 
 // Opens path with flags and keeps it only when it is a regular file, so a folder, a pipe
 // or a device never reaches a reader (O_NONBLOCK keeps the open of a pipe from hanging).
+// A relative name is read from the working folder, else from the installed data.
 int openRegularFile(const std::string& path, int flags) {
   if (!isUsablePath(path)) return -1;
-  const int fd = ::open(fileSystemName(path).c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
+  const int fd = ::open(fileSystemName(readableName(path)).c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd < 0) return -1;
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -60,7 +83,9 @@ int openRegularFile(const std::string& path, int flags) {
 // Creates the missing file path empty and opens it, only in the folder its name says:
 // each folder on the way is entered without following a symbolic link and ".." is
 // refused, and the file is made new (O_EXCL with O_NOFOLLOW), so neither a link in its
-// place nor a link on the way can make the game create a file anywhere else.
+// place nor a link on the way can make the game create a file anywhere else. A folder on
+// the way that only the installed data has is made first (a relative name in the player's
+// folder over the installed data).
 int createInItsFolder(const std::string& path) {
   if (!isUsablePath(path) || path.back() == '/') return -1;
   const std::string name = fileSystemName(path);
@@ -73,13 +98,19 @@ int createInItsFolder(const std::string& path) {
   }
   if (parts.empty()) return -1;
   int folder = ::open(path.front() == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::string folderName;  // the folders entered so far, relative to the first
   for (std::size_t i = 0; i < parts.size() && folder >= 0; ++i) {
     const bool last = i + 1 == parts.size();
     int next = -1;
     if (parts[i] == "..") {
       reportRefused(path + ": not created, \"..\" leads out of its folder");
     } else if (!last) {
+      folderName += (folderName.empty() ? "" : "/") + parts[i];
       next = ::openat(folder, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (next < 0 && errno == ENOENT && path.front() != '/' && installedFolderExists(folderName) &&
+          (::mkdirat(folder, parts[i].c_str(), 0755) == 0 || errno == EEXIST)) {
+        next = ::openat(folder, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      }
       struct stat info {};
       if (next < 0 && ::fstatat(folder, parts[i].c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) {
         reportRefused(path + ": not created, the folder " + parts[i] + " on its way is a symbolic link");
@@ -178,7 +209,7 @@ std::int64_t FileTable::fileSize(const std::string& path) const { return fileSiz
 std::int64_t fileSizeOf(const std::string& path) {
   if (!isUsablePath(path)) return -1;
   struct stat info {};
-  if (::stat(fileSystemName(path).c_str(), &info) != 0) return -1;
+  if (::stat(fileSystemName(readableName(path)).c_str(), &info) != 0) return -1;
   if (S_ISDIR(info.st_mode)) return -2;
   return static_cast<std::int64_t>(info.st_size);
 }
@@ -283,6 +314,8 @@ void FileTable::forgetCachedFile() {
   cachedHandle_ = 0;
   cachedFile_ = nullptr;
 }
+
+void setInstalledDataFolder(const std::string& folder) { installedDataFolder() = folder; }
 
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, std::size_t maxBytes) {
   const int fd = openRegularFile(path, O_RDONLY);

@@ -66,6 +66,12 @@ class FileTable {
   OpenFile* cachedFile_ = nullptr;
 };
 
+// The installed game's data folder (an absolute name), which lies under the working folder
+// (the player's): every relative name is read from the working folder when anything of
+// that name is there, else from this folder; files are only ever created in the working
+// folder, in the folders the installed data has. "" (the start): the working folder alone.
+void setInstalledDataFolder(const std::string& folder);
+
 // FileTable::fileSize without a table: -1 missing or empty name, -2 a folder.
 std::int64_t fileSizeOf(const std::string& path);
 

@@ -36,8 +36,10 @@ bool Platform::initMouse() { return device_.initMouse(); }
 bool Platform::initSound() { return device_.initSound(); }
 
 void Platform::shutdownPlatform() {
-  for (const auto& [handle, path] : sounds_) device_.freeSound(handle);
+  for (const auto& [handle, sound] : sounds_) device_.freeSound(handle);
   sounds_.clear();
+  soundsByPath_.clear();
+  loadedSoundBytes_ = 0;
   preferences_.closePreferences();
   std::fill(std::begin(mouseButtons_), std::end(mouseButtons_), false);
   fonts_.clear();
@@ -275,12 +277,25 @@ bool Platform::mouseButtonDown(int button) const { return button >= 1 && button 
 // --- sound --------------------------------------------------------------------------
 
 SoundHandle Platform::loadSound(const std::string& path) {
+  if (const auto loaded = soundsByPath_.find(path); loaded != soundsByPath_.end()) {
+    ++sounds_[loaded->second].loads;
+    return loaded->second;
+  }
   const auto bytes = readWholeFile(path, kMaxSoundFileBytes);
-  if (!bytes || !isPlayableWave(*bytes)) return 0;
+  if (!bytes) return 0;
+  const std::optional<std::int64_t> mixedBytes = mixedSizeOfWave(*bytes);
+  if (!mixedBytes) return 0;
+  if (*mixedBytes > kLoadedSoundByteBudget - loadedSoundBytes_) {
+    reportRefused(path + ": sound not loaded, the sounds together would pass the budget of " +
+                  std::to_string(kLoadedSoundByteBudget >> 20) + " MiB");
+    return 0;
+  }
   const SoundHandle handle = nextSound_;
   if (!device_.createSound(handle, *bytes)) return 0;
   ++nextSound_;
-  sounds_.emplace(handle, path);
+  sounds_.emplace(handle, LoadedSound{path, *mixedBytes, 1});
+  soundsByPath_.emplace(path, handle);
+  loadedSoundBytes_ += *mixedBytes;
   return handle;
 }
 
@@ -289,7 +304,12 @@ void Platform::playSound(SoundHandle sound) {
 }
 
 void Platform::freeSound(SoundHandle sound) {
-  if (sounds_.erase(sound)) device_.freeSound(sound);
+  const auto found = sounds_.find(sound);
+  if (found == sounds_.end() || --found->second.loads > 0) return;
+  loadedSoundBytes_ -= found->second.mixedBytes;
+  soundsByPath_.erase(found->second.path);
+  sounds_.erase(found);
+  device_.freeSound(sound);
 }
 
 // --- message box, time --------------------------------------------------------------

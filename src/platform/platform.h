@@ -32,6 +32,11 @@ inline constexpr int kScreenHeight = 768;
 // load, with a line on stderr, like a picture that cannot be decoded.
 inline constexpr std::int64_t kLoadedPicturePixelBudget = 32'000'000;
 
+// The bytes all sounds loaded from files may hold together once converted for mixing:
+// about six minutes of sound, far more than a game's sounds need. A sound past it fails to
+// load, with a line on stderr, as a picture past its budget does.
+inline constexpr std::int64_t kLoadedSoundByteBudget = std::int64_t{64} << 20;
+
 class Platform {
  public:
   explicit Platform(Device& device);
@@ -107,6 +112,8 @@ class Platform {
   bool mouseButtonDown(int button) const;
 
   // --- sound ----------------------------------------------------------------------
+  // A file already loaded is not read again: its handle is handed out once more, and the
+  // sound lives until each load has been freed.
   SoundHandle loadSound(const std::string& path);
   void playSound(SoundHandle sound);
   void freeSound(SoundHandle sound);
@@ -184,7 +191,14 @@ class Platform {
   std::unordered_map<SpriteHandle, std::int64_t> loadedPictures_;
   std::int64_t loadedPicturePixels_ = 0;
 
-  std::unordered_map<SoundHandle, std::string> sounds_;
+  struct LoadedSound {
+    std::string path;
+    std::int64_t mixedBytes = 0;
+    int loads = 0;  // loadSound calls not yet freed
+  };
+  std::unordered_map<SoundHandle, LoadedSound> sounds_;
+  std::unordered_map<std::string, SoundHandle> soundsByPath_;
+  std::int64_t loadedSoundBytes_ = 0;
   SoundHandle nextSound_ = 1;
 };
 

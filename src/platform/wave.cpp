@@ -103,25 +103,33 @@ bool chunksSane(Bytes bytes) {
   return formatFound && dataFound;
 }
 
-// SDL's own loader, run from memory without touching the audio device.
-bool sdlCanDecode(Bytes bytes) {
-  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return false;
+// SDL's own loader, run from memory without touching the audio device: the size of the
+// samples it decodes, converted to the mixer's rate and format; nothing when it cannot.
+std::optional<std::int64_t> sdlDecodedMixedSize(Bytes bytes) {
+  if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (stream == nullptr) return false;
+  if (stream == nullptr) return std::nullopt;
   SDL_AudioSpec spec;
   SDL_zero(spec);
   Uint8* samples = nullptr;
   Uint32 length = 0;
-  if (SDL_LoadWAV_RW(stream, 1, &spec, &samples, &length) == nullptr) return false;
+  if (SDL_LoadWAV_RW(stream, 1, &spec, &samples, &length) == nullptr) return std::nullopt;
   SDL_FreeWAV(samples);
-  return true;
+  const std::int64_t frameBytes = std::int64_t{spec.channels} * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+  if (frameBytes <= 0 || spec.freq <= 0) return std::nullopt;
+  const std::int64_t frames = length / frameBytes;
+  return (frames * kMixedSampleRate + spec.freq - 1) / spec.freq * kMixedBytesPerFrame;
 }
 
 }  // namespace
 
-bool isPlayableWave(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < 12 || !hasTag(bytes, 0, "RIFF") || !hasTag(bytes, 8, "WAVE")) return false;
-  return chunksSane(bytes) && sdlCanDecode(bytes);
+std::optional<std::int64_t> mixedSizeOfWave(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 12 || !hasTag(bytes, 0, "RIFF") || !hasTag(bytes, 8, "WAVE") || !chunksSane(bytes)) {
+    return std::nullopt;
+  }
+  return sdlDecodedMixedSize(bytes);
 }
+
+bool isPlayableWave(std::span<const std::uint8_t> bytes) { return mixedSizeOfWave(bytes).has_value(); }
 
 }  // namespace tromml::platform

@@ -6,12 +6,16 @@
 // folder and empty level files in the levels folder.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,8 +24,10 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/device/recording_device.h"
 #include "support/act_as_nobody.h"
 #include "support/child_process.h"
 #include "support/headless_game.h"
@@ -320,6 +326,15 @@ std::string claimingBmp() {
   return bmp + std::string("\x00\x01", 2);
 }
 
+// A WAVE file of that many bytes of 8 kHz 8-bit mono silence: small on disk, large once
+// mixed at 44.1 kHz in 16-bit stereo.
+std::string slowWave(std::uint32_t samples) {
+  auto word = [](std::uint32_t value) { return littleEndian(static_cast<std::int32_t>(value)).substr(0, 2); };
+  std::string wave = "RIFF" + littleEndian(static_cast<std::int32_t>(36 + samples)) + "WAVEfmt " + littleEndian(16);
+  wave += word(1) + word(1) + littleEndian(8000) + littleEndian(8000) + word(1) + word(8);
+  return wave + "data" + littleEndian(static_cast<std::int32_t>(samples)) + std::string(samples, '\x80');
+}
+
 void appendTo(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::app);
   out << text;
@@ -391,6 +406,18 @@ std::vector<HostileFolder> hostileFolders() {
          appendTo(game / "data/ressources.txt", "\n" + lines);
        },
        "./data/big.bmp: picture not loaded, the pictures together would pass the budget of 32 million pixels"},
+      {"SoundsThatPassTheSoundBudget",
+       [](const fs::path& game, const fs::path&) {
+         // Each takes 22 MB once mixed: the third would take the sounds past 64 MiB.
+         std::string lines;
+         for (int i = 0; i < 4; ++i) {
+           const std::string name = "./data/long" + std::to_string(i) + ".wav";
+           writeFile(game / name, slowWave(1u << 20));
+           lines += "sound:long" + std::to_string(i) + " " + name + "\n";
+         }
+         appendTo(game / "data/ressources.txt", "\n" + lines);
+       },
+       "./data/long2.wav: sound not loaded, the sounds together would pass the budget of 64 MiB"},
       {"ResourceListOfTwoGiB",
        [](const fs::path& game, const fs::path&) {
          sparseFile(game / "data/ressources.txt", "sprite:x ./data/x.bmp\n", kTwoGiB);
@@ -532,6 +559,271 @@ TEST(HostileCommandLine, RefusesWhatItCannotUseAndLeavesTheFilesAsTheyWere) {
   }
   EXPECT_EQ(listing(dir.path()), before);
 }
+
+// --- the real program ended from outside ---------------------------------------------
+// Started in the background with stdout and stderr in files, so a test can send it a
+// signal while it runs. Without a display (SDL's dummy driver) a game runs until it is
+// ended from outside.
+
+struct Started {
+  pid_t pid = -1;
+  fs::path out;
+  fs::path errors;
+};
+
+// Starts the program; with inDeletedFolder its working folder is deleted before it starts.
+Started start(const std::vector<std::string>& args, const fs::path& logs, const std::string& logName,
+              bool inDeletedFolder = false) {
+  Started started{-1, logs / (logName + ".out"), logs / (logName + ".err")};
+  const fs::path gone = logs / (logName + ".gone");
+  std::fflush(nullptr);
+  started.pid = ::fork();
+  if (started.pid == 0) {
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const int null = ::open("/dev/null", O_RDONLY);
+    const int out = ::open(started.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int errors = ::open(started.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(null, STDIN_FILENO);
+    ::dup2(out, STDOUT_FILENO);
+    ::dup2(errors, STDERR_FILENO);
+    if (inDeletedFolder &&
+        (::mkdir(gone.c_str(), 0700) != 0 || ::chdir(gone.c_str()) != 0 || ::rmdir(gone.c_str()) != 0)) {
+      ::_exit(126);
+    }
+    std::vector<char*> argv;
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  return started;
+}
+
+// The exit code; 128 + the signal that ended it; -1 (after killing it) when it ran on past
+// the deadline.
+int waitForEnd(const Started& started, std::chrono::seconds deadline = std::chrono::seconds(20)) {
+  const auto end = std::chrono::steady_clock::now() + deadline;
+  int status = 0;
+  while (::waitpid(started.pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > end) {
+      ::kill(started.pid, SIGKILL);
+      ::waitpid(started.pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// The files in the folder whose names hold ".part-": recordings not (yet) put in place.
+std::vector<fs::path> partFiles(const fs::path& folder) {
+  std::vector<fs::path> parts;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    if (entry.path().filename().string().find(".part-") != std::string::npos) parts.push_back(entry.path());
+  }
+  return parts;
+}
+
+// Waits until the game has recorded for a while: its part file (one that is not among the
+// earlier ones) holds its first second, and a second and a half more have passed.
+bool recordedForAWhile(const fs::path& folder, const std::vector<fs::path>& earlier = {}) {
+  for (int i = 0; i < 500; ++i) {
+    for (const fs::path& part : partFiles(folder)) {
+      if (std::find(earlier.begin(), earlier.end(), part) == earlier.end() && fs::file_size(part) > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        return true;
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+std::string replayedFrames(const fs::path& recording, const fs::path& logs) {
+  const Started replay = start({TROMML_BINARY, "--replay", recording.string()}, logs, "replay");
+  waitForEnd(replay);
+  std::istringstream summary(readAll(replay.out));
+  for (std::string line; std::getline(summary, line);) {
+    if (line.rfind("frames:", 0) == 0) return line.substr(line.find_last_of(' ') + 1);
+  }
+  return "";
+}
+
+TEST(EndedFromOutside, EachQuitSignalEndsARecordedGameAsEscapeWithTheRecordingInPlace) {
+  testing::WorkingDir dir;
+  fs::copy(TROMML_RUNTIME_DIR, dir.path() / "game", fs::copy_options::recursive);
+  const fs::path records = dir.path() / "records";
+  fs::create_directory(records);
+  const struct {
+    int signal;
+    std::string name;
+    fs::perms earlierMode;  // of an earlier recording of that name; none when there is none
+  } cases[] = {
+      {SIGINT, "ctrl-c.rec", fs::perms::none},
+      {SIGTERM, "kept-mode.rec", fs::perms(0444)},
+      // The longest name a file may have.
+      {SIGHUP, std::string(251, 'a') + ".rec", fs::perms::none},
+  };
+  for (const auto& c : cases) {
+    const fs::path target = records / c.name;
+    if (c.earlierMode != fs::perms::none) {
+      writeFile(target, "an earlier recording");
+      fs::permissions(target, c.earlierMode);
+    }
+    const Started game =
+        start({TROMML_BINARY, "--window", "--data", (dir.path() / "game").string(), "--record", target.string()},
+              dir.path(), "game");
+    ASSERT_TRUE(recordedForAWhile(records)) << strsignal(c.signal) << ": " << readAll(game.errors);
+    ::kill(game.pid, c.signal);
+    EXPECT_EQ(waitForEnd(game), 0) << strsignal(c.signal);
+    EXPECT_EQ(readAll(game.errors), "") << strsignal(c.signal);
+    EXPECT_EQ(readAll(target).substr(0, 8), "TROMMLIN") << strsignal(c.signal) << ": the recording is in place";
+    EXPECT_TRUE(partFiles(records).empty()) << strsignal(c.signal);
+    if (c.earlierMode != fs::perms::none) {
+      EXPECT_EQ(fs::status(target).permissions(), c.earlierMode) << "the mode of the recording it replaced";
+    }
+    EXPECT_GE(std::atoi(replayedFrames(target, dir.path()).c_str()), 10) << strsignal(c.signal);
+    fs::remove(target);
+  }
+}
+
+TEST(EndedFromOutside, AKilledGameLeavesAllButItsLastSecondAndTheNextRecordingSaysWhere) {
+  testing::WorkingDir dir;
+  fs::copy(TROMML_RUNTIME_DIR, dir.path() / "game", fs::copy_options::recursive);
+  const fs::path records = dir.path() / "records";
+  fs::create_directory(records);
+  const std::vector<std::string> args = {
+      TROMML_BINARY, "--window", "--data", (dir.path() / "game").string(), "--record", (records / "t.rec").string()};
+  const Started killed = start(args, dir.path(), "killed");
+  ASSERT_TRUE(recordedForAWhile(records)) << readAll(killed.errors);
+  ::kill(killed.pid, SIGKILL);
+  EXPECT_EQ(waitForEnd(killed), 128 + SIGKILL);
+  const std::vector<fs::path> parts = partFiles(records);
+  ASSERT_EQ(parts.size(), 1u);
+  EXPECT_FALSE(fs::exists(records / "t.rec"));
+  // A second and a half at least were recorded; all but the last second is on the disk.
+  EXPECT_GE(std::atoi(replayedFrames(parts.front(), dir.path()).c_str()), 10);
+
+  const Started next = start(args, dir.path(), "next");
+  ASSERT_TRUE(recordedForAWhile(records, parts)) << readAll(next.errors);
+  ::kill(next.pid, SIGTERM);
+  EXPECT_EQ(waitForEnd(next), 0);
+  EXPECT_EQ(readAll(next.errors), "tromml: --record: " + parts.front().string() +
+                                      " holds the recording of an earlier game that could not end; it is left there\n");
+  EXPECT_TRUE(fs::exists(records / "t.rec"));
+  EXPECT_EQ(partFiles(records), parts) << "the earlier game's recording stays";
+}
+
+TEST(EndedFromOutside, ADeletedWorkingFolderWithARelativeFileIsOneLineAndCodeTwo) {
+  testing::WorkingDir dir;
+  for (const std::string option : {"--replay", "--record"}) {
+    const Started game = start({TROMML_BINARY, "--window", option, "x.rec"}, dir.path(), "gone", true);
+    EXPECT_EQ(waitForEnd(game), 2) << option;
+    EXPECT_EQ(readAll(game.errors),
+              "tromml: cannot find the working folder (No such file or directory); name files from /\n")
+        << option;
+  }
+}
+
+TEST(EndedFromOutside, ADisplayThatCannotBeOpenedIsOneLineAndCodeOne) {
+  testing::WorkingDir dir;
+  const testing::ChildResult run =
+      testing::runProgram({TROMML_BINARY, "--window"}, {"DISPLAY=:97", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="},
+                          kAddressSpaceLimit, std::chrono::seconds(30));
+  EXPECT_FALSE(run.timedOut) << "the game ran on where nobody can see it";
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.errors, "tromml: cannot start the sprite service: cannot open the display :97\n");
+}
+
+// --- replays of hostile folders by the real program ---------------------------------
+// A short game (start, a few menu frames, Escape) recorded on the headless device in the
+// working folder, then replayed by the real program in a changed copy of that folder.
+
+fs::path recordShortGame(const fs::path& folder) {
+  const fs::path recording = folder / "short.rec";
+  platform::HeadlessDevice device;
+  {
+    platform::RecordingDevice recorder(device, recording.string());
+    platform::Platform platform(recorder);
+    GameState state;
+    app::GameDriver driver(state, platform);
+    EXPECT_TRUE(recorder.ok() && driver.start());
+    for (int i = 0; i < 20 && driver.running(); ++i) {
+      device.advance(kFrameMs);
+      device.setKey(platform::key::Escape, i >= 10 && i < 12);
+      driver.frame();
+    }
+    EXPECT_FALSE(driver.running());
+    EXPECT_TRUE(recorder.finish()) << recorder.error();
+  }
+  return recording;
+}
+
+struct HostileReplay {
+  std::string name;
+  std::function<void(const fs::path& game)> make;
+  std::vector<std::string> stderrLines;  // each must be a line of stderr
+};
+
+void PrintTo(const HostileReplay& replay, std::ostream* out) { *out << replay.name; }
+
+class HostileFolderReplay : public ::testing::TestWithParam<HostileReplay> {};
+
+TEST_P(HostileFolderReplay, TheRealProgramReplaysItInBoundedMemoryAndSaysWhatItsBoxesSaid) {
+  testing::WorkingDir dir;
+  fs::copy(TROMML_RUNTIME_DIR, dir.path() / "game", fs::copy_options::recursive);
+  fs::current_path(dir.path() / "game");
+  const fs::path recording = recordShortGame(dir.path());
+  GetParam().make(dir.path() / "game");
+  const std::vector<std::string> plain = {TROMML_BINARY, "--data", (dir.path() / "game").string(), "--replay",
+                                          recording.string()};
+  std::vector<std::string> windowed = plain;
+  windowed.insert(windowed.begin() + 1, "--window");
+  // The same replay without a window (the headless device) and with SDL's own devices,
+  // which decode every sound they are given.
+  for (const auto& [args, environment] :
+       {std::pair{plain, std::vector<std::string>{}},
+        std::pair{windowed, std::vector<std::string>{"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}}}) {
+    const bool window = args.size() > plain.size();
+    const testing::ChildResult run = testing::runProgram(args, environment, kAddressSpaceLimit, kChildDeadline);
+    EXPECT_FALSE(run.timedOut) << (window ? "--window" : "no window");
+    EXPECT_EQ(run.exitCode, 0) << (window ? "--window" : "no window") << ": " << run.errors;
+    EXPECT_LT(run.peakResidentBytes, std::int64_t{256} << 20) << (window ? "--window" : "no window");
+    for (const std::string& line : GetParam().stderrLines) {
+      EXPECT_NE(("\n" + run.errors).find("\n" + line + "\n"), std::string::npos)
+          << (window ? "--window" : "no window") << " said:\n"
+          << run.errors;
+    }
+    std::printf("%s %s: peak resident %lld MB\n", GetParam().name.c_str(), window ? "--window" : "no window",
+                static_cast<long long>(run.peakResidentBytes >> 20));
+  }
+}
+
+std::vector<HostileReplay> hostileReplays() {
+  return {
+      {"NoResourceList",
+       [](const fs::path& game) { fs::remove(game / "data/ressources.txt"); },
+       {"INTERNAL ERROR: ressource_handling: Cannot load ressources from file : ./data/ressources.txt"}},
+      {"AThousandPicturesThatDoNotLoad",
+       [](const fs::path& game) {
+         std::string lines;
+         for (int i = 0; i < 1000; ++i) lines += "sprite:gone" + std::to_string(i) + " ./data/gone.bmp\n";
+         appendTo(game / "data/ressources.txt", "\n" + lines);
+       },
+       {"Internal error : ressource_handling: 1000 RESSOURCEN konnten nicht geladen werden !"}},
+      {"AHundredThousandLinesNamingOneSound",
+       [](const fs::path& game) {
+         std::string lines;
+         for (int i = 0; i < 100'000; ++i) lines += "sound:s" + std::to_string(i) + " ./data/eat.wav\n";
+         appendTo(game / "data/ressources.txt", "\n" + lines);
+       },
+       {}},
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Strangers, HostileFolderReplay, ::testing::ValuesIn(hostileReplays()),
+                         [](const ::testing::TestParamInfo<HostileReplay>& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace tromml

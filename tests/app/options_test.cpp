@@ -32,12 +32,14 @@ TEST(Options, NoArgumentsMeanTheFullScreenGameInTheWorkingDirectory) {
 TEST(Options, EachOptionSetsItsField) {
   Options options;
   std::string error;
-  ASSERT_TRUE(
-      parse({"--data", "/opt/game data", "--scale", "3", "--record", "run.rec", "--help", "--version"}, options, error))
+  ASSERT_TRUE(parse({"--data", "/opt/game data", "--under", "/usr/share/x", "--scale", "3", "--record", "run.rec",
+                     "--help", "--version"},
+                    options, error))
       << error;
   EXPECT_TRUE(options.window) << "a scale asks for a window";
   EXPECT_EQ(options.scale, 3);
   EXPECT_EQ(options.dataDir, "/opt/game data");
+  EXPECT_EQ(options.underDir, "/usr/share/x");
   EXPECT_EQ(options.recordFile, "run.rec");
   EXPECT_TRUE(options.help);
   EXPECT_TRUE(options.version);
@@ -71,6 +73,8 @@ TEST(Options, BadArgumentsAreRefusedWithAReasonAndLeaveTheOptionsAlone) {
       {{"--scale", ""}, "--scale wants a whole number from 1 to 8"},
       {{"--scale", "99999999999999999999"}, "--scale wants a whole number from 1 to 8"},
       {{"--record", "a", "--replay", "b"}, "--record and --replay cannot be used together"},
+      {{"--under", "/usr/share/games/tromml"}, "--under needs --data"},
+      {{"--data", "a", "--under", ""}, "--under needs a value"},
   };
   for (const auto& c : cases) {
     Options options;
@@ -84,8 +88,8 @@ TEST(Options, BadArgumentsAreRefusedWithAReasonAndLeaveTheOptionsAlone) {
 
 TEST(Options, HelpNamesEveryOption) {
   const std::string help = usageText();
-  for (const char* option :
-       {"--window", "--scale N", "--data DIR", "--record FILE", "--replay FILE", "--version", "--help", "Alt+Enter"}) {
+  for (const char* option : {"--window", "--scale N", "--data DIR", "--under DIR", "--record FILE", "--replay FILE",
+                             "--version", "--help", "Alt+Enter"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(versionText(), "Tromml 1.0\n");

@@ -176,9 +176,12 @@ start_game() {  # start_game FOLDER: the game's output goes to $work/game.log
   game_pid=$!
 }
 
-stop_game() {
+stop_game() {  # SIGTERM ends the game after its frame; one that does not end in 5 s is killed
+  local i
   if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
     kill "$game_pid" 2>/dev/null
+    for i in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$game_pid" 2>/dev/null
     wait "$game_pid" 2>/dev/null
   fi
   game_pid=""
@@ -348,6 +351,56 @@ if wait_window "Tromml 1.0" 10 && wait_pixel "the menu of --window --data DIR" 4
 fi
 stop_game
 
+# Windows made larger than allowed: the game lives on, in bounded memory -------------------
+peak_mb() { awk '/^VmHWM:/ { print int($2 / 1024) }' "/proc/$game_pid/status" 2>/dev/null; }
+
+within_bounds() {  # within_bounds WHAT: the window at most 7680 x 4320 and the game below 512 MB
+  local w h peak
+  IFS='x+' read -r w h _ _ <<<"$(window_geometry "Tromml 1.0")"
+  if [ "$w" -le 7680 ] && [ "$h" -le 4320 ]; then pass "$1: the window is ${w}x${h}"; else
+    fail "$1: the window is ${w}x${h}, more than 7680 x 4320"; fi
+  peak=$(peak_mb)
+  if [ -n "$peak" ] && [ "$peak" -lt 512 ]; then pass "$1: peak memory $peak MB"; else
+    fail "$1: peak memory ${peak:-unknown} MB, not below 512 MB"; fi
+}
+
+quit_with_escape() {  # quit_with_escape WHAT
+  xdotool windowfocus "$(window_id "Tromml 1.0")" 2>/dev/null
+  press Escape
+  wait_exit 10
+  check "$1: Escape quits with code 0" "$exit_code" "0"
+  stop_game
+}
+
+(cd / && exec "$binary" --window --data "$work/game") >"$work/game.log" 2>&1 &
+game_pid=$!
+if wait_window "Tromml 1.0" 10 && wait_pixel "the window's menu" 405 205 "$button_fill" 10; then
+  for size in 8192 16384 32767; do
+    xdotool windowsize "$(window_id "Tromml 1.0")" "$size" "$size" 2>/dev/null
+    sleep 1.5
+    game_running || break
+  done
+  check "the game lives through windows of 8192, 16384 and 32767 square" "$(game_running && echo yes)" "yes"
+  if game_running; then
+    within_bounds "after them"
+    xdotool windowsize "$(window_id "Tromml 1.0")" 1024 768 2>/dev/null
+    quit_with_escape "after them"
+  else
+    sed 's/^/     game: /' "$work/game.log"
+  fi
+fi
+stop_game
+
+(cd / && exec "$binary" --scale 8 --data "$work/game") >"$work/game.log" 2>&1 &
+game_pid=$!
+if wait_window "Tromml 1.0" 10 && sleep 2; then
+  within_bounds "--scale 8"
+  kill -TERM "$game_pid"
+  wait_exit 10
+  check "--scale 8: SIGTERM ends the game as Escape does, code 0" "$exit_code" "0"
+fi
+stop_game
+
 # The installed game, started by a player who cannot write it --------------------------------
 if [ -n "$build_dir" ]; then
   prefix="$work/prefix"
@@ -399,8 +452,8 @@ if [ -n "$build_dir" ]; then
   game_pid=$!
   if wait_window "Tromml 1.0" 10 && wait_pixel "the installed game's menu" 405 205 "$button_fill" 10; then
     pass "the installed game shows the menu in its colours"
-    [ -f "$player/data/tromml/gui.style" ] && pass "the first start copied the data to \$XDG_DATA_HOME/tromml" ||
-      fail "no copy of the data in $player/data/tromml"
+    check "the first start made the player's folder \$XDG_DATA_HOME/tromml and copied nothing into it" \
+      "$(ls -A "$player/data/tromml" 2>&1)" ""
     xdotool windowfocus "$(window_id "Tromml 1.0")" 2>/dev/null
     press Escape
     wait_exit 10
@@ -410,14 +463,23 @@ if [ -n "$build_dir" ]; then
   fi
   stop_game
 
-  # Newer installed data replaces the copy on the next start.
-  chmod u+w "$prefix/share/tromml" "$prefix/share/tromml/gui.style"
-  echo "; installed later" >>"$prefix/share/tromml/gui.style"
-  touch -d "+1 minute" "$prefix/share/tromml/gui.style"
   check "the launcher passes its arguments on" "$("${as_player[@]}" "${player_env[@]}" "$prefix/bin/tromml" --version)" "Tromml 1.0"
-  check "newer installed data refreshes the copy" "$(tail -n 1 "$player/data/tromml/gui.style")" "; installed later"
 fi
 
+# The X server goes away under a game that records: the recording holds all but its last
+# second, in the file beside the one named.
+(cd / && exec "$binary" --window --data "$work/game" --record "$work/xgone.rec") >"$work/game.log" 2>&1 &
+game_pid=$!
+if wait_window "Tromml 1.0" 10 && sleep 3; then
+  stop_xvfb
+  wait_exit 10
+  check "the game ends when the X server goes" "$([ "$exit_code" != running ] && echo yes)" "yes"
+  part=$(ls "$work"/xgone.rec.part-* 2>/dev/null | head -n 1)
+  frames=$([ -n "$part" ] && "$binary" --data "$work/game" --replay "$part" 2>/dev/null | awk '/^frames:/ { print $2 }')
+  if [ "${frames:-0}" -ge 10 ]; then pass "its recording holds $frames frames"; else
+    fail "its recording holds ${frames:-no} frames (${part:-no file})"; fi
+fi
+stop_game
 stop_xvfb
 
 # --- without core fonts: the game's own message box -----------------------------------------
@@ -484,6 +546,31 @@ if wait_window "Tromml 1.0" 20; then
   check "black bar right of the picture" "$(pixel large 1800 540)" "$black"
   check "the picture's bottom-right corner shows (white menu background)" "$(pixel large 1675 1075)" "255,255,255"
   check "F4 END GAME, scaled" "$(pixel large 993 436)" "$button_fill"
+
+  # Alt+Enter far faster than any window system answers, then once more: each time the
+  # picture is where the window the game really has puts it.
+  picture_fits() {  # picture_fits WHAT: sets window_size
+    local w h x y
+    sleep 2
+    IFS='x+' read -r w h x y <<<"$(window_geometry "Tromml 1.0")"
+    shot switched
+    if [ "${w}x${h}" = 1920x1080 ]; then
+      check "$1: full screen, the picture scaled" "$(pixel switched 817 296)" "$button_fill"
+    else
+      check "$1: a ${w}x${h} window, the picture in it" "${w}x${h} $(pixel switched $((x + 405)) $((y + 205)))" \
+        "1024x768 $button_fill"
+    fi
+    window_size="${w}x${h}"
+  }
+  xdotool key --delay 0 $(printf 'alt+Return %.0s' $(seq 200))
+  picture_fits "after 200 quick Alt+Enter"
+  before=$window_size
+  xdotool key alt+Return
+  picture_fits "after one more Alt+Enter"
+  after=$window_size
+  if [ "$before" != "$after" ]; then pass "one more Alt+Enter switches ($before to $after)"; else
+    fail "one more Alt+Enter did not switch ($before)"; fi
+  xdotool windowfocus "$(window_id "Tromml 1.0")" 2>/dev/null
   press Escape
   wait_exit 10
   check "the scaled game quits with Escape, code 0" "$exit_code" "0"

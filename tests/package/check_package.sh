@@ -79,13 +79,13 @@ window_id() {  # window_id TITLE
   xwininfo -root -tree | awk -v title="\"$1\":" 'index($0, title) { print $1; exit }'
 }
 
-menu_shown() {  # true once the fill of "F1 NEW GAME" shows, within 20 s
-  local i
+menu_shown() {  # menu_shown [FILL]: true once the fill of "F1 NEW GAME" shows, within 20 s
+  local i fill=${1:-46,74,38}
   for i in $(seq 100); do
     kill -0 "$game_pid" 2>/dev/null || return 1
     import -window root "$work/screen.png" 2>/dev/null &&
       [ "$(convert "$work/screen.png" -crop 1x1+405+205 +repage -depth 8 txt:- |
-        awk 'NR == 2 { c = $2; gsub(/[()]/, "", c); print c }')" = "46,74,38" ] && return 0
+        awk 'NR == 2 { c = $2; gsub(/[()]/, "", c); print c }')" = "$fill" ] && return 0
     sleep 0.2
   done
   return 1
@@ -108,13 +108,34 @@ else
   pass "the player cannot write the unpacked game"
 fi
 
+launcher="$root/usr/games/tromml"
+launcher_data="$root/usr/games/../share/games/tromml"  # the installed data as the launcher names it
+installed="$root/usr/share/games/tromml"
+mine="$player/data/tromml"  # the player's folder
+
+# The player's own style sheet, made with another button fill ($BBGGRR 123456: 86,52,18).
+"${as_player[@]}" mkdir -p "$mine"
+sed 's/^background .*/background $123456/' "$installed/gui.style" >"$work/gui.style"
+"${as_player[@]}" cp "$work/gui.style" "$mine/gui.style"
+player_fill="86,52,18"
+
+as_player_at() {  # as_player_at HOME [ENV...] -- ARGS...: the launcher run by the player from /
+  local home=$1
+  shift
+  local environment=()
+  while [ "$1" != "--" ]; do environment+=("$1"); shift; done
+  shift
+  (cd / && exec "${as_player[@]}" env -i PATH=/usr/bin:/bin "HOME=$home" SDL_AUDIODRIVER=dummy "${environment[@]}" \
+    "$launcher" "$@")
+}
+
 (cd / && exec "${as_player[@]}" env "DISPLAY=$DISPLAY" "HOME=$player" "XDG_DATA_HOME=$player/data" \
-  "$root/usr/games/tromml") >"$work/game.log" 2>&1 &
+  "$launcher" --window --record "$player/short.rec") >"$work/game.log" 2>&1 &
 game_pid=$!
-if menu_shown; then
-  pass "the unpacked game shows the main menu"
-  [ -f "$player/data/tromml/gui.style" ] && pass "it plays from the player's copy of its data" ||
-    fail "no copy of the data in $player/data/tromml"
+if menu_shown "$player_fill"; then
+  pass "the unpacked game shows the main menu in the colours of the player's own style sheet"
+  check "the player's folder holds only the player's file" "$(cd "$mine" && find . -type f | sort | tr '\n' ' ')" \
+    "./gui.style "
   xdotool windowfocus "$(window_id "Tromml 1.0")" 2>/dev/null
   xdotool keydown Escape
   sleep 0.15
@@ -133,6 +154,94 @@ if menu_shown; then
 else
   fail "the unpacked game shows no main menu"
 fi
+
+# --- the player's folder over the installed data ------------------------------------------------
+# Each case runs the launcher as the player, mostly with --replay of the game just recorded:
+# the whole game without a window, reading and creating its files, in a second.
+replay=(--replay "$player/short.rec")
+[ -s "$player/short.rec" ] && pass "the game recorded its play" || fail "no recording $player/short.rec"
+
+# A package update: newer installed data, a new file among it. The player's file stays, the
+# new one is read from the installed folder.
+chmod -R u+w "$installed"
+echo "; installed later" >>"$installed/gui.style"
+touch -d "+1 minute" "$installed/gui.style"
+cp "$installed/data/levels/levellist.txt" "$installed/data/levels/new.txt"
+check "the launcher passes its arguments on" "$(as_player_at "$player" "XDG_DATA_HOME=$player/data" -- --version)" \
+  "Tromml 1.0"
+as_player_at "$player" "XDG_DATA_HOME=$player/data" -- "${replay[@]}" >"$work/out.log" 2>"$work/err.log"
+check "a replay from the player's folder ends with code 0" "$?" "0"
+check "it says nothing on stderr" "$(cat "$work/err.log")" ""
+check "an update leaves the player's style sheet alone" "$(cmp -s "$work/gui.style" "$mine/gui.style" && echo same)" \
+  "same"
+check "and copies nothing into the player's folder" "$(cd "$mine" && find . -type f | sort | tr '\n' ' ')" \
+  "./gui.style "
+
+# Old players' folders: a copy of all the installed data made by the launcher of old, stamped;
+# afterwards the player changed a level. Only the untouched copies go.
+old="$work/old"
+mkdir -p "$old/data"
+cp -R "$installed/." "$old/data/tromml/"
+touch -d "-1 hour" $(find "$old/data/tromml" -type f)
+touch -d "-30 minutes" "$old/data/tromml/.installed-copy"
+echo "changed by the player" >>"$old/data/tromml/data/levels/levellist.txt"
+[ "$(id -u)" -eq 0 ] && chown -R nobody "$old"
+as_player_at "$old" "XDG_DATA_HOME=$old/data" -- "${replay[@]}" >/dev/null 2>"$work/err.log"
+check "a replay in an old copy ends with code 0" "$?" "0"
+check "of an old copy only the file the player changed stays" \
+  "$(cd "$old/data/tromml" && find . -type f | sort | tr '\n' ' ')" "./data/levels/levellist.txt "
+
+# Links: the player's folder a link to the player's documents, and a style sheet that is a
+# link to the diary. Neither is written; the first is not used at all.
+linked="$work/linked"
+mkdir -p "$linked/Documents" "$linked/.local/share" "$linked/share/tromml"
+echo "my letter" >"$linked/Documents/gui.style"
+echo "dear diary" >"$linked/diary.txt"
+ln -s ../../Documents "$linked/.local/share/tromml"
+ln -s ../../diary.txt "$linked/share/tromml/gui.style"
+[ "$(id -u)" -eq 0 ] && chown -R -h nobody "$linked"
+as_player_at "$linked" -- "${replay[@]}" >/dev/null 2>"$work/err.log"
+check "a replay with the player's folder a link ends with code 0" "$?" "0"
+check "it says the link is not used" "$(cat "$work/err.log")" \
+  "tromml: $linked/.local/share/tromml is a symbolic link, not used; playing from $launcher_data"
+check "the documents are untouched" "$(ls "$linked/Documents"; cat "$linked/Documents/gui.style")" "gui.style
+my letter"
+as_player_at "$linked" "XDG_DATA_HOME=$linked/share" -- "${replay[@]}" >/dev/null 2>"$work/err.log"
+check "a replay with the style sheet a link to the diary ends with code 0" "$?" "0"
+check "the diary is untouched" "$(cat "$linked/diary.txt")" "dear diary"
+
+# No HOME (root's cron, env -i): no player's folder, the installed data, one line.
+output=$(cd / && "${as_player[@]}" env -i PATH=/usr/bin:/bin "$launcher" --version 2>"$work/err.log")
+check "without HOME the game still starts" "$output" "Tromml 1.0"
+check "without HOME it says so in one line" "$(cat "$work/err.log")" \
+  "tromml: no HOME, so no folder of the player's; playing from $launcher_data"
+check "without HOME nothing is made under /nonexistent" "$(ls -d /nonexistent 2>/dev/null)" ""
+
+# A relative XDG_DATA_HOME is ignored: the folder under HOME is used.
+relative="$work/relative"
+mkdir -p "$relative/home" "$relative/cwd"
+[ "$(id -u)" -eq 0 ] && chown -R nobody "$relative"
+(cd "$relative/cwd" && "${as_player[@]}" env -i PATH=/usr/bin:/bin "HOME=$relative/home" XDG_DATA_HOME=rel/share \
+  "$launcher" --version >/dev/null 2>&1)
+check "a relative XDG_DATA_HOME makes nothing in the working folder" "$(ls -A "$relative/cwd")" ""
+check "the folder under HOME is used instead" "$([ -d "$relative/home/.local/share/tromml" ] && echo yes)" "yes"
+
+# Five first starts at once on an empty HOME: all play normally.
+fresh="$work/fresh"
+mkdir -p "$fresh"
+[ "$(id -u)" -eq 0 ] && chown nobody "$fresh"
+pids=()
+for i in 1 2 3 4 5; do
+  as_player_at "$fresh" -- "${replay[@]}" >/dev/null 2>"$work/err$i.log" &
+  pids+=($!)
+done
+codes=""
+for pid in "${pids[@]}"; do
+  wait "$pid"
+  codes+="$? "
+done
+check "five first starts at once all end with code 0" "$codes" "0 0 0 0 0 "
+check "and none says anything on stderr" "$(cat "$work"/err[1-5].log)" ""
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed; the game said:"

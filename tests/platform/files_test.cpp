@@ -430,5 +430,78 @@ TEST_F(FileTableOnDisk, ReadWholeFileGivesAllBytesUpToTheLimit) {
   EXPECT_EQ(std::string(whole->begin(), whole->end()), big);
 }
 
+// --- the player's folder over the installed data --------------------------------------
+
+// The working folder is the player's, with the installed data under it, while it lives.
+class PlayersFolderOverInstalledData : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.ok());
+    namespace fs = std::filesystem;
+    fs::create_directories(dir.file("installed/data/levels"));
+    fs::create_directories(dir.file("player"));
+    fs::create_directories(dir.file("outside"));
+    dir.write("installed/gui.style", "installed style\n");
+    dir.write("installed/data/levels/1.lvl", "installed level\n");
+    dir.write("player/gui.style", "my style\n");
+    previous_ = fs::current_path();
+    fs::current_path(dir.file("player"));
+    setInstalledDataFolder(dir.file("installed"));
+  }
+  void TearDown() override {
+    setInstalledDataFolder("");
+    std::filesystem::current_path(previous_);
+  }
+
+  std::string firstLine(const std::string& path) {
+    const FileHandle file = files.openFileForReading(path);
+    const std::string line = files.readLine(file);
+    files.closeFile(file);
+    return line;
+  }
+
+  ScratchDir dir;
+  FileTable files;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+TEST_F(PlayersFolderOverInstalledData, ReadsThePlayersFileWhereThereIsOneElseTheInstalledOne) {
+  EXPECT_EQ(firstLine("gui.style"), "my style");
+  EXPECT_EQ(files.fileSize("gui.style"), 9);
+  EXPECT_EQ(firstLine("./data/levels/1.lvl"), "installed level");
+  EXPECT_EQ(files.fileSize("./data/levels/1.lvl"), 16);
+  EXPECT_EQ(files.fileSize("./data/levels"), -2);
+  EXPECT_EQ(readWholeFile("data/levels/1.lvl", 100).value_or(std::vector<std::uint8_t>{}).size(), 16u);
+  const FileHandle update = files.openFileForUpdate("./data/levels/1.lvl");
+  EXPECT_EQ(files.readLine(update), "installed level");
+  EXPECT_FALSE(exists(dir.file("player/data"))) << "reading made a folder";
+  // A file of the player's hides the installed one from then on.
+  std::filesystem::create_directories(dir.file("player/data/levels"));
+  dir.write("player/data/levels/1.lvl", "my level\n");
+  EXPECT_EQ(firstLine("./data/levels/1.lvl"), "my level");
+}
+
+TEST_F(PlayersFolderOverInstalledData, MakesNewFilesInThePlayersFolderOnlyAndNeverThroughALink) {
+  namespace fs = std::filesystem;
+  ASSERT_NE(files.openFileForUpdate("./data/levels/new.lvl"), 0);
+  EXPECT_TRUE(fs::is_regular_file(dir.file("player/data/levels/new.lvl"))) << "made in the player's folder";
+  EXPECT_FALSE(exists(dir.file("installed/data/levels/new.lvl")));
+  EXPECT_EQ(files.openFileForUpdate("./nowhere/x.lvl"), 0) << "a folder neither has";
+  EXPECT_FALSE(exists(dir.file("player/nowhere")));
+
+  fs::remove_all(dir.file("player/data"));
+  fs::create_directory_symlink(dir.file("outside"), dir.file("player/data"));
+  EXPECT_EQ(files.openFileForUpdate("./data/levels/other.lvl"), 0);
+  fs::remove(dir.file("player/data"));
+  fs::create_directory(dir.file("player/data"));
+  fs::create_directory_symlink(dir.file("outside"), dir.file("player/data/levels"));
+  EXPECT_EQ(files.openFileForUpdate("./data/levels/other.lvl"), 0);
+  fs::create_symlink(dir.file("outside/style"), dir.file("player/new.style"));
+  EXPECT_EQ(files.openFileForUpdate("new.style"), 0);
+  EXPECT_TRUE(fs::is_empty(dir.file("outside"))) << "made through a link";
+}
+
 }  // namespace
 }  // namespace tromml::platform

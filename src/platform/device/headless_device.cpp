@@ -2,6 +2,7 @@
 #include "platform/device/headless_device.h"
 
 #include <algorithm>
+#include <iostream>
 
 namespace tromml::platform {
 namespace {
@@ -197,6 +198,7 @@ void HeadlessDevice::freeSound(SoundHandle handle) {
 
 void HeadlessDevice::messageBox(const std::string& title, const std::string& text, MessageIcon icon) {
   messageBoxes_.push_back(MessageBoxShown{title, text, icon});
+  if (messageBoxesToStderr_) std::cerr << title + ": " + text + "\n" << std::flush;
 }
 
 }  // namespace tromml::platform

@@ -93,6 +93,9 @@ class HeadlessDevice final : public Device {
   // When on, a presented frame stays readable while the next one is being composed (one
   // copy per frame). When off, it is readable until the game asks for the back buffer again.
   void keepPresentedFrames(bool keep) { keepFrames_ = keep; }
+  // When on, each message box is also written to stderr as "TITLE: TEXT", as the SDL
+  // device does where no box can be shown: a replay without a window says what it said.
+  void setMessageBoxesToStderr(bool on) { messageBoxesToStderr_ = on; }
 
   // --- records ----------------------------------------------------------------------
   // The services asked for, in order (failed ones too).
@@ -161,6 +164,7 @@ class HeadlessDevice final : public Device {
   std::vector<PlayedSound> soundsPlayed_;
   std::vector<SoundHandle> soundsFreed_;
   std::vector<MessageBoxShown> messageBoxes_;
+  bool messageBoxesToStderr_ = false;
   int shutdownCalls_ = 0;
 };
 

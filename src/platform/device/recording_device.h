@@ -2,13 +2,18 @@
 // keyboard and mouse answer the game gets, in the input recording format
 // (input_recording.h). Everything else passes straight through.
 //
-// The recording is written into a new file beside the named one, which finish() puts in
-// its place only when the whole recording was written; a game that never finishes (or a
-// write that fails) leaves the named file as it was.
+// The recording is written into a new file beside the named one ("NAME.part-" and six
+// letters, NAME cut short where a name would grow too long), which finish() puts in its
+// place, with the mode of the file it replaces, only when the whole recording was written;
+// a game that never finishes (or a write that fails) leaves the named file as it was. What
+// was recorded goes to the disk once a recorded second, so a game that cannot end at all
+// leaves all but its last second in the new file; the next recording to the same name
+// says where such files are.
 //
 // Made by main() for --record around the SDL device, and by tests around the headless one.
 #pragma once
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 
@@ -45,21 +50,27 @@ class RecordingDevice final : public ForwardingDevice {
   // The inner device's clock, each tick count it answers written down.
   class RecordedClock final : public Clock {
    public:
-    RecordedClock(Device& inner, InputRecordWriter& writer) : inner_(inner), writer_(writer) {}
+    RecordedClock(Device& inner, RecordingDevice& recorder) : inner_(inner), recorder_(recorder) {}
     std::uint32_t ticks() override;
     void sleep(std::uint32_t ms) override { inner_.sleep(ms); }
     void waitForInput(std::uint32_t untilTick) override { inner_.waitForInput(untilTick); }
 
    private:
     Device& inner_;
-    InputRecordWriter& writer_;
+    RecordingDevice& recorder_;
   };
+
+  // Once a recorded second, what was recorded goes to the disk.
+  void flushEverySecond(std::uint32_t recordedTicks);
 
   std::string error_;  // first: the members after it may set it while they are made
   std::string path_;
   std::string partPath_;  // the file being written; empty once finished or never made
   std::ofstream out_;
   InputRecordWriter writer_;
+  int syncFd_ = -1;  // the part file once more, for fdatasync
+  bool flushedOnce_ = false;
+  std::uint32_t flushedAt_ = 0;  // the recorded tick of the last flush
   RecordedClock clock_;
 };
 

@@ -33,10 +33,19 @@ bool SdlDevice::initVideo() {
   if (!envSet("SDL_VIDEODRIVER") && !envSet("DISPLAY") && !envSet("WAYLAND_DISPLAY")) {
     return fail("no display: set DISPLAY or WAYLAND_DISPLAY");
   }
-  // The game has its own ways to quit; let Ctrl+C end the process as usual.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the game catches its quit signals itself
+  // Only the display named: where it cannot be opened SDL would fall back to a driver that
+  // shows nothing, a game nobody can see or quit.
+  const bool driverNamed = envSet("SDL_VIDEODRIVER");
+  if (!driverNamed) {
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER,
+                            envSet("DISPLAY") ? (envSet("WAYLAND_DISPLAY") ? "x11,wayland" : "x11") : "wayland",
+                            SDL_HINT_OVERRIDE);
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    return fail(SDL_GetError());
+    if (driverNamed) return fail(SDL_GetError());
+    const char* display = envSet("DISPLAY") ? SDL_getenv("DISPLAY") : SDL_getenv("WAYLAND_DISPLAY");
+    return fail(std::string("cannot open the display ") + display);
   }
   videoUp_ = true;
   return true;

@@ -10,6 +10,12 @@ namespace tromml::platform {
 namespace {
 
 constexpr int kMaxWindowScale = 8;
+// The largest window: an 8K screen's. A larger one (the X server allows 32767 x 32767)
+// would cost its size in memory several times over.
+constexpr int kMaxWindowWidth = 7680;
+constexpr int kMaxWindowHeight = 4320;
+// An Alt+Enter counts once the window system has answered the last switch, or after this.
+constexpr std::uint32_t kSwitchAnswerMs = 1000;
 
 // Window events after which the window must be drawn again.
 bool spoilsWhatIsShown(Uint8 windowEvent) {
@@ -49,10 +55,14 @@ bool SdlWindow::open(const std::string& title, int width, int height, std::strin
 }
 
 bool SdlWindow::createScreen(const std::string& title, int width, int height) {
+  width_ = width;
+  height_ = height;
   window_.reset(createWindow(title, width, height));
   if (window_ == nullptr) {
     return false;
   }
+  SDL_SetWindowMaximumSize(window_.get(), kMaxWindowWidth, kMaxWindowHeight);
+  SDL_SetEventFilter(limitWindowSize, this);  // before the renderer sees any size
   // No vsync: the game paces itself, and a flip must not wait.
   renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
   if (renderer_ == nullptr) {
@@ -63,8 +73,6 @@ bool SdlWindow::createScreen(const std::string& title, int width, int height) {
   }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // sharp pixels when scaled
   SDL_RenderSetLogicalSize(renderer_.get(), width, height);
-  width_ = width;
-  height_ = height;
   chooseScaling();
   texture_.reset(
       SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height));
@@ -72,6 +80,7 @@ bool SdlWindow::createScreen(const std::string& title, int width, int height) {
 }
 
 void SdlWindow::close() {
+  SDL_SetEventFilter(nullptr, nullptr);
   unlockTexture();
   texture_.reset();
   renderer_.reset();
@@ -93,6 +102,21 @@ SDL_Window* SdlWindow::createWindow(const std::string& title, int width, int hei
     desktop = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
   }
   return SDL_CreateWindow(title.c_str(), desktop.x, desktop.y, desktop.w, desktop.h, SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+// Without a window manager nothing keeps a window within its maximum size: a window made
+// larger is made small enough again before SDL or its renderer act on the size.
+int SdlWindow::limitWindowSize(void* window, SDL_Event* event) {
+  const SdlWindow& self = *static_cast<const SdlWindow*>(window);
+  const bool resized = event->type == SDL_WINDOWEVENT && (event->window.event == SDL_WINDOWEVENT_RESIZED ||
+                                                          event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED);
+  if (!resized || self.window_ == nullptr || event->window.windowID != SDL_GetWindowID(self.window_.get()) ||
+      (event->window.data1 <= kMaxWindowWidth && event->window.data2 <= kMaxWindowHeight)) {
+    return 1;
+  }
+  SDL_SetWindowSize(self.window_.get(), std::min(event->window.data1, kMaxWindowWidth),
+                    std::min(event->window.data2, kMaxWindowHeight));
+  return 0;
 }
 
 // Whole multiples keep every game pixel the same size; only a desktop with room for at
@@ -159,6 +183,7 @@ void SdlWindow::handleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_ != nullptr) {
+        switchAsked_ = false;  // the window system answered
         chooseScaling();
       }
       if (spoilsWhatIsShown(event.window.event)) onShow_ = false;
@@ -173,10 +198,16 @@ void SdlWindow::handleEvent(const SDL_Event& event) {
 }
 
 // The frame keeps its size; the renderer scales it to whatever the window now is.
+//
+// The window system may answer a switch late, or not at all. The way is taken from what it
+// last reported, and an Alt+Enter before it answered the last switch does nothing, so the
+// game and the window cannot get out of step however fast the keys come.
 void SdlWindow::toggleFullScreen() {
-  if (window_ == nullptr) return;
+  if (window_ == nullptr || (switchAsked_ && SDL_GetTicks() - switchAskedAt_ < kSwitchAnswerMs)) return;
   onShow_ = false;
-  const bool toFullScreen = !display_.fullScreen;
+  const bool toFullScreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) == 0;
+  switchAsked_ = true;
+  switchAskedAt_ = SDL_GetTicks();
   SDL_Rect desktop{};
   if (toFullScreen && desktopBounds(SDL_GetWindowDisplayIndex(window_.get()), desktop)) {
     // As when the window was made: the desktop's size even where full screen is not granted.
@@ -218,7 +249,12 @@ void SdlWindow::drawFrameInWindow() {
   SDL_RenderPresent(renderer_.get());
 }
 
-int SdlWindow::windowScale() const { return std::clamp(display_.windowScale, 1, kMaxWindowScale); }
+// The scale asked for, made smaller where the window would pass its maximum size.
+int SdlWindow::windowScale() const {
+  const int fits =
+      std::max(1, std::min(kMaxWindowWidth / std::max(width_, 1), kMaxWindowHeight / std::max(height_, 1)));
+  return std::clamp(display_.windowScale, 1, std::min(kMaxWindowScale, fits));
+}
 
 std::string SdlWindow::title() const {
   return window_ != nullptr ? std::string(SDL_GetWindowTitle(window_.get())) : std::string();

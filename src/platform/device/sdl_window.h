@@ -63,6 +63,7 @@ class SdlWindow {
  private:
   SDL_Window* createWindow(const std::string& title, int width, int height) const;
   bool createScreen(const std::string& title, int width, int height);
+  static int limitWindowSize(void* window, SDL_Event* event);
   void chooseScaling();
   void drawFrameInWindow();
   void unlockTexture();
@@ -79,8 +80,10 @@ class SdlWindow {
   FrameBuffer locked_;  // pixels of the texture while it is locked
   bool textureLocked_ = false;
 
-  bool onShow_ = false;            // the window shows the last presented frame
-  std::uint32_t presentedAt_ = 0;  // the clock's ticks when it was presented
+  bool switchAsked_ = false;         // full screen or window asked, no answer yet
+  std::uint32_t switchAskedAt_ = 0;  // SDL's ticks when it was asked
+  bool onShow_ = false;              // the window shows the last presented frame
+  std::uint32_t presentedAt_ = 0;    // the clock's ticks when it was presented
 };
 
 }  // namespace tromml::platform
