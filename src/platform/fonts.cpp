@@ -1,5 +1,5 @@
 // Fonts by face name and texts rendered into coverage masks. Face names are resolved
-// through fontconfig (so "Arial" finds a metric-compatible face) and opened with SDL_ttf;
+// to font files by the font lookup (font_lookup.h) and opened with SDL_ttf;
 // sizes are desktop points at 96 dots per inch. Rendered texts are kept in a small cache
 // because the heads-up display draws the same few texts every frame.
 // Called by the Platform facade (loadFont, freeFont, drawText and shutdown).
@@ -7,7 +7,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <limits>
 #include <map>
@@ -15,6 +14,7 @@
 #include <utility>
 
 #include "platform/code_page.h"
+#include "platform/font_lookup.h"
 #include "platform/image.h"
 
 namespace tromml::platform {
@@ -31,47 +31,21 @@ constexpr int kMaxPoints = 1000;
 constexpr std::size_t kCacheEntries = 256;
 constexpr std::size_t kCacheBytes = 8u << 20;
 
-struct FontFile {
-  std::string path;
-  long index = 0;
-};
-
 }  // namespace
 
 struct FontStore::State {
   bool ttfStarted = false;
-  FcConfig* config = nullptr;
+  FontLookup lookup;
+  bool lookupReady = false;
   TTF_Font* defaultFont = nullptr;
   std::unordered_map<FontHandle, TTF_Font*> fonts;
   FontHandle next = 1;
   std::map<std::pair<FontHandle, std::string>, std::shared_ptr<const TextImage>> cache;
   std::size_t cacheBytes = 0;
 
-  // The file fontconfig picks for a face name (with its fallbacks); false when none.
-  bool findFile(const std::string& face, FontFile& found) const {
-    if (config == nullptr) return false;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(face.c_str()));
-    if (pattern == nullptr) return false;
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    FcPatternDestroy(pattern);
-    if (match == nullptr) return false;
-    FcChar8* file = nullptr;
-    int index = 0;
-    const bool ok = FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file != nullptr;
-    if (ok) {
-      found.path = reinterpret_cast<const char*>(file);
-      found.index = FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch ? index : 0;
-    }
-    FcPatternDestroy(match);
-    return ok;
-  }
-
   TTF_Font* open(const std::string& face, int size, unsigned dpi) const {
     FontFile file;
-    if (!findFile(face, file)) return nullptr;
+    if (!lookup.find(face, file)) return nullptr;
     return TTF_OpenFontIndexDPI(file.path.c_str(), size, file.index, dpi, dpi);
   }
 
@@ -138,14 +112,13 @@ FontStore::FontStore() : state_(std::make_unique<State>()) {}
 
 FontStore::~FontStore() {
   state_->closeAll();
-  if (state_->config != nullptr) FcConfigDestroy(state_->config);
   if (state_->ttfStarted) TTF_Quit();
 }
 
 bool FontStore::init() {
   if (!state_->ttfStarted) state_->ttfStarted = TTF_Init() == 0;
-  if (state_->config == nullptr) state_->config = FcInitLoadConfigAndFonts();
-  return state_->ttfStarted && state_->config != nullptr;
+  if (!state_->lookupReady) state_->lookupReady = state_->lookup.init();
+  return state_->ttfStarted && state_->lookupReady;
 }
 
 FontHandle FontStore::loadFont(const std::string& face, int points) {

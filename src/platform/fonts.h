@@ -1,4 +1,4 @@
-// Fonts by face name (through fontconfig, so "Arial" gives a metric-compatible face)
+// Fonts by face name (through the font lookup, so "Arial" gives a metric-compatible face)
 // and text rendered into coverage masks. Handle 0 is the default font: bold Liberation
 // Sans whose lines are at most 16 pixels high, used by the heads-up display and the
 // widget captions. Called by the Platform facade.

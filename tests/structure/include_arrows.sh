@@ -23,8 +23,9 @@ allowed() {
   esac
 }
 
-# The libraries behind the platform: window, input, sound, fonts and picture formats.
-device_headers='^(SDL|SDL2/|png\.h|pngconf\.h|jpeglib\.h|jerror\.h|tiff|zlib\.h|fontconfig/|alsa/|ft2build\.h|freetype)'
+# The libraries behind the platform: window, input, sound, fonts, picture formats, and the
+# browser's runtime.
+device_headers='^(SDL|SDL2/|png\.h|pngconf\.h|jpeglib\.h|jerror\.h|tiff|zlib\.h|fontconfig/|alsa/|ft2build\.h|freetype|emscripten)'
 
 failures=0
 for folder in platform state resources gui game app; do

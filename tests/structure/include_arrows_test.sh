@@ -18,6 +18,7 @@ printf '#include "app/game_state.h"\n' >>"$copy/resources/registry.h"
 printf '#include "state/cursor_list.h"\n' >>"$copy/platform/types.h"
 printf '#  include <SDL.h>\n' >>"$copy/gui/widgets.cpp"
 printf '#include <png.h>\n' >>"$copy/state/frame_clock.h"
+printf '#include <emscripten.h>\n' >>"$copy/app/hud.cpp"
 report=$("$here/include_arrows.sh" "$copy")
 status=$?
 
@@ -28,7 +29,8 @@ for expected in \
   "platform/types.h:$(wc -l <"$copy/platform/types.h"): platform/ may not include state/cursor_list.h" \
   "gui/widgets.cpp:$(wc -l <"$copy/gui/widgets.cpp"): only platform/ may include SDL.h" \
   "state/frame_clock.h:$(wc -l <"$copy/state/frame_clock.h"): only platform/ may include png.h" \
-  "5 include(s) against the arrows"; do
+  "app/hud.cpp:$(wc -l <"$copy/app/hud.cpp"): only platform/ may include emscripten.h" \
+  "6 include(s) against the arrows"; do
   if printf '%s\n' "$report" | grep -qxF "$expected"; then pass "reports: $expected"; else fail "reports: $expected"; fi
 done
 

@@ -1,0 +1,68 @@
+// The browser's face names to shipped font files: the names fontconfig gives a Liberation
+// face get it, in bold where asked; every other name DejaVu Sans; and every answer is a
+// file the page ships.
+#include "platform/shipped_fonts.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "platform/font_lookup.h"
+
+namespace tromml::platform {
+namespace {
+
+struct FaceCase {
+  const char* face;
+  const char* file;
+};
+
+TEST(ShippedFonts, FaceNamesGiveTheFileFontconfigWouldPick) {
+  const FaceCase cases[] = {
+      {"Arial", "LiberationSans-Regular.ttf"},
+      {"Arial:bold", "LiberationSans-Bold.ttf"},
+      {"Liberation Sans:bold", "LiberationSans-Bold.ttf"},
+      {"liberation sans", "LiberationSans-Regular.ttf"},
+      {"  Helvetica  ", "LiberationSans-Regular.ttf"},
+      {"Arial:weight=bold", "LiberationSans-Bold.ttf"},
+      {"Arial:style=Bold Italic", "LiberationSans-Bold.ttf"},
+      {"Times New Roman", "LiberationSerif-Regular.ttf"},
+      {"Times New Roman:bold", "LiberationSerif-Bold.ttf"},
+      {"Courier New", "LiberationMono-Regular.ttf"},
+      {"Courier:bold", "LiberationMono-Bold.ttf"},
+      {"Verdana", "DejaVuSans.ttf"},
+      {"Verdana:bold", "DejaVuSans-Bold.ttf"},
+      {"", "DejaVuSans.ttf"},
+      {":bold", "DejaVuSans-Bold.ttf"},
+      {"Arialbold", "DejaVuSans.ttf"},  // "bold" in the family name is part of the name
+      {"../../etc/passwd", "DejaVuSans.ttf"},
+  };
+  for (const FaceCase& c : cases) {
+    EXPECT_EQ(shippedFontFor(c.face), c.file) << c.face;
+  }
+}
+
+// The page's answer is the desktop's: the same file as fontconfig finds on this machine.
+TEST(ShippedFonts, TheDesktopFindsTheSameFiles) {
+  FontLookup desktop;
+  ASSERT_TRUE(desktop.init());
+  for (const char* face : {"Arial", "Arial:bold", "Liberation Sans:bold", "Times New Roman", "Times New Roman:bold",
+                           "Courier New", "Courier New:bold", "Verdana", "No Such Face", "No Such Face:bold"}) {
+    FontFile found;
+    ASSERT_TRUE(desktop.find(face, found)) << face;
+    EXPECT_EQ(std::filesystem::path(found.path).filename().string(), shippedFontFor(face)) << face;
+  }
+}
+
+TEST(ShippedFonts, EveryAnswerIsAShippedFile) {
+  const auto files = shippedFontFiles();
+  for (const char* face : {"Arial", "Arial:bold", "Times", "Times:bold", "Cousine", "Cousine:bold", "x", "x:bold"}) {
+    const std::string file = shippedFontFor(face);
+    EXPECT_NE(std::find(files.begin(), files.end(), file), files.end()) << face << " -> " << file;
+  }
+}
+
+}  // namespace
+}  // namespace tromml::platform
