@@ -3,6 +3,11 @@ BUILD_DIR   ?= build
 RELEASE_DIR := $(BUILD_DIR)/release
 ASAN_DIR    := $(BUILD_DIR)/asan
 FUZZ_DIR    := $(BUILD_DIR)/fuzz
+WEB_DIR     := $(BUILD_DIR)/web
+WEB_DEPS    := $(BUILD_DIR)/web-deps
+WEB_BUILD   := $(BUILD_DIR)/web-build
+# emscripten as `make web` runs it: its writable cache, and acorn where Debian keeps it.
+WEB_ENV     := EM_CACHE=$(CURDIR)/$(WEB_DEPS)/emcache EM_FROZEN_CACHE=0 NODE_PATH=/usr/share/nodejs
 FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
 CMAKE_GEN   := -G Ninja
@@ -11,7 +16,8 @@ SANITIZER_ENV := ASAN_OPTIONS=max_allocation_size_mb=512:detect_leaks=1:abort_on
                  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
                  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
-.PHONY: all deps build play package test test-plain test-asan test-fuzz fuzz fuzz-build bench clean screenshots
+.PHONY: all deps build play package test test-plain test-asan test-fuzz test-web fuzz fuzz-build bench clean screenshots \
+        web web-toolchain
 
 all: build
 
@@ -41,6 +47,25 @@ test-asan:
 	cmake -S . -B $(ASAN_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DTROMML_SANITIZE=ON -DTROMML_BUILD_BENCH=OFF
 	cmake --build $(ASAN_DIR) -j$(JOBS)
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_DIR) --output-on-failure -j$(JOBS)
+
+# The game as a web page in $(WEB_DIR): index.html and what it loads. The libraries are
+# built for the web once, into $(WEB_DEPS); the runtime folder comes from the desktop build.
+web-toolchain:
+	@./scripts/install-web-deps.sh
+
+web: deps web-toolchain
+	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(RELEASE_DIR) -j$(JOBS) --target default_art campaign tromml
+	JOBS=$(JOBS) ./scripts/web-deps.sh $(WEB_DEPS)
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) $(CMAKE_GEN) \
+	  -DCMAKE_BUILD_TYPE=Release -DTROMML_WEB_DEPS=$(CURDIR)/$(WEB_DEPS) \
+	  -DTROMML_WEB_RUNTIME=$(CURDIR)/$(RELEASE_DIR)/runtime -DTROMML_WEB_OUTPUT=$(CURDIR)/$(WEB_DIR)
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
+
+# The page in headless chromium (tests/web): menu, a game, sound, replays both ways.
+test-web: web
+	cmake --build $(RELEASE_DIR) -j$(JOBS) --target web_recording
+	./tests/web/run_web_test.sh $(WEB_DIR) $(RELEASE_DIR)
 
 # The readers' fuzzers (fuzz/): a clang build of their own.
 fuzz-build:

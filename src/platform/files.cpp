@@ -11,8 +11,8 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 
 #include "platform/file_names.h"
@@ -274,7 +274,12 @@ std::int32_t FileTable::readInt32(FileHandle handle) {
 
 float FileTable::readFloat(FileHandle handle) {
   OpenFile* file = find(handle);
-  return file == nullptr ? 0.0f : std::bit_cast<float>(file->takeWord());
+  if (file == nullptr) return 0.0f;
+  // The word's bits as a float (std::bit_cast is missing from the browser build's library).
+  const std::uint32_t bits = file->takeWord();
+  float value = 0.0f;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
 }
 
 std::uint8_t FileTable::readByte(FileHandle handle) {

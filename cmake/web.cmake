@@ -1,0 +1,64 @@
+# The browser build: the same game compiled by emscripten against the libraries that
+# scripts/web-deps.sh built for the web into TROMML_WEB_DEPS, with the page (web/) and the
+# runtime folder of a desktop build (TROMML_WEB_RUNTIME) preloaded into the page's file
+# system. `make web` configures it with emcmake and puts the page into TROMML_WEB_OUTPUT.
+set(TROMML_WEB_DEPS "" CACHE PATH "The web libraries' folder made by scripts/web-deps.sh")
+set(TROMML_WEB_RUNTIME "" CACHE PATH "The runtime folder of a desktop build (gui.style, data/)")
+set(TROMML_WEB_OUTPUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Where the page and its files go")
+foreach(required TROMML_WEB_DEPS TROMML_WEB_RUNTIME)
+  if(NOT IS_DIRECTORY "${${required}}")
+    message(FATAL_ERROR "${required} must name a folder (it is \"${${required}}\")")
+  endif()
+endforeach()
+
+set(web_prefix "${TROMML_WEB_DEPS}/prefix")
+add_library(tromml_web_libs INTERFACE)
+target_include_directories(tromml_web_libs SYSTEM INTERFACE ${web_prefix}/include ${web_prefix}/include/SDL2
+  ${web_prefix}/include/freetype2)
+# In the order the linker needs them: each before the ones it uses.
+foreach(lib SDL2_mixer SDL2_ttf freetype SDL2 tiff jpeg png16 z)
+  target_link_libraries(tromml_web_libs INTERFACE ${web_prefix}/lib/lib${lib}.a)
+endforeach()
+set(TROMML_PLATFORM_LIBS tromml_web_libs)
+
+add_subdirectory(src)
+
+# The fonts the page ships (platform/shipped_fonts.cpp names them), from Debian's packages.
+set(web_fonts
+  /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf
+  /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf
+  /usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf
+  /usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf
+  /usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf
+  /usr/share/fonts/truetype/liberation/LiberationMono-Bold.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+  /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(web_font_dir ${CMAKE_BINARY_DIR}/fonts)
+file(MAKE_DIRECTORY ${web_font_dir})
+file(COPY ${web_fonts} DESTINATION ${web_font_dir})
+
+file(WRITE ${CMAKE_BINARY_DIR}/sdl_js_functions.rsp "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall,$Browser\n")
+file(GLOB_RECURSE web_runtime_files CONFIGURE_DEPENDS ${TROMML_WEB_RUNTIME}/*)
+add_executable(tromml_web src/app/main_web.cpp)
+target_link_libraries(tromml_web PRIVATE tromml_app)
+set_target_properties(tromml_web PROPERTIES OUTPUT_NAME tromml SUFFIX ".js"
+  RUNTIME_OUTPUT_DIRECTORY ${TROMML_WEB_OUTPUT}
+  LINK_DEPENDS "${web_runtime_files}")
+target_link_options(tromml_web PRIVATE
+  -sUSE_SDL=0  # SDL2 is ours, not emscripten's built-in SDL
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
+  -sENVIRONMENT=web -sEXIT_RUNTIME=0
+  -sEXPORTED_FUNCTIONS=_main,_tromml_replay
+  # What SDL's browser code calls from its JavaScript (the audio's resumption after the
+  # first click or key and its callback, the canvas' context), named in a file because
+  # the names begin with "$".
+  @${CMAKE_BINARY_DIR}/sdl_js_functions.rsp
+  -sEXPORTED_RUNTIME_METHODS=FS,ENV,ccall,UTF8ToString
+  "SHELL:--preload-file ${TROMML_WEB_RUNTIME}@/game"
+  "SHELL:--preload-file ${web_font_dir}@/fonts")
+
+# The page around the game: its HTML, script and style.
+foreach(page_file index.html page.js page.css)
+  configure_file(${PROJECT_SOURCE_DIR}/web/${page_file} ${TROMML_WEB_OUTPUT}/${page_file} COPYONLY)
+endforeach()

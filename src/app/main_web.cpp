@@ -1,0 +1,64 @@
+// Tromml in a browser page: the program entry of the web build. Plays one game from the
+// data folder the page preloaded, recording it, and tells the page when it ended and where
+// the recording is; the page can then offer it for saving. tromml_replay, which the page
+// calls with a recording it was given, replays it on the headless device and hands the page
+// the end state the desktop's --replay prints (or why the recording was refused).
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+#include "app/game_driver.h"
+#include "app/replay.h"
+#include "platform/device/headless_device.h"
+#include "platform/device/recording_device.h"
+#include "platform/device/sdl_device.h"
+#include "platform/web/page_device.h"
+#include "platform/web/page_messages.h"
+
+namespace {
+
+// Where the page preloads the runtime folder, and where the played game's recording goes.
+constexpr const char* kDataFolder = "/game";
+constexpr const char* kRecordingFolder = "/recordings";
+constexpr const char* kRecordingFile = "/recordings/played.trr";
+
+}  // namespace
+
+// The page's request to replay the recording at path (a file it wrote into the page's file
+// system); the result reaches the page through tellPageReplayDone.
+extern "C" int tromml_replay(const char* path) {
+  std::ostringstream summary;
+  std::ostringstream errors;
+  tromml::platform::HeadlessDevice headless;
+  const int exitCode = tromml::app::runReplay(headless, path != nullptr ? path : "", summary, errors);
+  tromml::platform::tellPageReplayDone(exitCode, summary.str(), errors.str());
+  return exitCode;
+}
+
+int main() {
+  std::error_code failed;
+  std::filesystem::current_path(kDataFolder, failed);
+  if (failed) {
+    tromml::platform::tellPageGameEnded(1, "");
+    return 1;
+  }
+  std::filesystem::create_directories(kRecordingFolder, failed);
+
+  // The page is the window: the canvas is the frame's size and the page scales it.
+  tromml::platform::SdlDevice screen(tromml::platform::DisplaySettings{false, 1});
+  tromml::platform::PageDevice page(screen);
+  auto recorder = std::make_unique<tromml::platform::RecordingDevice>(page, kRecordingFile);
+  tromml::platform::Device* device = recorder->ok() ? static_cast<tromml::platform::Device*>(recorder.get()) : &page;
+
+  int exitCode = 0;
+  {
+    tromml::platform::Platform platform(*device);
+    tromml::GameState state;
+    exitCode = tromml::app::runGame(state, platform);
+  }
+  const bool recorded = recorder->ok() && exitCode == tromml::app::kExitOk && recorder->finish();
+  tromml::platform::tellPageGameEnded(exitCode, recorded ? kRecordingFile : "");
+  return exitCode;
+}

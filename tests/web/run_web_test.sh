@@ -1,0 +1,99 @@
+#!/bin/sh
+# The web page in headless chromium against a server on 127.0.0.1 that this script starts
+# and stops (page_test.js does the checking), and the recordings compared both ways:
+# one made on the desktop replays in the page to the end state the desktop prints, and
+# the one played in the page replays on the desktop to the end state the page printed.
+#
+#   run_web_test.sh WEB_DIR RELEASE_DIR
+#
+# WEB_DIR is the page `make web` built; RELEASE_DIR the desktop build (tromml, its runtime
+# folder and tests/web_recording). puppeteer-core is installed from package-lock.json into
+# RELEASE_DIR/../web-test once. Exit code 0 when every check passed.
+set -eu
+
+here=$(cd "$(dirname "$0")" && pwd)
+web_dir=$(cd "$1" && pwd)
+release_dir=$(cd "$2" && pwd)
+modules_dir=$(dirname "$release_dir")/web-test
+start=$(date +%s)
+
+for tool in node npm python3 chromium; do
+  command -v "$tool" >/dev/null || { echo "run_web_test: $tool is missing (make web-toolchain)"; exit 1; }
+done
+[ -f "$web_dir/index.html" ] && [ -f "$web_dir/tromml.wasm" ] || { echo "run_web_test: no page in $web_dir"; exit 1; }
+
+# The driver, from the lock file; again only when the lock file changed.
+mkdir -p "$modules_dir"
+if ! cmp -s "$here/package-lock.json" "$modules_dir/package-lock.json" || [ ! -d "$modules_dir/node_modules" ]; then
+  cp "$here/package.json" "$here/package-lock.json" "$modules_dir/"
+  (cd "$modules_dir" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error)
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tromml-web-XXXXXX")
+server_pid=""
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT INT TERM
+
+# The desktop's side: its first menu frame, a recording along level 1's route, and the end
+# state the desktop's --replay prints for it (timed, for the page's figure).
+cp -R "$release_dir/runtime" "$work/desktop-data"
+(cd "$work/desktop-data" && "$release_dir/tests/web_recording" "$work/desktop.rec" "$work/menu.ppm" >"$work/recorded-end.txt")
+cp -R "$release_dir/runtime" "$work/replay-data"
+best_ms=""
+for _ in 1 2 3; do
+  replay_start=$(date +%s%N)
+  "$release_dir/tromml" --data "$work/replay-data" --replay "$work/desktop.rec" >"$work/desktop-end.txt"
+  replay_ms=$((($(date +%s%N) - replay_start) / 1000000))
+  if [ -z "$best_ms" ] || [ "$replay_ms" -lt "$best_ms" ]; then best_ms=$replay_ms; fi
+done
+if ! cmp -s "$work/recorded-end.txt" "$work/desktop-end.txt"; then
+  echo "FAIL the desktop's replay ends where its recording did"
+  diff "$work/recorded-end.txt" "$work/desktop-end.txt" || true
+  exit 1
+fi
+frames=$(awk '/^frames:/ { print $2 }' "$work/desktop-end.txt")
+echo "FIGURE desktop replay of $frames frames (whole process, best of 3): $best_ms ms"
+
+# The whole download as a web server would send it, compressed.
+raw=0
+compressed=0
+for file in "$web_dir"/*; do
+  [ -f "$file" ] || continue
+  raw=$((raw + $(wc -c <"$file")))
+  compressed=$((compressed + $(gzip -9c "$file" | wc -c)))
+done
+echo "FIGURE the page's files: $raw bytes, $compressed bytes compressed with gzip -9"
+
+# A server for the page alone, on a free port of 127.0.0.1.
+port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+python3 -m http.server --bind 127.0.0.1 --directory "$web_dir" "$port" >"$work/server.log" 2>&1 &
+server_pid=$!
+for _ in $(seq 1 100); do
+  python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/index.html')" 2>/dev/null && break
+  sleep 0.1
+done
+
+status=0
+node "$here/page_test.js" "http://127.0.0.1:$port/index.html" "$modules_dir" "$work" || status=1
+
+# The page's recording on the desktop.
+if [ -f "$work/page.rec" ]; then
+  cp -R "$release_dir/runtime" "$work/page-data"
+  if "$release_dir/tromml" --data "$work/page-data" --replay "$work/page.rec" >"$work/page-on-desktop.txt" &&
+    cmp -s "$work/page-on-desktop.txt" "$work/page-replay.txt"; then
+    echo "PASS the game played in the page replays on the desktop to the page's end state"
+  else
+    echo "FAIL the game played in the page replays on the desktop to the page's end state"
+    diff "$work/page-replay.txt" "$work/page-on-desktop.txt" || true
+    status=1
+  fi
+else
+  echo "FAIL the page gave no recording of its game"
+  status=1
+fi
+
+echo "web page check: $(($(date +%s) - start)) s"
+exit $status

@@ -1,0 +1,241 @@
+// The page around the game: loads the game's script (tromml.js, made by emscripten, with
+// its WebAssembly and preloaded data), fits the 1024 x 768 picture into the window with its
+// aspect kept, switches to full screen on a click or Alt+Enter, starts the sound on the first
+// click or key (browsers keep it silent until then), shows startup errors on the page, and
+// replays a recording the player gives it or saves the recording of the game just played.
+// window.tromml holds what the page's checks read (frames, sounds, the last replay).
+'use strict';
+
+(function () {
+  const FRAME_WIDTH = 1024;
+  const FRAME_HEIGHT = 768;
+  // The game refuses a recording larger than this without reading it (app/replay.cpp); the
+  // page refuses it before copying it into memory.
+  const MAX_RECORDING_BYTES = 256 * 1024 * 1024;
+  const LOADED_RECORDING = '/tmp/loaded.rec';
+
+  const stage = document.getElementById('stage');
+  const canvas = document.getElementById('canvas');
+  const message = document.getElementById('message');
+  const replayBox = document.getElementById('replay');
+  const loadInput = document.getElementById('load-recording');
+  const saveButton = document.getElementById('save-recording');
+  const fullScreenButton = document.getElementById('fullscreen');
+
+  const state = {
+    running: false,
+    firstFrameMs: null, // performance.now() when the first frame was presented
+    framesPresented: 0,
+    soundsStarted: 0,
+    audibleBuffers: 0,
+    gameEnded: null, // {exitCode, recording}
+    replay: null, // {exitCode, summary, errors, ms}
+    errors: [],
+    stderr: [],
+  };
+  window.tromml = state;
+
+  function showMessage(text, isError) {
+    message.textContent = text;
+    message.classList.toggle('error', Boolean(isError));
+    message.hidden = false;
+  }
+
+  function fail(text) {
+    state.errors.push(text);
+    showMessage('Tromml cannot run here:\n' + text, true);
+  }
+
+  function showReplay(text, isError) {
+    replayBox.textContent = text;
+    replayBox.classList.toggle('error', Boolean(isError));
+    replayBox.hidden = false;
+  }
+
+  // The largest picture of the frame's aspect that fits the stage; pixels stay square
+  // and sharp (page.css), so a scale of 1.5 shows every pixel as a block of its own.
+  function fit() {
+    const scale = Math.min(stage.clientWidth / FRAME_WIDTH, stage.clientHeight / FRAME_HEIGHT);
+    canvas.style.width = Math.max(1, Math.floor(FRAME_WIDTH * scale)) + 'px';
+    canvas.style.height = Math.max(1, Math.floor(FRAME_HEIGHT * scale)) + 'px';
+  }
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
+  fit();
+
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (stage.requestFullscreen) {
+      stage.requestFullscreen().catch((error) => showReplay('Full screen was refused: ' + error.message, true));
+    }
+    canvas.focus();
+  }
+  fullScreenButton.addEventListener('click', toggleFullScreen);
+  // Alt+Enter is the page's: taken before the game's own handlers see it.
+  window.addEventListener(
+    'keydown',
+    (event) => {
+      if (event.key === 'Enter' && event.altKey) {
+        event.preventDefault();
+        event.stopImmediatePropagation();
+        if (!event.repeat) toggleFullScreen();
+      }
+    },
+    true,
+  );
+
+  // SDL's audio, once it is there (SDL keeps it in Module.SDL2).
+  function sdlAudio() {
+    return window.Module && Module.SDL2 ? Module.SDL2 : {};
+  }
+
+  // Browsers start sound only after the player did something on the page; SDL resumes its
+  // audio then too, this makes sure of it.
+  function startSound() {
+    const context = sdlAudio().audioContext;
+    if (context && context.state === 'suspended') context.resume().catch(() => {});
+  }
+  for (const kind of ['pointerdown', 'keydown']) window.addEventListener(kind, startSound, true);
+
+  // Counts the audio buffers that carry sound, once SDL's audio node is there.
+  function watchAudio() {
+    const audio = sdlAudio().audio;
+    const node = audio && audio.scriptProcessorNode;
+    if (!node || !node.onaudioprocess) {
+      if (state.running) setTimeout(watchAudio, 100);
+      return;
+    }
+    const fill = node.onaudioprocess;
+    node.onaudioprocess = function (event) {
+      fill.call(this, event);
+      const samples = event.outputBuffer.getChannelData(0);
+      for (let i = 0; i < samples.length; ++i) {
+        if (samples[i] !== 0) {
+          state.audibleBuffers += 1;
+          break;
+        }
+      }
+    };
+  }
+
+  function saveRecording() {
+    if (!state.gameEnded || !state.gameEnded.recording) return;
+    const bytes = FS.readFile(state.gameEnded.recording);
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+    link.download = 'tromml-game.rec';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+  saveButton.addEventListener('click', saveRecording);
+
+  // Replays the given recording bytes in the game and shows what the replay printed.
+  function replayBytes(name, bytes) {
+    if (!state.running) {
+      showReplay('The game is not loaded yet; try again in a moment.', true);
+      return;
+    }
+    FS.writeFile(LOADED_RECORDING, bytes);
+    showReplay('Replaying ' + name + '…', false);
+    // A moment for the page to show the note before the replay takes the page's time.
+    setTimeout(() => {
+      const started = performance.now();
+      Module.ccall('tromml_replay', 'number', ['string'], [LOADED_RECORDING]);
+      if (state.replay) state.replay.ms = performance.now() - started;
+      try {
+        FS.unlink(LOADED_RECORDING);
+      } catch (error) {
+        // already gone
+      }
+    }, 20);
+  }
+  window.trommlReplayBytes = replayBytes; // for the page's checks, which hand bytes over
+
+  loadInput.addEventListener('change', () => {
+    const file = loadInput.files && loadInput.files[0];
+    loadInput.value = '';
+    canvas.focus();
+    if (!file) return;
+    if (file.size > MAX_RECORDING_BYTES) {
+      showReplay(
+        file.name + ': ' + file.size + ' bytes, more than the ' + (MAX_RECORDING_BYTES >> 20) +
+          ' MiB a recording may have; not replayed',
+        true,
+      );
+      return;
+    }
+    file.arrayBuffer().then(
+      (buffer) => replayBytes(file.name, new Uint8Array(buffer)),
+      (error) => showReplay(file.name + ': cannot be read: ' + error.message, true),
+    );
+  });
+
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    fail('this browser has no WebAssembly, which the game needs.');
+    return;
+  }
+  window.addEventListener('error', (event) => fail(event.message || String(event.error)));
+  window.addEventListener('unhandledrejection', (event) => fail(String(event.reason && (event.reason.message || event.reason))));
+
+  window.Module = {
+    canvas: canvas,
+    preRun: [
+      () => {
+        // The SDL device asks for a named display; the page's is SDL's browser driver,
+        // drawn in software into the canvas, which the page scales.
+        ENV.SDL_VIDEODRIVER = 'emscripten';
+        ENV.SDL_RENDER_DRIVER = 'software';
+      },
+    ],
+    print: (text) => console.log(text),
+    printErr: (text) => {
+      console.warn(text);
+      state.stderr.push(text);
+      if (state.stderr.length > 50) state.stderr.shift();
+    },
+    setStatus: (text) => {
+      if (text && !state.running) showMessage(text, false);
+    },
+    onRuntimeInitialized: () => {
+      state.running = true;
+      message.hidden = true;
+      fit();
+      canvas.focus();
+      watchAudio();
+    },
+    onAbort: (what) => fail('the game stopped: ' + what),
+    onFramePresented: () => {
+      state.framesPresented += 1;
+      if (state.firstFrameMs === null) state.firstFrameMs = performance.now();
+    },
+    onSoundStarted: () => {
+      state.soundsStarted += 1;
+    },
+    onGameEnded: (exitCode, recording) => {
+      state.gameEnded = { exitCode: exitCode, recording: recording };
+      if (recording) {
+        saveButton.disabled = false;
+        saveButton.title = '';
+      }
+      if (exitCode === 0) {
+        showMessage('The game has ended. Reload the page to play again.', false);
+      } else {
+        const said = state.stderr.length ? '\n' + state.stderr.join('\n') : '';
+        showMessage('The game stopped with exit code ' + exitCode + '.' + said, true);
+      }
+    },
+    onReplayDone: (exitCode, summary, errors) => {
+      state.replay = { exitCode: exitCode, summary: summary, errors: errors, ms: null };
+      const text = (summary || '') + (errors ? (summary ? '\n' : '') + errors : '');
+      showReplay(exitCode === 0 ? text : 'The recording was refused:\n' + text, exitCode !== 0);
+    },
+  };
+
+  const script = document.createElement('script');
+  script.src = 'tromml.js';
+  script.onerror = () => fail('tromml.js could not be loaded.');
+  document.body.appendChild(script);
+})();
