@@ -15,16 +15,14 @@
 
 namespace tromml::tools {
 
-inline constexpr int kCellSize = 32;
-inline constexpr int kColumnsPerScreen = 32;
-inline constexpr int kRowsPerScreen = 24;
-// Screens a map may hold; objects on farther screens are written as object lines.
-inline constexpr int kMaxMapScreens = 256;
-// The cell the player starts in, on screen 0.
-inline constexpr int kStartColumn = static_cast<int>(game::kStartX) / kCellSize;
-inline constexpr int kStartRow = static_cast<int>(game::kStartY) / kCellSize;
-static_assert(kStartColumn * kCellSize == game::kStartX && kStartRow * kCellSize == game::kStartY,
-              "the player starts on a whole cell");
+// The grid; a map holds up to kMaxMapScreens screens, objects on farther screens are
+// written as object lines.
+using game::kCellSize;
+using game::kColumnsPerScreen;
+using game::kMaxMapScreens;
+using game::kRowsPerScreen;
+using game::kStartColumn;
+using game::kStartRow;
 
 // Object kinds, as the level file stores them.
 using game::kCoin;
@@ -55,13 +53,7 @@ inline constexpr MapKind kMapKinds[] = {
 };
 
 // One placed object: what the game reads of a level record.
-struct MapObject {
-  std::int32_t kind = 0;
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  std::int32_t screen = 0;
-  bool operator==(const MapObject&) const = default;
-};
+using MapObject = game::PlacedObject;
 
 struct LevelMap {
   std::string desc;               // the level list's description ("Title\nmore")

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
+#include "game/level_check.h"
 #include "platform/code_page.h"
 #include "tools/level_binary.h"
-#include "tools/level_check.h"
 #include "tools/level_map.h"
 
 namespace {
@@ -57,7 +57,9 @@ std::optional<LevelMap> loadMap(const std::string& path) {
 
 // Prints the map's problems; true when it has none.
 bool checkMap(const std::string& path, const LevelMap& map) {
-  const std::vector<std::string> problems = checkLevel(mapObjects(map), map.screens);
+  const std::vector<MapObject> objects = mapObjects(map);
+  const std::vector<std::string> problems =
+      tromml::game::describeProblems(objects, tromml::game::checkLevel(objects, map.screens));
   for (const std::string& problem : problems) std::cerr << path << ": " << problem << "\n";
   return problems.empty();
 }
@@ -85,7 +87,7 @@ int check(const std::vector<std::string>& mapPaths) {
 int route(const std::string& mapPath) {
   const std::optional<LevelMap> map = loadMap(mapPath);
   if (!map || !checkMap(mapPath, *map)) return 1;
-  std::cout << findRoute(mapObjects(*map), map->screens).value_or("") << "\n";
+  std::cout << tromml::game::findRoute(mapObjects(*map), map->screens).value_or("") << "\n";
   return 0;
 }
 

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <string>
 
+#include "game/level_check.h"
 #include "platform/types.h"
-#include "tools/level_check.h"
 #include "tools/level_map.h"
 
 namespace tromml::testing {
@@ -20,7 +20,7 @@ inline std::string routeOf(const std::string& mapName) {
   tools::LevelMap map;
   std::string error;
   if (!tools::parseMap(text, map, error)) return "";
-  return tools::findRoute(tools::mapObjects(map), map.screens).value_or("");
+  return game::findRoute(tools::mapObjects(map), map.screens).value_or("");
 }
 
 inline int keyOfRouteLetter(char letter) {

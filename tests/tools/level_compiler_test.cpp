@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "app/game_state.h"
+#include "game/level_check.h"
 #include "game/level_file.h"
 #include "platform/device/headless_device.h"
 #include "platform/platform.h"
 #include "tools/level_binary.h"
-#include "tools/level_check.h"
 #include "tools/level_map.h"
 
 namespace tromml::tools {
@@ -45,7 +45,10 @@ void wall(LevelMap& map, int screen, int column, const std::vector<int>& gaps = 
   }
 }
 
-std::vector<std::string> check(const LevelMap& map) { return checkLevel(mapObjects(map), map.screens); }
+std::vector<std::string> check(const LevelMap& map) {
+  const std::vector<MapObject> objects = mapObjects(map);
+  return game::describeProblems(objects, game::checkLevel(objects, map.screens));
+}
 
 LevelMap twoScreenSample() {
   LevelMap map = emptyMap(2);
@@ -183,7 +186,7 @@ TEST(LevelCheck, AWalledInCoinIsRefused) {
   const std::vector<std::string> problems = check(map);
   ASSERT_EQ(problems.size(), 1u);
   EXPECT_NE(problems[0].find("x 640, y 320"), std::string::npos) << problems[0];
-  EXPECT_FALSE(findRoute(mapObjects(map), map.screens).has_value());
+  EXPECT_FALSE(game::findRoute(mapObjects(map), map.screens).has_value());
 }
 
 TEST(LevelCheck, TheStartCellMustBeFree) {
@@ -288,7 +291,7 @@ TEST(LevelRoute, CollectsEveryCoinWithoutTouchingGround) {
     put(map, screen, column, row, kCoinCell);
   }
   ASSERT_TRUE(check(map).empty());
-  const std::optional<std::string> route = findRoute(mapObjects(map), map.screens);
+  const std::optional<std::string> route = game::findRoute(mapObjects(map), map.screens);
   ASSERT_TRUE(route.has_value());
   EXPECT_EQ(route->find_first_not_of("RLUD"), std::string::npos);
   EXPECT_EQ(playRoute(mapObjects(map), *route), 0) << *route;

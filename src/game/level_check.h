@@ -1,4 +1,4 @@
-// The level checker of the compiler: can the player collect every coin of a level?
+// The reachability check: can the player collect every coin of a level?
 //
 // The player stands on whole cells and takes one-cell steps up, down, left or right,
 // never stopping but free to turn at every cell; it dies on touching a ground tile.
@@ -18,28 +18,42 @@
 // collected in the cell that holds its centre. On the grid both are simply the object's
 // own cell.
 //
-// Used by tools/levelc.cpp (check, route, and compile, which refuses a failing map).
+// Used by the level compiler (tools/levelc.cpp: check, route, and compile, which refuses a
+// failing map) and by the level editor, whose status line shows the verdict.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "tools/level_map.h"
+#include "game/level_format.h"
 
-namespace tromml::tools {
+namespace tromml::game {
 
-// Problems that keep the level from being completed: a start cell with ground on it, and
-// every coin that cannot be reached. Empty when the level passes.
-std::vector<std::string> checkLevel(const std::vector<MapObject>& objects, int screens);
+struct LevelVerdict {
+  bool startOnGround = false;                 // the player dies at once (then no coin counts as reached)
+  std::vector<std::size_t> unreachableCoins;  // positions in the objects checked, ascending
+  bool noCoins = false;                       // the level is finished the moment it starts
+  bool winnable() const { return !startOnGround && unreachableCoins.empty() && !noCoins; }
+};
+
+// Checks the objects on the first `screens` screens (1 to kMaxMapScreens).
+LevelVerdict checkLevel(std::span<const PlacedObject> objects, int screens);
+
+// The verdict's problems in words, one line each: the start on ground, and every
+// unreachable coin with its position. A level without coins has none: the compiler
+// accepts it (the game finishes it at once), the editor says so on its own.
+std::vector<std::string> describeProblems(std::span<const PlacedObject> objects, const LevelVerdict& verdict);
 
 // A route that collects every coin from the start cell without touching ground: one
 // letter per step, R right, L left, U up, D down (a crossing to the next screen is one
-// step). Nothing when the level fails its check.
-std::optional<std::string> findRoute(const std::vector<MapObject>& objects, int screens);
+// step). Nothing when a coin cannot be reached or the start is on ground.
+std::optional<std::string> findRoute(std::span<const PlacedObject> objects, int screens);
 
 // The number of screens the checker gives a decoded level: up to its last screen that
 // holds an object, at least 1 and at most kMaxMapScreens.
-int screensOf(const std::vector<MapObject>& objects);
+int screensOf(std::span<const PlacedObject> objects);
 
-}  // namespace tromml::tools
+}  // namespace tromml::game

@@ -1,11 +1,11 @@
-#include "tools/level_check.h"
+#include "game/level_check.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
 
-namespace tromml::tools {
+namespace tromml::game {
 
 namespace {
 
@@ -28,10 +28,10 @@ struct Step {
 // What every cell of the map's screens holds for the player: death, and which coins.
 class Field {
  public:
-  Field(const std::vector<MapObject>& objects, int screens)
+  Field(std::span<const PlacedObject> objects, int screens)
       : screens_(std::clamp(screens, 1, kMaxMapScreens)),
         deadly_(static_cast<std::size_t>(screens_ * kCellColumns * kRowsPerScreen), false) {
-    for (const MapObject& object : objects) {
+    for (const PlacedObject& object : objects) {
       if (object.kind == kGround) markGround(object);
       if (object.kind == kCoin) coinCells_.push_back(centreCell(object));
     }
@@ -67,7 +67,7 @@ class Field {
     return found;
   }
 
-  static std::string describe(const MapObject& coin) {
+  static std::string describe(const PlacedObject& coin) {
     return "coin at x " + std::to_string(coin.x) + ", y " + std::to_string(coin.y) + " on screen " +
            std::to_string(coin.screen) + " (column " + std::to_string(floorDiv(coin.x, kCellSize)) + ", row " +
            std::to_string(floorDiv(coin.y, kCellSize)) + ")";
@@ -76,7 +76,7 @@ class Field {
  private:
   static int cellId(int screen, int column, int row) { return (screen * kCellColumns + column) * kRowsPerScreen + row; }
 
-  void markGround(const MapObject& ground) {
+  void markGround(const PlacedObject& ground) {
     if (ground.screen < 0 || ground.screen >= screens_) return;
     const std::int64_t firstColumn = std::max<std::int64_t>(floorDiv(ground.x, kCellSize), 0);
     const std::int64_t lastColumn =
@@ -92,7 +92,7 @@ class Field {
     }
   }
 
-  int centreCell(const MapObject& coin) const {
+  int centreCell(const PlacedObject& coin) const {
     const std::int64_t column = floorDiv(std::int64_t{coin.x} + kCellSize / 2, kCellSize);
     const std::int64_t row = floorDiv(std::int64_t{coin.y} + kCellSize / 2, kCellSize);
     if (coin.screen < 0 || coin.screen >= screens_ || column < 0 || column >= kCellColumns || row < 0 ||
@@ -156,34 +156,46 @@ struct Search {
 
 }  // namespace
 
-int screensOf(const std::vector<MapObject>& objects) {
+int screensOf(std::span<const PlacedObject> objects) {
   int screens = 1;
-  for (const MapObject& object : objects) {
+  for (const PlacedObject& object : objects) {
     if (object.screen >= 0 && object.screen < kMaxMapScreens) screens = std::max(screens, object.screen + 1);
   }
   return screens;
 }
 
-std::vector<std::string> checkLevel(const std::vector<MapObject>& objects, int screens) {
+LevelVerdict checkLevel(std::span<const PlacedObject> objects, int screens) {
+  LevelVerdict verdict;
   const Field field(objects, screens);
-  if (field.deadly(field.start())) {
+  verdict.noCoins = field.coinCells().empty();
+  verdict.startOnGround = field.deadly(field.start());
+  const std::optional<Search> search =
+      verdict.startOnGround ? std::nullopt : std::optional<Search>(std::in_place, field, field.start(), nullptr);
+  std::size_t coin = 0;
+  for (std::size_t position = 0; position < objects.size(); ++position) {
+    if (objects[position].kind != kCoin) continue;
+    const int cell = field.coinCells()[coin++];
+    if (!search || cell == kNoCell || !search->touched[static_cast<std::size_t>(cell)]) {
+      verdict.unreachableCoins.push_back(position);
+    }
+  }
+  return verdict;
+}
+
+std::vector<std::string> describeProblems(std::span<const PlacedObject> objects, const LevelVerdict& verdict) {
+  if (verdict.startOnGround) {
     return {"the start cell (screen 0, column 3, row 7) touches ground: the player dies at once"};
   }
-  const Search search(field, field.start(), nullptr);
   std::vector<std::string> problems;
-  std::size_t coin = 0;
-  for (const MapObject& object : objects) {
-    if (object.kind != kCoin) continue;
-    const int cell = field.coinCells()[coin++];
-    if (cell == kNoCell || !search.touched[static_cast<std::size_t>(cell)]) {
-      problems.push_back(Field::describe(object) + " cannot be reached from the start");
-    }
+  for (const std::size_t position : verdict.unreachableCoins) {
+    problems.push_back(Field::describe(objects[position]) + " cannot be reached from the start");
   }
   return problems;
 }
 
-std::optional<std::string> findRoute(const std::vector<MapObject>& objects, int screens) {
-  if (!checkLevel(objects, screens).empty()) return std::nullopt;
+std::optional<std::string> findRoute(std::span<const PlacedObject> objects, int screens) {
+  const LevelVerdict verdict = checkLevel(objects, screens);
+  if (verdict.startOnGround || !verdict.unreachableCoins.empty()) return std::nullopt;
   const Field field(objects, screens);
 
   // Cells that still hold a coin; the start cell's coins are collected at once.
@@ -221,4 +233,4 @@ std::optional<std::string> findRoute(const std::vector<MapObject>& objects, int 
   return route;
 }
 
-}  // namespace tromml::tools
+}  // namespace tromml::game
