@@ -172,6 +172,11 @@ void levelSeeds() {
   withValues.push_back(0);
   appendLe32(withValues, 3);
   put("level_file", "values_crlf.lvl", withValues);
+  // The editor opens and saves the same files.
+  put("level_editing", "three_objects.lvl",
+      tools::encodeLevel({MapObject{1, 0, 736, 0}, MapObject{2, 64, 700, 0}, MapObject{3, 1100, 736, 1}}));
+  put("level_editing", "values_crlf.lvl", withValues);
+  put("level_editing", "cut_short.lvl", Bytes(withValues.begin(), withValues.end() - 3));
 }
 
 void textSeeds() {

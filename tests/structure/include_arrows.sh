@@ -1,7 +1,7 @@
 #!/bin/sh
 # The arrows between the game's folders, checked on every include line:
 #
-#   app -> game, gui, resources -> state -> platform      (game may also use resources)
+#   app -> editor -> game, gui, resources -> state -> platform      (game may also use resources)
 #
 # A folder includes its own headers and those of the folders below it, never one above or
 # beside it; and only platform/ includes SDL or a picture, font or sound library.
@@ -19,7 +19,8 @@ allowed() {
     resources) echo "resources state platform" ;;
     gui) echo "gui state platform" ;;
     game) echo "game resources state platform" ;;
-    app) echo "app game gui resources state platform" ;;
+    editor) echo "editor game gui resources state platform" ;;
+    app) echo "app editor game gui resources state platform" ;;
   esac
 }
 
@@ -28,7 +29,7 @@ allowed() {
 device_headers='^(SDL|SDL2/|png\.h|pngconf\.h|jpeglib\.h|jerror\.h|tiff|zlib\.h|fontconfig/|alsa/|ft2build\.h|freetype|emscripten)'
 
 failures=0
-for folder in platform state resources gui game app; do
+for folder in platform state resources gui game editor app; do
   [ -d "$src/$folder" ] || { echo "missing folder: $src/$folder"; failures=$((failures + 1)); continue; }
   for file in $(find "$src/$folder" -name '*.h' -o -name '*.cpp' | sort); do
     # "file:line:#include <header>" for every include of the file
@@ -39,7 +40,7 @@ for folder in platform state resources gui game app; do
       case $header in
         */*)
           top=${header%%/*}
-          case " app game gui resources state platform " in
+          case " app editor game gui resources state platform " in
             *" $top "*)
               case " $(allowed "$folder") " in
                 *" $top "*) ;;

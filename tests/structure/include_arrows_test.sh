@@ -19,6 +19,8 @@ printf '#include "state/cursor_list.h"\n' >>"$copy/platform/types.h"
 printf '#  include <SDL.h>\n' >>"$copy/gui/widgets.cpp"
 printf '#include <png.h>\n' >>"$copy/state/frame_clock.h"
 printf '#include <emscripten.h>\n' >>"$copy/app/hud.cpp"
+printf '#include "editor/editor_level.h"\n' >>"$copy/game/level_screen.h"
+printf '#include "app/game_state.h"\n' >>"$copy/editor/editor_level.h"
 report=$("$here/include_arrows.sh" "$copy")
 status=$?
 
@@ -30,7 +32,9 @@ for expected in \
   "gui/widgets.cpp:$(wc -l <"$copy/gui/widgets.cpp"): only platform/ may include SDL.h" \
   "state/frame_clock.h:$(wc -l <"$copy/state/frame_clock.h"): only platform/ may include png.h" \
   "app/hud.cpp:$(wc -l <"$copy/app/hud.cpp"): only platform/ may include emscripten.h" \
-  "6 include(s) against the arrows"; do
+  "game/level_screen.h:$(wc -l <"$copy/game/level_screen.h"): game/ may not include editor/editor_level.h" \
+  "editor/editor_level.h:$(wc -l <"$copy/editor/editor_level.h"): editor/ may not include app/game_state.h" \
+  "8 include(s) against the arrows"; do
   if printf '%s\n' "$report" | grep -qxF "$expected"; then pass "reports: $expected"; else fail "reports: $expected"; fi
 done
 

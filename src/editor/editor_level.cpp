@@ -1,0 +1,241 @@
+#include "editor/editor_level.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "game/level_file.h"
+
+namespace tromml::editor {
+
+namespace {
+
+bool isDrawnKind(std::int32_t kind) { return kind >= game::kGround && kind <= game::kGrassRight; }
+
+bool sitsOnCell(const game::LevelObject& object, Cell cell) {
+  return object.screen == cell.screen && object.x == cell.column * game::kCellSize &&
+         object.y == cell.row * game::kCellSize && isDrawnKind(object.kind);
+}
+
+// The object's picture square (the game's pictures are one cell) holds the point.
+bool covers(const game::LevelObject& object, std::int32_t x, std::int32_t y) {
+  return isDrawnKind(object.kind) && std::int64_t{object.x} <= x && x < std::int64_t{object.x} + game::kCellSize &&
+         std::int64_t{object.y} <= y && y < std::int64_t{object.y} + game::kCellSize;
+}
+
+}  // namespace
+
+std::int32_t kindOfTool(Tool tool) {
+  switch (tool) {
+    case Tool::Ground:
+      return game::kGround;
+    case Tool::Coin:
+      return game::kCoin;
+    case Tool::Grass:
+      return game::kGrass;
+    case Tool::GrassRight:
+      return game::kGrassRight;
+    case Tool::Eraser:
+      return 0;
+  }
+  return 0;
+}
+
+void EditorLevel::open(std::vector<std::uint8_t> bytes) {
+  objects_.clear();
+  game::readLevelSource(std::move(bytes), source_, objects_);
+  std::int32_t highest = 0;
+  for (const game::SourcedObject& sourced : objects_) highest = std::max(highest, sourced.object.objectNumber);
+  nextNumber_ = highest < INT32_MAX ? highest + 1 : highest;
+  undo_.clear();
+  redo_.clear();
+  stroke_.reset();
+  inStroke_ = false;
+  state_ = lastState_ = savedState_ = 0;
+  changed();
+}
+
+std::span<const std::size_t> EditorLevel::objectsOnScreen(std::int32_t screen) {
+  if (indexStale_) rebuildIndex();
+  const auto found = std::lower_bound(indexScreens_.begin(), indexScreens_.end(), screen);
+  if (found == indexScreens_.end() || *found != screen) return {};
+  const auto bucket = static_cast<std::size_t>(found - indexScreens_.begin());
+  return std::span<const std::size_t>(indexPositions_)
+      .subspan(indexStarts_[bucket], indexStarts_[bucket + 1] - indexStarts_[bucket]);
+}
+
+std::int32_t EditorLevel::usedScreens() const {
+  std::int32_t screens = 1;
+  for (const game::SourcedObject& sourced : objects_) {
+    const std::int32_t screen = sourced.object.screen;
+    if (screen >= 0 && screen < game::kMaxMapScreens) screens = std::max(screens, screen + 1);
+  }
+  return screens;
+}
+
+bool EditorLevel::place(Cell cell, std::int32_t kind) {
+  if (kind == 0) return eraseAt(cell, cell.column * game::kCellSize, cell.row * game::kCellSize);
+  const bool ownStep = !inStroke_;
+  if (ownStep) beginStroke();
+  const std::span<const std::size_t> here = objectsOnScreen(cell.screen);
+  std::vector<std::size_t> onCell;
+  for (const std::size_t position : here) {
+    if (sitsOnCell(objects_[position].object, cell)) onCell.push_back(position);
+  }
+  if (onCell.size() == 1 && objects_[onCell.front()].object.kind == kind) {
+    if (ownStep) endStroke();
+    return false;
+  }
+  // From the back, so the positions before stay where they are.
+  for (auto position = onCell.rbegin(); position != onCell.rend(); ++position) eraseAtPosition(*position);
+  game::SourcedObject placed;
+  placed.object.objectNumber = nextNumber_;
+  if (nextNumber_ < INT32_MAX) ++nextNumber_;
+  placed.object.objectText = game::kindText(kind);
+  placed.object.x = cell.column * game::kCellSize;
+  placed.object.y = cell.row * game::kCellSize;
+  placed.object.kind = kind;
+  placed.object.screen = cell.screen;
+  insertAt(objects_.size(), std::move(placed));
+  if (ownStep) endStroke();
+  return true;
+}
+
+bool EditorLevel::eraseAt(Cell cell, std::int32_t x, std::int32_t y) {
+  const std::span<const std::size_t> here = objectsOnScreen(cell.screen);
+  std::vector<std::size_t> doomed;
+  for (const std::size_t position : here) {
+    const game::LevelObject& object = objects_[position].object;
+    if (sitsOnCell(object, cell) || covers(object, x, y)) doomed.push_back(position);
+  }
+  const bool ownStep = !inStroke_;
+  if (ownStep) beginStroke();
+  for (auto position = doomed.rbegin(); position != doomed.rend(); ++position) eraseAtPosition(*position);
+  if (ownStep) endStroke();
+  return !doomed.empty();
+}
+
+void EditorLevel::beginStroke() {
+  inStroke_ = true;
+  stroke_.reset();
+}
+
+void EditorLevel::endStroke() {
+  inStroke_ = false;
+  if (!stroke_) return;
+  undo_.push_back(std::move(*stroke_));
+  stroke_.reset();
+}
+
+void EditorLevel::insertAt(std::size_t position, game::SourcedObject object) {
+  Change change{true, position, std::move(object)};
+  apply(change, true);
+  record(std::move(change));
+}
+
+void EditorLevel::eraseAtPosition(std::size_t position) {
+  Change change{false, position, objects_[position]};
+  apply(change, true);
+  record(std::move(change));
+}
+
+// A change joins the step in progress (a stroke, or the one edit it is part of).
+void EditorLevel::record(Change change) {
+  redo_.clear();
+  if (!stroke_) {
+    stroke_.emplace();
+    stroke_->state = ++lastState_;
+  }
+  stroke_->changes.push_back(std::move(change));
+  state_ = stroke_->state;
+}
+
+void EditorLevel::apply(const Change& change, bool forward) {
+  const auto at = objects_.begin() + static_cast<std::ptrdiff_t>(change.position);
+  if (change.insert == forward) {
+    objects_.insert(at, change.object);
+  } else {
+    objects_.erase(at);
+  }
+  changed();
+}
+
+bool EditorLevel::undo() {
+  if (inStroke_) endStroke();
+  if (undo_.empty()) return false;
+  Step step = std::move(undo_.back());
+  undo_.pop_back();
+  for (auto change = step.changes.rbegin(); change != step.changes.rend(); ++change) apply(*change, false);
+  state_ = undo_.empty() ? 0 : undo_.back().state;
+  redo_.push_back(std::move(step));
+  return true;
+}
+
+bool EditorLevel::redo() {
+  if (inStroke_) endStroke();
+  if (redo_.empty()) return false;
+  Step step = std::move(redo_.back());
+  redo_.pop_back();
+  for (const Change& change : step.changes) apply(change, true);
+  state_ = step.state;
+  undo_.push_back(std::move(step));
+  return true;
+}
+
+void EditorLevel::changed() {
+  indexStale_ = true;
+  verdictStale_ = true;
+}
+
+void EditorLevel::rebuildIndex() {
+  indexScreens_.clear();
+  indexStarts_.clear();
+  indexPositions_.clear();
+  std::vector<std::pair<std::int32_t, std::size_t>> byScreen;
+  byScreen.reserve(objects_.size());
+  for (std::size_t position = 0; position < objects_.size(); ++position) {
+    byScreen.emplace_back(objects_[position].object.screen, position);
+  }
+  std::stable_sort(byScreen.begin(), byScreen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  indexPositions_.reserve(byScreen.size());
+  for (const auto& [screen, position] : byScreen) {
+    if (indexScreens_.empty() || indexScreens_.back() != screen) {
+      indexScreens_.push_back(screen);
+      indexStarts_.push_back(indexPositions_.size());
+    }
+    indexPositions_.push_back(position);
+  }
+  indexStarts_.push_back(indexPositions_.size());
+  indexStale_ = false;
+}
+
+void EditorLevel::fillLevelData(game::LevelData& data) const {
+  game::clearLevel(data);
+  data.level = source_.header;
+  data.level.objectCount = static_cast<std::int32_t>(objects_.size());
+  for (const std::int32_t value : source_.values) data.levelValues.add() = value;
+  data.levelObjects.reset();
+  const std::span<game::LevelObject> added = data.levelObjects.addMany(objects_.size());
+  std::int32_t coins = 0;
+  for (std::size_t i = 0; i < objects_.size(); ++i) {
+    added[i] = objects_[i].object;
+    if (added[i].kind == game::kCoin) ++coins;
+  }
+  data.level.totalCoins = coins;
+  game::rebuildObjectsByScreen(data.objectsByScreen, data.levelObjects);
+}
+
+const game::LevelVerdict& EditorLevel::verdict() {
+  if (verdictStale_) {
+    std::vector<game::PlacedObject> placed;
+    placed.reserve(objects_.size());
+    for (const game::SourcedObject& sourced : objects_) {
+      const game::LevelObject& object = sourced.object;
+      placed.push_back({object.kind, object.x, object.y, object.screen});
+    }
+    verdict_ = game::checkLevel(placed, game::screensOf(placed));
+    verdictStale_ = false;
+  }
+  return verdict_;
+}
+
+}  // namespace tromml::editor

@@ -1,0 +1,115 @@
+// The level being edited: its objects with the records they came from, the edits made to
+// it with their undo and redo, and the reachability check's verdict on it.
+//
+// One grid object per cell: placing a kind in a cell replaces the ground, coin or grass
+// that stood exactly on it. Objects off the grid (from other people's levels) stay where
+// they are, are drawn, and go when erased under the pointer; objects of kinds the game
+// does not draw are never touched. Every change is a step that undo takes back whole;
+// the changes between beginStroke and endStroke (one drag of the mouse) are one step.
+// Undo puts an erased record back in its place, so a level edited and undone saves to
+// the bytes it had.
+//
+// Owned by the editor mode; pure, so it is tested without a screen.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "game/level_check.h"
+#include "game/level_data.h"
+#include "game/level_source.h"
+
+namespace tromml::editor {
+
+// The palette in its order: the keys 1 to 4 choose the kinds, 0 the eraser.
+enum class Tool { Ground, Coin, Grass, GrassRight, Eraser };
+inline constexpr Tool kPalette[] = {Tool::Ground, Tool::Coin, Tool::Grass, Tool::GrassRight, Tool::Eraser};
+// The object kind a tool places; 0 for the eraser.
+std::int32_t kindOfTool(Tool tool);
+
+// A cell of the grid: screen, column 0..31, row 0..23.
+struct Cell {
+  std::int32_t screen = 0;
+  std::int32_t column = 0;
+  std::int32_t row = 0;
+};
+
+class EditorLevel {
+ public:
+  // Opens the level file's bytes (empty for a level not made yet). Forgets every edit.
+  void open(std::vector<std::uint8_t> bytes);
+
+  const std::vector<game::SourcedObject>& objects() const { return objects_; }
+  // Positions in objects() of the objects on a screen, in file order.
+  std::span<const std::size_t> objectsOnScreen(std::int32_t screen);
+  // Screens from 0 to the last that holds an object (at most kMaxMapScreens), at least 1.
+  std::int32_t usedScreens() const;
+
+  // Edits; each gives true when the level changed.
+  bool place(Cell cell, std::int32_t kind);
+  // Erases the grid objects of the cell and every drawn object whose picture square holds
+  // the point (x, y) of the cell's screen.
+  bool eraseAt(Cell cell, std::int32_t x, std::int32_t y);
+  void beginStroke();
+  void endStroke();
+  bool undo();
+  bool redo();
+  bool canUndo() const { return !undo_.empty(); }
+  bool canRedo() const { return !redo_.empty(); }
+
+  // True while the level differs from what was last opened or saved.
+  bool modified() const { return state_ != savedState_; }
+  void markSaved() { savedState_ = state_; }
+
+  // The level file: what was opened, with the edits.
+  std::vector<std::uint8_t> fileBytes() const { return game::writeLevelSource(source_, objects_); }
+  // The level as the game plays it: header, values and objects, indexed.
+  void fillLevelData(game::LevelData& data) const;
+
+  // The reachability check's verdict on the level as it stands, computed after a change.
+  const game::LevelVerdict& verdict();
+
+ private:
+  struct Change {
+    bool insert = false;  // else an erase
+    std::size_t position = 0;
+    game::SourcedObject object;
+  };
+  struct Step {
+    std::vector<Change> changes;  // in the order they were made
+    std::uint64_t state = 0;      // the level's state after the step
+  };
+
+  void insertAt(std::size_t position, game::SourcedObject object);
+  void eraseAtPosition(std::size_t position);
+  void record(Change change);
+  void apply(const Change& change, bool forward);
+  void changed();
+  void rebuildIndex();
+
+  game::LevelSource source_;
+  std::vector<game::SourcedObject> objects_;
+  std::int32_t nextNumber_ = 1;
+
+  std::vector<Step> undo_;
+  std::vector<Step> redo_;
+  bool inStroke_ = false;
+  std::optional<Step> stroke_;
+  std::uint64_t state_ = 0;  // names the level's state: each new step gets a fresh one
+  std::uint64_t lastState_ = 0;
+  std::uint64_t savedState_ = 0;
+
+  // Positions by screen, rebuilt after a change.
+  bool indexStale_ = true;
+  std::vector<std::int32_t> indexScreens_;
+  std::vector<std::size_t> indexStarts_;
+  std::vector<std::size_t> indexPositions_;
+
+  bool verdictStale_ = true;
+  game::LevelVerdict verdict_;
+};
+
+}  // namespace tromml::editor

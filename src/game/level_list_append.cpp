@@ -1,0 +1,177 @@
+#include "game/level_list_append.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "game/level_list.h"
+#include "platform/code_page.h"
+
+namespace tromml::game {
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// One line of the list as the preference reader splits it: [begin, end) of the text.
+struct Line {
+  std::size_t begin;
+  std::size_t end;
+};
+
+std::vector<Line> linesOf(std::string_view text) {
+  std::vector<Line> lines;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && isLineEnd(text[at])) ++at;
+    const std::size_t begin = at;
+    while (at < text.size() && !isLineEnd(text[at])) ++at;
+    if (at > begin) lines.push_back({begin, at});
+  }
+  return lines;
+}
+
+// The name of a group header line, or nothing for another line.
+std::optional<std::string_view> groupName(std::string_view line) {
+  while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
+  if (line.empty() || line.front() != '[') return std::nullopt;
+  line.remove_prefix(1);
+  return line.substr(0, line.find(']'));
+}
+
+// The key of a key line (up to "=", less trailing blanks), or nothing.
+std::optional<std::string_view> keyName(std::string_view line) {
+  while (!line.empty() && isBlank(line.front())) line.remove_prefix(1);
+  if (line.empty() || line.front() == ';' || line.front() == '[') return std::nullopt;
+  const std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  std::string_view key = line.substr(0, equals);
+  while (!key.empty() && isBlank(key.back())) key.remove_suffix(1);
+  return key;
+}
+
+// The line end the list uses first; LF for a list without one.
+std::string_view lineEndOf(std::string_view text) {
+  const std::size_t at = text.find_first_of("\r\n");
+  if (at == std::string_view::npos) return "\n";
+  if (text[at] == '\r') return at + 1 < text.size() && text[at + 1] == '\n' ? "\r\n" : "\r";
+  return "\n";
+}
+
+// The number of the value "levels" as the game reads it: blanks, a sign, digits.
+struct CountField {
+  std::size_t numberBegin = 0;  // where the number's text begins in the list
+  std::size_t numberEnd = 0;    // and ends (equal when the value has no number)
+  std::int64_t count = 0;
+};
+
+CountField countFieldOf(std::string_view list, const Line& line) {
+  CountField field;
+  std::size_t at = list.find('=', line.begin) + 1;
+  while (at < line.end && isBlank(list[at])) ++at;
+  field.numberBegin = at;
+  bool negative = false;
+  if (at < line.end && (list[at] == '+' || list[at] == '-')) {
+    negative = list[at] == '-';
+    ++at;
+  }
+  const std::size_t digits = at;
+  while (at < line.end && list[at] >= '0' && list[at] <= '9') {
+    field.count = std::min<std::int64_t>(field.count * 10 + (list[at] - '0'), std::int64_t{1} << 40);
+    ++at;
+  }
+  field.numberEnd = at > digits ? at : field.numberBegin;
+  if (negative) field.count = -field.count;
+  return field;
+}
+
+}  // namespace
+
+bool appendToLevelList(std::string& list, std::string_view map, std::string_view desc, std::string& error) {
+  if (map.find_first_of("\r\n") != std::string_view::npos || desc.find_first_of("\r\n") != std::string_view::npos) {
+    error = "the level's name or title holds a line end";
+    return false;
+  }
+  const bool hasMark = list.starts_with(platform::kUtf8ByteOrderMark);
+  const std::string_view text = std::string_view(list).substr(hasMark ? platform::kUtf8ByteOrderMark.size() : 0);
+  const bool inUtf8 = hasMark || platform::asCodePageText(text) != text;
+  const std::size_t textStart = list.size() - text.size();
+  const std::vector<Line> lines = linesOf(list);
+  // The text of each line, the byte-order mark left out.
+  const auto lineText = [&](const Line& line) {
+    const std::size_t begin = std::max(line.begin, textStart);
+    return std::string_view(list.data() + begin, line.end - std::min(begin, line.end));
+  };
+
+  // The group "general" (the first of the name) and its key "levels".
+  std::optional<std::size_t> generalHeader;
+  std::optional<Line> levelsLine;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lineText(lines[i]);
+    if (const auto group = groupName(line)) {
+      if (generalHeader) break;
+      if (sameName(*group, "general")) generalHeader = i;
+      continue;
+    }
+    if (!generalHeader) continue;
+    const auto key = keyName(line);
+    if (key && sameName(*key, "levels")) {
+      levelsLine = lines[i];
+      break;
+    }
+  }
+  const CountField field = levelsLine ? countFieldOf(list, *levelsLine) : CountField{};
+  const std::int64_t number = std::max<std::int64_t>(field.count, 0) + 1;
+  if (number > kMaxLevels) {
+    error = "the level list holds as many levels as the game reads";
+    return false;
+  }
+  const std::string numberText = std::to_string(number);
+  for (const Line& line : lines) {
+    const auto group = groupName(lineText(line));
+    if (group && sameName(*group, numberText)) {
+      error = "the level list has a group [" + numberText + "] already, which the game would read instead";
+      return false;
+    }
+  }
+
+  const std::string_view lineEnd = lineEndOf(text);
+  const auto encoded = [&](std::string_view value) {
+    return inUtf8 ? platform::codePageToUtf8(value) : std::string(value);
+  };
+  std::string result = list;
+  if (levelsLine) {
+    result.replace(field.numberBegin, field.numberEnd - field.numberBegin, numberText);
+  } else if (generalHeader) {
+    result.insert(lines[*generalHeader].end, std::string(lineEnd) + "levels = " + numberText);
+  }
+  if (!result.empty() && !isLineEnd(result.back()) && result.size() > textStart) result += lineEnd;
+  if (!generalHeader) {
+    result += "[general]";
+    result += lineEnd;
+    result += "levels = " + numberText;
+    result += lineEnd;
+  }
+  result += lineEnd;
+  result += "[" + numberText + "]";
+  result += lineEnd;
+  result += "map = " + encoded(map);
+  result += lineEnd;
+  result += "desc = " + encoded(desc);
+  result += lineEnd;
+  list = std::move(result);
+  return true;
+}
+
+}  // namespace tromml::game

@@ -1,0 +1,94 @@
+#include "game/level_list_append.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "game/level_list.h"
+#include "game/level_test_support.h"
+
+namespace tromml::game {
+namespace {
+
+using testing::HeadlessPlatform;
+
+// The levels the game reads from the list's bytes.
+std::vector<LevelEntry> readByTheGame(const std::string& list) {
+  HeadlessPlatform headless;
+  CursorList<LevelEntry> levels;
+  const std::vector<std::uint8_t> bytes(list.begin(), list.end());
+  readLevelList(levels, headless.pf, headless.pf.openPreferenceBytes(bytes));
+  return {levels.begin(), levels.end()};
+}
+
+struct AppendCase {
+  const char* name;
+  std::string list;
+  std::string expected;
+};
+
+TEST(LevelListAppend, KeepsEveryOtherLine_ChangingOnlyTheCount) {
+  const AppendCase cases[] = {
+      {"no list yet", "",
+       "[general]\nlevels = 1\n\n[1]\nmap = mine.lvl\ndesc = M\xFC"
+       "hle\n"},
+      {"comments, odd spacing and case kept",
+       "; my levels\n[GENERAL]\n  Levels\t=  1 ; one\n\n[1]\nmap=a.lvl\ndesc=A\n; end\n",
+       "; my levels\n[GENERAL]\n  Levels\t=  2 ; one\n\n[1]\nmap=a.lvl\ndesc=A\n; end\n\n[2]\nmap = mine.lvl\ndesc = "
+       "M\xFC"
+       "hle\n"},
+      {"CR LF line ends, no end at the last line", "[general]\r\nlevels=1\r\n[1]\r\nmap=a.lvl\r\ndesc=A",
+       "[general]\r\nlevels=2\r\n[1]\r\nmap=a.lvl\r\ndesc=A\r\n\r\n[2]\r\nmap = mine.lvl\r\ndesc = M\xFC"
+       "hle\r\n"},
+      {"byte-order mark: UTF-8 texts", "\xEF\xBB\xBF[general]\nlevels = 0\n",
+       "\xEF\xBB\xBF[general]\nlevels = 1\n\n[1]\nmap = mine.lvl\ndesc = M\xC3\xBC"
+       "hle\n"},
+      {"UTF-8 without a mark stays UTF-8",
+       "[general]\nlevels = 1\n[1]\nmap = a.lvl\ndesc = \xC3\x9C"
+       "ber\n",
+       "[general]\nlevels = 2\n[1]\nmap = a.lvl\ndesc = \xC3\x9C"
+       "ber\n\n[2]\nmap = mine.lvl\ndesc = M\xC3\xBC"
+       "hle\n"},
+      {"no levels key", "[general]\nname=x\n",
+       "[general]\nlevels = 1\nname=x\n\n[1]\nmap = mine.lvl\ndesc = M\xFC"
+       "hle\n"},
+      {"levels key in another group only", "[other]\nlevels=5\n",
+       "[other]\nlevels=5\n[general]\nlevels = 1\n\n[1]\nmap = mine.lvl\ndesc = M\xFC"
+       "hle\n"},
+      {"a count with no digits", "[general]\nlevels = many\n",
+       "[general]\nlevels = 1many\n\n[1]\nmap = mine.lvl\ndesc = M\xFC"
+       "hle\n"},
+  };
+  for (const AppendCase& test : cases) {
+    std::string list = test.list;
+    std::string error;
+    ASSERT_TRUE(appendToLevelList(list, "mine.lvl", "M\xFChle", error)) << test.name << ": " << error;
+    EXPECT_EQ(list, test.expected) << test.name;
+    const std::vector<LevelEntry> levels = readByTheGame(list);
+    ASSERT_FALSE(levels.empty()) << test.name;
+    EXPECT_EQ(levels.back().map, "mine.lvl") << test.name;
+    EXPECT_EQ(levels.back().desc, "M\xFChle") << test.name;
+  }
+}
+
+TEST(LevelListAppend, ListsThatCannotTakeTheLevel_StayAsTheyWere) {
+  const struct {
+    const char* name;
+    std::string list;
+    std::string desc;
+  } cases[] = {
+      {"group of the new number there already", "[general]\nlevels=1\n[1]\nmap=a\n[2]\nmap=old\n", "T"},
+      {"line end in the title", "[general]\nlevels=0\n", "two\nlines"},
+      {"at the limit", "[general]\nlevels=" + std::to_string(kMaxLevels) + "\n", "T"},
+  };
+  for (const auto& test : cases) {
+    std::string list = test.list;
+    std::string error;
+    EXPECT_FALSE(appendToLevelList(list, "mine.lvl", test.desc, error)) << test.name;
+    EXPECT_FALSE(error.empty()) << test.name;
+    EXPECT_EQ(list, test.list) << test.name;
+  }
+}
+
+}  // namespace
+}  // namespace tromml::game
