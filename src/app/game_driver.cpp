@@ -68,9 +68,9 @@ bool startUp(GameState& state, platform::Platform& platform) {
 
 void shutdown(platform::Platform& platform) { platform.shutdownPlatform(); }
 
-bool GameDriver::start() {
+bool GameDriver::start(bool edit) {
   if (!startUp(state_, platform_)) return false;
-  mainMenuMode().enter(state_, platform_);
+  (edit ? editorMode() : mainMenuMode()).enter(state_, platform_);
   running_ = true;
   return true;
 }
@@ -99,9 +99,9 @@ void GameDriver::quit() {
   running_ = false;
 }
 
-int runGame(GameState& state, platform::Platform& platform) {
+int runGame(GameState& state, platform::Platform& platform, bool edit) {
   GameDriver driver(state, platform);
-  if (!driver.start()) return kExitServiceFailed;
+  if (!driver.start(edit)) return kExitServiceFailed;
   while (driver.frame() != FrameOutcome::Quit) {
     if (platform::quitSignalled()) driver.quit();
   }

@@ -23,15 +23,17 @@ bool startUp(GameState& state, platform::Platform& platform);
 void shutdown(platform::Platform& platform);
 
 // Runs the program to its end and gives the exit code. A quit signal (quit_signals.h) ends
-// it after the frame it arrives in.
-int runGame(GameState& state, platform::Platform& platform);
+// it after the frame it arrives in. With `edit`, the program starts in the level editor on
+// the level `state.editor.map` names (its chooser when empty).
+int runGame(GameState& state, platform::Platform& platform, bool edit = false);
 
 // Drives the program frame by frame (the frame loop, unrolled for tests and replays).
 class GameDriver {
  public:
   GameDriver(GameState& state, platform::Platform& platform) : state_(state), platform_(platform) {}
-  // Start-up and the main menu's first entry; false when a service failed.
-  bool start();
+  // Start-up and the main menu's first entry (with `edit`, the editor's); false when a
+  // service failed.
+  bool start(bool edit = false);
   // One frame. Returns Quit once the program has shut down; a return to the main menu
   // is carried out before the call returns (and reported as ReturnToMenu).
   FrameOutcome frame();

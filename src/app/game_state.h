@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "editor/editor_state.h"
 #include "game/level_data.h"
 #include "game/play_state.h"
 #include "gui/widget.h"
@@ -30,6 +31,7 @@ struct GameState {
   game::LevelData levelData;     // the loaded level and its objects
   resources::Registry registry;  // pictures and sounds by name
   gui::Toolkit toolkit;          // the widgets, the style colours, the click of the frame
+  editor::EditorState editor;    // the level editor and the level it edits
 };
 
 }  // namespace tromml

@@ -14,6 +14,7 @@
 #include "app/game_driver.h"
 #include "app/options.h"
 #include "app/replay.h"
+#include "platform/code_page.h"
 #include "platform/device/headless_device.h"
 #include "platform/device/recording_device.h"
 #include "platform/device/sdl_device.h"
@@ -40,7 +41,8 @@ int play(const tromml::app::Options& options) {
   tromml::platform::catchQuitSignals();
   tromml::platform::Platform platform(*device);
   tromml::GameState state;
-  const int exitCode = tromml::app::runGame(state, platform);
+  state.editor.map = tromml::platform::asCodePageText(options.editMap);
+  const int exitCode = tromml::app::runGame(state, platform, options.edit);
   // Only a game that ran replaces the file named; one that did not start leaves it be.
   if (recorder && exitCode == tromml::app::kExitOk && !recorder->finish()) {
     std::cerr << "tromml: " << recorder->error() << '\n';

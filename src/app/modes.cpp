@@ -1,7 +1,9 @@
 #include "app/modes.h"
 
+#include "app/editor_mode.h"
 #include "app/game_mode.h"
 #include "app/main_menu_mode.h"
+#include "app/play_test_mode.h"
 
 namespace tromml::app {
 
@@ -15,12 +17,26 @@ const Mode& gameMode() {
   return mode;
 }
 
+const Mode& editorMode() {
+  static const EditorMode mode;
+  return mode;
+}
+
+const Mode& playTestMode() {
+  static const PlayTestMode mode;
+  return mode;
+}
+
 const Mode& modeFor(game::ScreenState screen) {
   switch (screen) {
     case game::ScreenState::MainScreen:
       return mainMenuMode();
     case game::ScreenState::Game:
       return gameMode();
+    case game::ScreenState::Editor:
+      return editorMode();
+    case game::ScreenState::PlayTest:
+      return playTestMode();
   }
   return mainMenuMode();
 }

@@ -9,6 +9,8 @@ namespace tromml::app {
 
 const Mode& mainMenuMode();
 const Mode& gameMode();
+const Mode& editorMode();
+const Mode& playTestMode();
 // The mode that runs the screen the program shows.
 const Mode& modeFor(game::ScreenState screen);
 

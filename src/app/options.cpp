@@ -48,6 +48,10 @@ bool parseOptions(std::span<const std::string_view> args, Options& options, std:
       parsed.recordFile = args[++i];
     } else if (arg == "--replay") {
       parsed.replayFile = args[++i];
+    } else if (arg == "--edit") {
+      parsed.edit = true;
+      // The level's name is optional: without it the editor offers a choice.
+      if (i + 1 < args.size() && !args[i + 1].starts_with("--")) parsed.editMap = args[++i];
     } else {
       error = "unknown option " + std::string(arg) + " (try --help)";
       return false;
@@ -60,6 +64,10 @@ bool parseOptions(std::span<const std::string_view> args, Options& options, std:
   if (scaleGiven) parsed.window = true;  // a scale only means something for a window
   if (!parsed.underDir.empty() && parsed.dataDir.empty()) {
     error = "--under needs --data";
+    return false;
+  }
+  if (parsed.edit && !parsed.replayFile.empty()) {
+    error = "--edit and --replay cannot be used together";
     return false;
   }
   if (!parsed.recordFile.empty() && !parsed.replayFile.empty()) {
@@ -82,6 +90,8 @@ std::string usageText() {
          "  --record FILE    write every tick and input the game reads to FILE\n"
          "  --replay FILE    play FILE back without a window (with --window: in one)\n"
          "                   and print the state the game ends in\n"
+         "  --edit [MAP]     open the level editor on the level MAP below data/levels/\n"
+         "                   (a new level when there is none); without MAP, choose one\n"
          "  --version        print the version and quit\n"
          "  --help           print this text and quit\n";
 }

@@ -22,6 +22,8 @@ struct Options {
   std::string underDir;    // the data under dataDir (the installed game's); empty: none
   std::string recordFile;  // where to record the input; empty: no recording
   std::string replayFile;  // the recording to play back; empty: play
+  bool edit = false;       // start in the level editor
+  std::string editMap;     // the level to edit; empty: the editor's chooser
 };
 
 // Reads the arguments after the program name. False with a one-line reason in error when

@@ -31,11 +31,25 @@ inline std::ostream& operator<<(std::ostream& out, Direction direction) {
 enum class ScreenState : std::int32_t {
   MainScreen,
   Game,
+  Editor,    // the level editor
+  PlayTest,  // the level being edited, played by the game's rules
 };
 inline constexpr ScreenState kMainScreen = ScreenState::MainScreen;
 inline constexpr ScreenState kGameScreen = ScreenState::Game;
 
-inline const char* screenStateName(ScreenState state) { return state == ScreenState::Game ? "game" : "mainscreen"; }
+inline const char* screenStateName(ScreenState state) {
+  switch (state) {
+    case ScreenState::Game:
+      return "game";
+    case ScreenState::Editor:
+      return "editor";
+    case ScreenState::PlayTest:
+      return "playtest";
+    case ScreenState::MainScreen:
+      break;
+  }
+  return "mainscreen";
+}
 
 inline std::ostream& operator<<(std::ostream& out, ScreenState state) { return out << screenStateName(state); }
 

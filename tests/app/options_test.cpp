@@ -15,6 +15,31 @@ bool parse(std::vector<std::string_view> args, Options& options, std::string& er
   return parseOptions(args, options, error);
 }
 
+TEST(Options, EditTakesAnOptionalLevelName) {
+  const struct {
+    std::vector<std::string_view> args;
+    std::string map;
+    bool window;
+  } cases[] = {
+      {{"--edit"}, "", false},
+      {{"--edit", "mine.lvl"}, "mine.lvl", false},
+      {{"--edit", "--window"}, "", true},
+      {{"--window", "--edit", "sub/x.lvl", "--scale", "2"}, "sub/x.lvl", true},
+  };
+  for (const auto& test : cases) {
+    Options options;
+    std::string error;
+    ASSERT_TRUE(parse(test.args, options, error)) << error;
+    EXPECT_TRUE(options.edit);
+    EXPECT_EQ(options.editMap, test.map);
+    EXPECT_EQ(options.window, test.window);
+  }
+  Options options;
+  std::string error;
+  EXPECT_FALSE(parse({"--edit", "--replay", "run.rec"}, options, error));
+  EXPECT_EQ(error, "--edit and --replay cannot be used together");
+}
+
 TEST(Options, NoArgumentsMeanTheFullScreenGameInTheWorkingDirectory) {
   Options options;
   options.window = true;  // to see that parsing overwrites it
@@ -89,7 +114,7 @@ TEST(Options, BadArgumentsAreRefusedWithAReasonAndLeaveTheOptionsAlone) {
 TEST(Options, HelpNamesEveryOption) {
   const std::string help = usageText();
   for (const char* option : {"--window", "--scale N", "--data DIR", "--under DIR", "--record FILE", "--replay FILE",
-                             "--version", "--help", "Alt+Enter"}) {
+                             "--edit [MAP]", "--version", "--help", "Alt+Enter"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(versionText(), "Tromml 1.0\n");

@@ -1,0 +1,235 @@
+#include "app/editor_mode.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/frame_steps.h"
+#include "app/main_menu.h"
+#include "app/modes.h"
+#include "app/play_test_mode.h"
+#include "editor/editor_file.h"
+#include "editor/editor_view.h"
+#include "game/level_file.h"
+#include "game/level_list.h"
+#include "platform/files.h"
+
+namespace tromml::app {
+
+namespace {
+
+// Scan codes of the editor's keys.
+namespace key {
+constexpr int Digit1 = 2;
+constexpr int Digit0 = 11;
+constexpr int LeftCtrl = 29;
+constexpr int RightCtrl = 157;
+constexpr int LeftShift = 42;
+constexpr int RightShift = 54;
+constexpr int Z = 44;
+constexpr int Y = 21;
+constexpr int S = 31;
+constexpr int G = 34;
+constexpr int F5 = 63;
+constexpr int PageUp = 201;
+constexpr int PageDown = 209;
+constexpr int Left = 203;
+constexpr int Right = 205;
+}  // namespace key
+
+constexpr int kRightButton = 3;
+
+// The name of a new level: the first "level<n>.lvl" that is no file yet.
+std::string newLevelName(std::size_t listed) {
+  for (std::size_t n = listed + 1;; ++n) {
+    const std::string name = "level" + std::to_string(n) + ".lvl";
+    if (platform::fileSizeOf(game::kLevelFolder + name) == -1) return name;
+  }
+}
+
+void openLevel(GameState& state, platform::Platform& platform, const std::string& map) {
+  editor::removeChooser(state.editor, state.toolkit, platform);
+  editor::openForEditing(state.editor, platform, map);
+  if (state.editor.gridShown) editor::createPalette(state.toolkit, platform);
+}
+
+// The chooser's frame: a click on a level opens it, "new level" opens a new one.
+void chooserClicks(GameState& state, platform::Platform& platform) {
+  const std::string& clicked = state.toolkit.clickedWidgetId;
+  if (clicked == editor::kChooseNewId) {
+    openLevel(state, platform, newLevelName(state.editor.choices.size()));
+    return;
+  }
+  const std::string prefix = editor::kChooseIdPrefix;
+  if (!clicked.starts_with(prefix)) return;
+  const std::size_t number = std::stoul(clicked.substr(prefix.size()));
+  if (number >= 1 && number <= state.editor.choices.size()) {
+    openLevel(state, platform, state.editor.choices[number - 1].map);
+  }
+}
+
+// Paints, erases and ends a drag, from the mouse of this frame.
+void mouseEdits(editor::EditorState& editor, platform::Platform& platform) {
+  const bool left = platform.mouseButtonDown(1);
+  const bool right = platform.mouseButtonDown(kRightButton);
+  const int x = platform.mouseX();
+  const int y = platform.mouseY();
+  const bool overOverlay = editor.gridShown && (y < editor::kPaletteBottom || y >= 744);
+  const bool dragging = editor.leftHeld || editor.rightHeld;
+  if ((left || right) && !dragging && !overOverlay) {
+    editor.level.beginStroke();
+    editor.leftHeld = left;
+    editor.rightHeld = !left && right;
+  }
+  if (editor.leftHeld && !left) editor.leftHeld = false;
+  if (editor.rightHeld && !right) editor.rightHeld = false;
+  if (dragging && !editor.leftHeld && !editor.rightHeld) editor.level.endStroke();
+  if (!editor.leftHeld && !editor.rightHeld) return;
+  if (overOverlay) return;
+  const editor::Cell cell{editor.screen, x / game::kCellSize, y / game::kCellSize};
+  if (editor.rightHeld || editor.tool == editor::Tool::Eraser) {
+    editor.level.eraseAt(cell, x, y);
+  } else {
+    editor.level.place(cell, editor::kindOfTool(editor.tool));
+  }
+  editor.message.clear();
+}
+
+enum class KeyAction { None, Save, PlayTest };
+
+// The keys of this frame. Every key is asked each frame: a release counts only when the
+// key was seen held.
+KeyAction keyEdits(GameState& state, platform::Platform& platform) {
+  editor::EditorState& editor = state.editor;
+  const bool ctrl = platform.keyDown(key::LeftCtrl) || platform.keyDown(key::RightCtrl);
+  const bool shift = platform.keyDown(key::LeftShift) || platform.keyDown(key::RightShift);
+  bool released[256] = {};
+  for (const int code : {key::Digit1, key::Digit1 + 1, key::Digit1 + 2, key::Digit1 + 3, key::Digit0, key::Z, key::Y,
+                         key::S, key::G, key::F5, key::PageUp, key::PageDown, key::Left, key::Right}) {
+    released[code] = platform.keyReleased(code);
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (released[key::Digit1 + i] && !ctrl) editor.tool = editor::kPalette[i];
+  }
+  if (released[key::Digit0] && !ctrl) editor.tool = editor::Tool::Eraser;
+  if (ctrl && released[key::Z]) shift ? editor.level.redo() : editor.level.undo();
+  if (ctrl && released[key::Y]) editor.level.redo();
+  if (released[key::PageUp] || released[key::Left]) editor.screen = std::max(editor.screen - 1, 0);
+  if (released[key::PageDown] || released[key::Right]) {
+    editor.screen = std::min(editor.screen + 1, game::kMaxMapScreens - 1);
+  }
+  editor.screens = std::max({editor.screens, editor.screen + 1, editor.level.usedScreens()});
+  if (released[key::G] && !ctrl) {
+    editor.gridShown = !editor.gridShown;
+    if (editor.gridShown) {
+      editor::createPalette(state.toolkit, platform);
+    } else {
+      editor::removePalette(state.toolkit, platform);
+    }
+  }
+  if (ctrl && released[key::S]) return KeyAction::Save;
+  if (released[key::F5]) return KeyAction::PlayTest;
+  return KeyAction::None;
+}
+
+// A click on a palette button chooses its tool.
+void paletteClicks(editor::EditorState& editor, const std::string& clicked) {
+  for (const editor::Tool tool : editor::kPalette) {
+    if (clicked == editor::kToolIdPrefix + std::to_string(editor::keyOfTool(tool))) editor.tool = tool;
+  }
+}
+
+FrameOutcome leave(GameState& state, platform::Platform& platform) {
+  resources::releaseResources(state.registry, platform);
+  return FrameOutcome::Quit;
+}
+
+}  // namespace
+
+void EditorMode::enter(GameState& state, platform::Platform& platform) const {
+  editor::EditorState& editor = state.editor;
+  game::PlayState& play = state.play;
+  play.screenState = game::ScreenState::Editor;
+  play.player.direction = game::Direction::Idle;
+  play.playerDead = 0;
+  game::clearLevel(state.levelData);  // the play-test's copy; the editor keeps its own
+  if (editor.opened) {
+    if (editor.gridShown) editor::createPalette(state.toolkit, platform);
+    return;
+  }
+  if (!editor.map.empty()) {
+    openLevel(state, platform, editor.map);
+    return;
+  }
+  CursorList<game::LevelEntry> levels;
+  game::loadLevelList(levels, platform);
+  editor.choices.assign(levels.begin(), levels.end());
+  // The chooser shows as many levels as fit on the screen.
+  if (editor.choices.size() > 18) editor.choices.resize(18);
+  editor::createChooser(editor, state.toolkit, platform);
+}
+
+FrameOutcome EditorMode::frame(GameState& state, platform::Platform& platform) const {
+  editor::EditorState& editor = state.editor;
+  const FrameStart start = beginFrame(state, platform);
+  platform.examineMouse();
+  clearFrame(state.shell, platform);
+  state.shell.clearColour = platform::kBlack;
+
+  if (!editor.opened) {
+    if (widgetsAndClicks(state, platform) == FrameOutcome::Quit) return FrameOutcome::Quit;
+    chooserClicks(state, platform);
+    drawCursor(state.registry, state.clock, platform);
+    return endFrame(state, platform, start);
+  }
+
+  editor::drawEditor(editor, state.registry, state.clock, platform);
+  if (widgetsAndClicks(state, platform) == FrameOutcome::Quit) return FrameOutcome::Quit;
+  const std::string clicked = state.toolkit.clickedWidgetId;
+  if (editor.gridShown) {
+    editor::drawPaletteMarks(editor, state.registry, state.clock, platform);
+    editor::drawStatusLine(editor, platform);
+  }
+
+  KeyAction action = KeyAction::None;
+  if (editor.leaveDialog) {
+    if (clicked == editor::kStayId) {
+      editor::removeLeaveDialog(state.toolkit, platform);
+      editor.leaveDialog = false;
+    } else if (clicked == editor::kDiscardId) {
+      return leave(state, platform);
+    } else if (clicked == editor::kSaveId) {
+      editor::removeLeaveDialog(state.toolkit, platform);
+      editor.leaveDialog = false;
+      if (editor::saveEdited(editor)) return leave(state, platform);
+    }
+  } else {
+    paletteClicks(editor, clicked);
+    mouseEdits(editor, platform);
+    action = keyEdits(state, platform);
+  }
+  drawCursor(state.registry, state.clock, platform);
+
+  if (action == KeyAction::Save) editor::saveEdited(editor);
+  if (action == KeyAction::PlayTest) {
+    platform.flipBuffers(1);
+    state.toolkit.clickedWidgetId.clear();
+    playTestMode().enter(state, platform);
+    return FrameOutcome::Continue;
+  }
+  if (platform.keyReleased(platform::key::Escape)) {
+    if (editor.leaveDialog) {
+      editor::removeLeaveDialog(state.toolkit, platform);
+      editor.leaveDialog = false;
+    } else if (editor.level.modified()) {
+      editor.level.endStroke();
+      editor.leftHeld = editor.rightHeld = false;
+      editor::createLeaveDialog(state.toolkit, platform);
+      editor.leaveDialog = true;
+    } else {
+      return leave(state, platform);
+    }
+  }
+  return endFrame(state, platform, start);
+}
+
+}  // namespace tromml::app

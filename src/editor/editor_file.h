@@ -1,0 +1,25 @@
+// Opening and saving the level being edited, with the rules of every file the game writes.
+//
+// Called by the editor mode: openForEditing at its entry, saveEdited on Ctrl+S and from
+// the leave dialog.
+#pragma once
+
+#include <string>
+
+#include "editor/editor_state.h"
+#include "platform/platform.h"
+
+namespace tromml::editor {
+
+// Opens the level `map` below "./data/levels/" (the name as the level list gives it): a
+// missing file is a new, empty level, created only when it is saved. An empty name, a
+// folder, a file over the level size limit or one that cannot be read opens empty and is
+// never saved over (a line on stderr says why); saving refuses a ".." in the name. Reads the level list for the level's title.
+void openForEditing(EditorState& editor, platform::Platform& platform, const std::string& map);
+
+// Saves the level: its file written whole, then, for a level the list does not name yet,
+// the level list with the level added at its end. True when both were written; otherwise
+// false, with the reason in `editor.message` and on stderr, and the edits kept.
+bool saveEdited(EditorState& editor);
+
+}  // namespace tromml::editor

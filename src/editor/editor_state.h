@@ -1,0 +1,33 @@
+// The editor's record: the level being edited, which file it is, what the editor shows
+// (screen, tool, grid) and what it is doing (a drag, the leave dialog, the chooser).
+// Lives in GameState as `editor`; the editor mode and its play-test read and write it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "editor/editor_level.h"
+#include "game/level_types.h"
+
+namespace tromml::editor {
+
+struct EditorState {
+  bool opened = false;   // a level is open (else the chooser shows)
+  std::string map;       // the level's name below "./data/levels/", in the code page
+  std::string title;     // the level list's `desc` of the level
+  bool listed = false;   // the level list names the level already
+  bool refused = false;  // the file was not read whole (too large, unreadable): never saved over
+  EditorLevel level;
+  std::int32_t screen = 0;   // the screen shown
+  std::int32_t screens = 1;  // screens that can be paged to: the used ones and those visited
+  Tool tool = Tool::Ground;
+  bool gridShown = true;
+  bool leftHeld = false;   // a drag of the left button is under way
+  bool rightHeld = false;  // a drag of the right button
+  bool leaveDialog = false;
+  std::string message;                    // the last save's outcome, shown in the status line
+  std::vector<game::LevelEntry> choices;  // the chooser's levels, from the level list
+};
+
+}  // namespace tromml::editor

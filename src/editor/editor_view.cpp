@@ -1,0 +1,188 @@
+#include "editor/editor_view.h"
+
+#include <span>
+
+#include "game/level_screen.h"
+#include "gui/widgets.h"
+#include "platform/text.h"
+
+namespace tromml::editor {
+
+namespace {
+
+constexpr platform::Colour kGridColour = platform::colourFromRgb(48, 48, 48);
+constexpr platform::Colour kStartColour = platform::colourFromRgb(0, 200, 0);
+constexpr platform::Colour kUnreachableColour = platform::colourFromRgb(255, 0, 0);
+constexpr platform::Colour kChosenColour = platform::colourFromRgb(255, 200, 0);
+constexpr platform::Colour kStatusBackground = platform::colourFromRgb(32, 32, 32);
+constexpr platform::Colour kStatusText = platform::colourFromRgb(255, 255, 255);
+constexpr int kStatusY = 744;
+
+struct PaletteButton {
+  Tool tool;
+  const char* caption;
+};
+constexpr PaletteButton kPaletteButtons[] = {
+    {Tool::Ground, "1 Boden"},       {Tool::Coin, "2 M\xFCnze"},   {Tool::Grass, "3 Gras"},
+    {Tool::GrassRight, "4 Gras r."}, {Tool::Eraser, "0 Radierer"},
+};
+constexpr int kButtonX = 8;
+constexpr int kButtonY = 4;
+constexpr int kButtonWidth = 120;
+constexpr int kButtonHeight = 34;
+constexpr int kButtonGap = 6;
+
+int buttonX(std::size_t index) { return kButtonX + static_cast<int>(index) * (kButtonWidth + kButtonGap); }
+
+std::string toolId(Tool tool) { return kToolIdPrefix + std::to_string(keyOfTool(tool)); }
+
+const char* toolName(Tool tool) {
+  for (const PaletteButton& button : kPaletteButtons) {
+    if (button.tool == tool) return button.caption + 2;
+  }
+  return "";
+}
+
+void outline(platform::Platform& platform, int x, int y, int width, int height, platform::Colour colour) {
+  platform.drawingMode(platform::kModeOutline);
+  platform.drawBox(x, y, width, height, colour);
+  platform.drawingMode(0);
+}
+
+std::string verdictText(const game::LevelVerdict& verdict) {
+  if (verdict.startOnGround) return "Der Start liegt auf Boden: nicht schaffbar";
+  if (verdict.noCoins) return "Keine M\xFCnze: das Level ist sofort geschafft";
+  if (!verdict.unreachableCoins.empty()) {
+    const std::size_t count = verdict.unreachableCoins.size();
+    return count == 1 ? "1 M\xFCnze ist nicht erreichbar" : std::to_string(count) + " M\xFCnzen sind nicht erreichbar";
+  }
+  return "Schaffbar";
+}
+
+}  // namespace
+
+int keyOfTool(Tool tool) {
+  switch (tool) {
+    case Tool::Ground:
+      return 1;
+    case Tool::Coin:
+      return 2;
+    case Tool::Grass:
+      return 3;
+    case Tool::GrassRight:
+      return 4;
+    case Tool::Eraser:
+      return 0;
+  }
+  return 0;
+}
+
+void createPalette(gui::Toolkit& toolkit, platform::Platform& platform) {
+  for (std::size_t i = 0; i < std::size(kPaletteButtons); ++i) {
+    gui::createWidget(toolkit, platform, toolId(kPaletteButtons[i].tool), "button", buttonX(i), kButtonY, kButtonWidth,
+                      kButtonHeight, kPaletteButtons[i].caption, "");
+  }
+}
+
+void removePalette(gui::Toolkit& toolkit, platform::Platform& platform) {
+  for (const PaletteButton& button : kPaletteButtons) gui::removeWidget(toolkit, platform, toolId(button.tool));
+}
+
+void createLeaveDialog(gui::Toolkit& toolkit, platform::Platform& platform) {
+  gui::createWidget(toolkit, platform, "editor_dialog", "frame", 312, 300, 400, 120, "", "");
+  gui::createWidget(toolkit, platform, "editor_dialog", "label", 322, 312, 380, 24,
+                    "Ungespeicherte \xC4nderungen speichern?", "");
+  gui::createWidget(toolkit, platform, kSaveId, "button", 322, 370, 120, 30, "SPEICHERN", "");
+  gui::createWidget(toolkit, platform, kDiscardId, "button", 452, 370, 120, 30, "VERWERFEN", "");
+  gui::createWidget(toolkit, platform, kStayId, "button", 582, 370, 120, 30, "BLEIBEN", "");
+}
+
+void removeLeaveDialog(gui::Toolkit& toolkit, platform::Platform& platform) {
+  for (const char* id : {"editor_dialog", kSaveId, kDiscardId, kStayId}) gui::removeWidget(toolkit, platform, id);
+}
+
+void createChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::Platform& platform) {
+  int y = 80;
+  for (std::size_t i = 0; i < editor.choices.size(); ++i) {
+    const std::string title = platform::stringField(editor.choices[i].desc, 1, "\\n");
+    gui::createWidget(toolkit, platform, kChooseIdPrefix + std::to_string(i + 1), "button", 312, y, 400, 30,
+                      title.empty() ? editor.choices[i].map : title, "");
+    y += 34;
+  }
+  gui::createWidget(toolkit, platform, kChooseNewId, "button", 312, y + 10, 400, 30, "NEUES LEVEL", "");
+}
+
+void removeChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::Platform& platform) {
+  for (std::size_t i = 0; i < editor.choices.size(); ++i) {
+    gui::removeWidget(toolkit, platform, kChooseIdPrefix + std::to_string(i + 1));
+  }
+  gui::removeWidget(toolkit, platform, kChooseNewId);
+}
+
+void drawEditor(EditorState& editor, resources::Registry& registry, FrameClock& clock, platform::Platform& platform) {
+  // The level's screen, as the game draws it: file order, later objects over earlier ones.
+  const auto& objects = editor.level.objects();
+  for (const std::size_t position : editor.level.objectsOnScreen(editor.screen)) {
+    const game::LevelObject& object = objects[position].object;
+    const char* picture = game::pictureOfKind(object.kind);
+    if (picture == nullptr) continue;
+    platform.displayTransparentSprite(resources::lookupResource(registry, clock, picture), object.x, object.y);
+  }
+
+  platform.startDrawing(platform::kBackBuffer);
+  if (editor.gridShown) {
+    for (int column = 1; column < game::kColumnsPerScreen; ++column) {
+      platform.drawBox(column * game::kCellSize, 0, 1, platform::kScreenHeight, kGridColour);
+    }
+    for (int row = 1; row < game::kRowsPerScreen; ++row) {
+      platform.drawBox(0, row * game::kCellSize, platform::kScreenWidth, 1, kGridColour);
+    }
+  }
+  if (editor.screen == 0) {
+    outline(platform, game::kStartColumn * game::kCellSize, game::kStartRow * game::kCellSize, game::kCellSize,
+            game::kCellSize, kStartColour);
+  }
+  for (const std::size_t position : editor.level.verdict().unreachableCoins) {
+    const game::LevelObject& coin = objects[position].object;
+    if (coin.screen != editor.screen) continue;
+    outline(platform, coin.x - 1, coin.y - 1, game::kCellSize + 2, game::kCellSize + 2, kUnreachableColour);
+  }
+  platform.stopDrawing();
+}
+
+std::string statusLine(EditorState& editor) {
+  std::string line = editor.title + "  |  Bild " + std::to_string(editor.screen + 1) + " von " +
+                     std::to_string(editor.screens) + "  |  " + toolName(editor.tool) + "  |  " +
+                     verdictText(editor.level.verdict());
+  if (editor.level.modified()) line += "  |  ge\xE4ndert";
+  if (!editor.message.empty()) line += "  |  " + editor.message;
+  return line;
+}
+
+void drawPaletteMarks(const EditorState& editor, resources::Registry& registry, FrameClock& clock,
+                      platform::Platform& platform) {
+  for (std::size_t i = 0; i < std::size(kPaletteButtons); ++i) {
+    const std::int32_t kind = kindOfTool(kPaletteButtons[i].tool);
+    if (const char* picture = game::pictureOfKind(kind)) {
+      platform.displayTransparentSprite(resources::lookupResource(registry, clock, picture),
+                                        buttonX(i) + kButtonWidth - game::kCellSize - 2, kButtonY + 1);
+    }
+  }
+  platform.startDrawing(platform::kBackBuffer);
+  for (std::size_t i = 0; i < std::size(kPaletteButtons); ++i) {
+    if (kPaletteButtons[i].tool != editor.tool) continue;
+    outline(platform, buttonX(i) - 2, kButtonY - 2, kButtonWidth + 4, kButtonHeight + 4, kChosenColour);
+    outline(platform, buttonX(i) - 1, kButtonY - 1, kButtonWidth + 2, kButtonHeight + 2, kChosenColour);
+  }
+  platform.stopDrawing();
+}
+
+void drawStatusLine(EditorState& editor, platform::Platform& platform) {
+  platform.startDrawing(platform::kBackBuffer);
+  platform.drawBox(0, kStatusY, platform::kScreenWidth, platform::kScreenHeight - kStatusY, kStatusBackground);
+  platform.drawingMode(platform::kModeTransparentText);
+  platform.drawText(6, kStatusY + 4, statusLine(editor), kStatusText);
+  platform.stopDrawing();
+}
+
+}  // namespace tromml::editor

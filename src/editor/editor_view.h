@@ -1,0 +1,53 @@
+// What the editor shows: the level's screen drawn as the game draws it, the grid, the
+// start cell, the unreachable coins marked, the palette (toolkit buttons with the kinds'
+// pictures, the chosen one framed) and the status line; and the chooser's buttons.
+//
+// Called by the editor mode (app/editor_mode.h) once per frame and at its entry.
+#pragma once
+
+#include <string>
+
+#include "editor/editor_state.h"
+#include "gui/widget.h"
+#include "platform/platform.h"
+#include "resources/registry.h"
+#include "state/frame_clock.h"
+
+namespace tromml::editor {
+
+// Widget ids of the palette: "editor_tool_" followed by the tool's key (1 to 4, 0).
+inline constexpr const char* kToolIdPrefix = "editor_tool_";
+// The leave dialog's buttons.
+inline constexpr const char* kSaveId = "editor_save";
+inline constexpr const char* kDiscardId = "editor_discard";
+inline constexpr const char* kStayId = "editor_stay";
+// The chooser's buttons: "editor_choose_" followed by the level's number from 1, or "new".
+inline constexpr const char* kChooseIdPrefix = "editor_choose_";
+inline constexpr const char* kChooseNewId = "editor_choose_new";
+
+// The top of the screen holds the title bar and the palette; the pointer edits below it.
+inline constexpr int kPaletteBottom = 41;
+
+// The key of a tool: 1 to 4 for the kinds, 0 for the eraser.
+int keyOfTool(Tool tool);
+
+void createPalette(gui::Toolkit& toolkit, platform::Platform& platform);
+void removePalette(gui::Toolkit& toolkit, platform::Platform& platform);
+void createLeaveDialog(gui::Toolkit& toolkit, platform::Platform& platform);
+void removeLeaveDialog(gui::Toolkit& toolkit, platform::Platform& platform);
+void createChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::Platform& platform);
+void removeChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::Platform& platform);
+
+// Draws the level's screen, the grid, the start cell and the unreachable coins onto the
+// back buffer, before the widgets. Runs the check when the level changed.
+void drawEditor(EditorState& editor, resources::Registry& registry, FrameClock& clock, platform::Platform& platform);
+// Over the widgets: the kinds' pictures on the palette's buttons and the chosen one framed.
+void drawPaletteMarks(const EditorState& editor, resources::Registry& registry, FrameClock& clock,
+                      platform::Platform& platform);
+// The status line along the bottom of the screen.
+void drawStatusLine(EditorState& editor, platform::Platform& platform);
+
+// The status line's text: screen n of m, the tool, the check's verdict, the last message.
+std::string statusLine(EditorState& editor);
+
+}  // namespace tromml::editor

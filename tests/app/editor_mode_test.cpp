@@ -1,0 +1,165 @@
+// The level editor on the headless device: a new level drawn by clicks, saved and listed,
+// undone and redone, played and come back from with every edit, and left with the dialog.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "game/level_source.h"
+#include "support/headless_game.h"
+
+namespace tromml {
+namespace {
+
+constexpr int kCtrl = 29;
+constexpr int kShift = 42;
+constexpr int kS = 31;
+constexpr int kZ = 44;
+constexpr int kF5 = 63;
+constexpr int kDigit2 = 3;
+constexpr int kPageDown = 209;
+
+std::string contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<game::PlacedObject> objectsIn(const std::string& bytes) {
+  game::LevelSource source;
+  std::vector<game::SourcedObject> objects;
+  game::readLevelSource(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), source, objects);
+  std::vector<game::PlacedObject> placed;
+  for (const auto& sourced : objects) {
+    placed.push_back({sourced.object.kind, sourced.object.x, sourced.object.y, sourced.object.screen});
+  }
+  return placed;
+}
+
+struct EditorGame : testing::HeadlessGame {
+  explicit EditorGame(const std::string& map) {
+    dir.write("data/levels/levellist.txt", "; mine\r\n[general]\r\nlevels=1\r\n[1]\r\nmap=a.lvl\r\ndesc=Erstes\r\n");
+    state.editor.map = map;
+    started = driver.start(true);
+  }
+  void pointAt(int x, int y) {
+    device.pushMouseMotion(-5000, -5000);
+    device.pushMouseMotion(x, y);
+    frames(1);
+  }
+  void click(int x, int y, int button = 1) {
+    pointAt(x, y);
+    device.pushMouseButton(button, true);
+    frames(1);
+    device.pushMouseButton(button, false);
+    frames(1);
+  }
+  void ctrlTap(int code, bool shift = false) {
+    device.setKey(kCtrl, true);
+    if (shift) device.setKey(kShift, true);
+    tap(code);
+    device.setKey(kShift, false);
+    device.setKey(kCtrl, false);
+    frames(1);
+  }
+  bool started = false;
+};
+
+TEST(EditorMode, NewLevel_DrawnByClicks_SavedAndListed_UndoneRedone_PlayedAndBack) {
+  EditorGame game("mine.lvl");
+  ASSERT_TRUE(game.started);
+  EXPECT_EQ(game.state.play.screenState, game::ScreenState::Editor);
+  EXPECT_FALSE(game.dir.path().empty());
+  EXPECT_FALSE(std::filesystem::exists(game.dir.path() / "data/levels/mine.lvl")) << "created only when saved";
+
+  game.tap(kDigit2);  // the coin
+  game.click(10 * 32 + 5, 10 * 32 + 5);
+  EXPECT_EQ(game.state.editor.tool, editor::Tool::Coin);
+  // The ground from the palette's first button, then a drag over three cells.
+  game.click(20, 20);
+  EXPECT_EQ(game.state.editor.tool, editor::Tool::Ground);
+  game.pointAt(5 * 32 + 1, 15 * 32 + 1);
+  game.device.pushMouseButton(1, true);
+  game.frames(1);
+  for (int column = 6; column <= 7; ++column) {
+    game.device.pushMouseMotion(32, 0);
+    game.frames(1);
+  }
+  game.device.pushMouseButton(1, false);
+  game.frames(1);
+  ASSERT_EQ(game.state.editor.level.objects().size(), 4u);
+  EXPECT_TRUE(game.state.editor.level.verdict().winnable());
+
+  game.ctrlTap(kS);
+  const std::string saved = contents(game.dir.path() / "data/levels/mine.lvl");
+  EXPECT_EQ(objectsIn(saved), (std::vector<game::PlacedObject>{{game::kCoin, 320, 320, 0},
+                                                               {game::kGround, 160, 480, 0},
+                                                               {game::kGround, 192, 480, 0},
+                                                               {game::kGround, 224, 480, 0}}));
+  EXPECT_EQ(contents(game.dir.path() / "data/levels/levellist.txt"),
+            "; mine\r\n[general]\r\nlevels=2\r\n[1]\r\nmap=a.lvl\r\ndesc=Erstes\r\n\r\n[2]\r\nmap = mine.lvl\r\ndesc = "
+            "mine\r\n");
+  EXPECT_FALSE(game.state.editor.level.modified());
+
+  game.ctrlTap(kZ);  // the whole drag
+  EXPECT_EQ(game.state.editor.level.objects().size(), 1u);
+  EXPECT_TRUE(game.state.editor.level.modified());
+  game.tap(kPageDown);
+  EXPECT_EQ(game.state.editor.screen, 1);
+
+  game.tap(kF5);
+  EXPECT_EQ(game.state.play.screenState, game::ScreenState::PlayTest);
+  EXPECT_EQ(game.state.levelData.level.totalCoins, 1);
+  game.device.advance(3000);
+  game.frames(3);
+  game.tap(platform::key::Escape);
+  EXPECT_EQ(game.state.play.screenState, game::ScreenState::Editor);
+  EXPECT_TRUE(game.driver.running());
+  EXPECT_EQ(game.state.editor.screen, 1) << "back on the same screen";
+  EXPECT_EQ(game.state.editor.level.objects().size(), 1u) << "the unsaved edit is kept";
+  game.ctrlTap(kZ, true);  // redo, after the play-test
+  EXPECT_EQ(game.state.editor.level.objects().size(), 4u);
+  EXPECT_FALSE(game.state.editor.level.modified());
+  EXPECT_EQ(contents(game.dir.path() / "data/levels/mine.lvl"), saved);
+}
+
+TEST(EditorMode, LeavingWithUnsavedEdits_AsksToSaveDiscardOrStay) {
+  EditorGame game("a.lvl");
+  ASSERT_TRUE(game.started);
+  EXPECT_EQ(game.state.editor.title, "Erstes");
+  game.click(10 * 32, 10 * 32);
+  ASSERT_TRUE(game.state.editor.level.modified());
+
+  game.tap(platform::key::Escape);
+  EXPECT_TRUE(game.driver.running());
+  EXPECT_TRUE(game.state.editor.leaveDialog);
+  game.click(582 + 10, 370 + 10);  // stay
+  EXPECT_FALSE(game.state.editor.leaveDialog);
+  EXPECT_TRUE(game.driver.running());
+
+  game.tap(platform::key::Escape);
+  game.click(452 + 10, 370 + 10);  // discard
+  EXPECT_FALSE(game.driver.running());
+  EXPECT_FALSE(std::filesystem::exists(game.dir.path() / "data/levels/a.lvl"));
+}
+
+TEST(EditorMode, ALinkInTheFolder_IsNotSavedThrough_AndTheEditsStay) {
+  testing::WorkingDir outside;
+  const std::filesystem::path theirs = outside.write("theirs.lvl", "");
+  EditorGame game("b.lvl");
+  std::filesystem::create_symlink(theirs, game.dir.path() / "data/levels/b.lvl");
+  ASSERT_TRUE(game.started);
+  game.click(10 * 32, 10 * 32);
+  game.ctrlTap(kS);
+  EXPECT_NE(game.state.editor.message.find("not saved"), std::string::npos) << game.state.editor.message;
+  EXPECT_NE(game.state.editor.message.find("symbolic link"), std::string::npos) << game.state.editor.message;
+  EXPECT_TRUE(game.state.editor.level.modified());
+  EXPECT_EQ(game.state.editor.level.objects().size(), 1u);
+  EXPECT_EQ(contents(theirs), "");
+  EXPECT_TRUE(std::filesystem::is_symlink(game.dir.path() / "data/levels/b.lvl"));
+}
+
+}  // namespace
+}  // namespace tromml
