@@ -213,11 +213,11 @@ TEST(Campaign, TheLastLevelIsPlayedAgainAfterItsCompletion) {
   ASSERT_TRUE(game.driver.start());
   game.tick();
   clickNewGame(game);
-  for (int level = 1; level < 6; ++level) {
+  for (int level = 1; level < 12; ++level) {
     game.state.play.player.coins = game.state.levelData.level.totalCoins;
     game.tick();
   }
-  ASSERT_EQ(game.currentMap(), "06_katakomben.lvl");
+  ASSERT_EQ(game.currentMap(), "12_gipfel.lvl");
   const std::size_t objects = game.state.levelData.levelObjects.count();
   const std::int32_t total = game.state.levelData.level.totalCoins;
   const std::string title = platform::stringField(game.state.play.levels.current()->desc, 1, "\\n");
@@ -228,8 +228,8 @@ TEST(Campaign, TheLastLevelIsPlayedAgainAfterItsCompletion) {
   game.state.levelData.levelObjects.remove();  // as if something were collected
   game.state.play.player.coins = total;
   game.tick();
-  EXPECT_EQ(game.currentMap(), "06_katakomben.lvl");
-  EXPECT_EQ(game.timesPlayed("finish"), 6u);
+  EXPECT_EQ(game.currentMap(), "12_gipfel.lvl");
+  EXPECT_EQ(game.timesPlayed("finish"), 12u);
   EXPECT_EQ(game.state.levelData.levelObjects.count(), objects);
   EXPECT_EQ(game.state.levelData.level.totalCoins, total);
   EXPECT_EQ(game.state.play.player.coins, 0);

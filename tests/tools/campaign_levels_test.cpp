@@ -27,7 +27,7 @@ std::vector<std::filesystem::path> campaignMaps() {
 
 TEST(CampaignLevels, EachIsWinnable_AndSavesUnchangedToTheSameBytes) {
   const std::vector<std::filesystem::path> maps = campaignMaps();
-  ASSERT_GE(maps.size(), 6u);
+  ASSERT_EQ(maps.size(), 12u);
   for (const std::filesystem::path& path : maps) {
     std::ifstream in(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
