@@ -1,0 +1,182 @@
+// The level editor on a level of 1,000,000 objects (1,000 screens of 1,000), against a
+// level of one such screen; and saving that level, against writing its bytes in one go.
+//   EditorFrameOneScreen        one editor frame (level, grid, marks, palette, status
+//                               line, pointer) on the one-screen level
+//   EditorFrameThousandScreens  the same on screen 500 of the million-object level
+//   SaveEdited                  the million-object level with one edit: its bytes made
+//                               from the kept records and written whole (temporary file,
+//                               flush to disk, rename)
+//   WriteInOneGo                the same bytes written by one write() and flushed to disk
+//   WriteInOneGoNoFlush         the same without the flush
+// Run: build/<dir>/bench/editor_bench (Release); see docs/HACKING.md "Benchmarks".
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/editor_mode.h"
+#include "app/game_state.h"
+#include "app/modes.h"
+#include "editor/editor_file.h"
+#include "platform/device/headless_device.h"
+#include "platform/file_writing.h"
+#include "platform/platform.h"
+#include "resources/resource_index.h"
+
+namespace {
+
+using namespace tromml;
+
+constexpr int kObjectsPerScreen = 1000;
+
+void putInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
+  for (unsigned shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
+}
+
+// Screens of 1,000 ground tiles, coins and grass each, off the grid at a 28-pixel pitch, as
+// a stranger's level might hold them.
+std::vector<std::uint8_t> levelOf(int screens) {
+  std::vector<std::uint8_t> bytes;
+  for (int i = 0; i < 6; ++i) putInt32(bytes, 0);
+  putInt32(bytes, screens * kObjectsPerScreen);
+  putInt32(bytes, 0);
+  for (int screen = 0; screen < screens; ++screen) {
+    for (int i = 0; i < kObjectsPerScreen; ++i) {
+      const std::int32_t kind = game::kGround + i % 4;
+      putInt32(bytes, screen * kObjectsPerScreen + i + 1);
+      const std::string_view text = game::kindText(kind);
+      bytes.insert(bytes.end(), text.begin(), text.end());
+      bytes.push_back(0);
+      putInt32(bytes, i % 37 * 28 + 26);
+      putInt32(bytes, i / 37 * 28 + 14);
+      putInt32(bytes, kind);
+      bytes.push_back(0);
+      putInt32(bytes, screen);
+    }
+  }
+  return bytes;
+}
+
+// A temporary working folder holding data/levels.
+class Folder {
+ public:
+  Folder() : previous_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tromml-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    std::filesystem::create_directories(path_ / "data/levels");
+    std::filesystem::current_path(path_);
+  }
+  ~Folder() {
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+
+ private:
+  std::filesystem::path path_;
+  std::filesystem::path previous_;
+};
+
+struct World {
+  Folder folder;
+  platform::HeadlessDevice device;
+  platform::Platform platform{device};
+  GameState state;
+
+  explicit World(int screens) {
+    platform.initBaseServices();
+    platform.initSprites();
+    platform.initKeyboard();
+    platform.initMouse();
+    platform.openScreen(platform::kScreenWidth, platform::kScreenHeight, 32, "bench");
+    for (const char* name : {"boden1", "coin", "grass", "grassr", "cursor"}) {
+      const platform::SpriteHandle sprite = platform.createSprite(32, 32);
+      platform.startDrawing(sprite);
+      platform.drawBox(0, 0, 32, 32, platform::kMagenta);
+      platform.drawBox(8, 8, 16, 16, platform::colourFromRgb(120, 70, 20));
+      platform.stopDrawing();
+      platform.setTransparentColour(sprite, platform::kMagenta);
+      resources::ResourceEntry& entry = state.registry.resources.add();
+      entry.name = name;
+      entry.handle = sprite;
+    }
+    resources::rebuildResourceIndex(state.registry.resourceIndex, state.registry.resources);
+    const std::vector<std::uint8_t> bytes = levelOf(screens);
+    std::ofstream("data/levels/bench.lvl", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    state.editor.map = "bench.lvl";
+    app::editorMode().enter(state, platform);
+  }
+
+  void frame() {
+    device.advance(10);
+    app::editorMode().frame(state, platform);
+  }
+};
+
+void runFrames(benchmark::State& bench, World& world) {
+  world.frame();
+  if (world.state.editor.level.objectsOnScreen(world.state.editor.screen).size() != kObjectsPerScreen) {
+    bench.SkipWithError("wrong screen");
+  }
+  for (auto _ : bench) world.frame();
+}
+
+World& millionWorld() {
+  static std::unique_ptr<World> world;  // made once: a million objects take a while
+  if (!world) world = std::make_unique<World>(1000);
+  return *world;
+}
+
+void EditorFrameOneScreen(benchmark::State& bench) {
+  World world(1);
+  runFrames(bench, world);
+}
+BENCHMARK(EditorFrameOneScreen)->Unit(benchmark::kMicrosecond);
+
+void EditorFrameThousandScreens(benchmark::State& bench) {
+  World& world = millionWorld();
+  world.state.editor.screen = 500;
+  runFrames(bench, world);
+}
+BENCHMARK(EditorFrameThousandScreens)->Unit(benchmark::kMicrosecond);
+
+void SaveEdited(benchmark::State& bench) {
+  World& world = millionWorld();
+  world.state.editor.level.place({3, 5, 5}, game::kCoin);
+  for (auto _ : bench) {
+    if (!editor::saveEdited(world.state.editor)) bench.SkipWithError("not saved");
+  }
+  bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations()) *
+                          static_cast<std::int64_t>(world.state.editor.level.fileBytes().size()));
+}
+BENCHMARK(SaveEdited)->Unit(benchmark::kMillisecond);
+
+void writeInOneGo(benchmark::State& bench, bool flush) {
+  World& world = millionWorld();
+  world.state.editor.level.place({3, 5, 5}, game::kCoin);
+  const std::vector<std::uint8_t> bytes = world.state.editor.level.fileBytes();
+  for (auto _ : bench) {
+    const int fd = ::open("data/levels/plain.lvl", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+        (flush && ::fsync(fd) != 0)) {
+      bench.SkipWithError("not written");
+    }
+    ::close(fd);
+  }
+  bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations()) * static_cast<std::int64_t>(bytes.size()));
+}
+
+void WriteInOneGo(benchmark::State& bench) { writeInOneGo(bench, true); }
+BENCHMARK(WriteInOneGo)->Unit(benchmark::kMillisecond);
+
+void WriteInOneGoNoFlush(benchmark::State& bench) { writeInOneGo(bench, false); }
+BENCHMARK(WriteInOneGoNoFlush)->Unit(benchmark::kMillisecond);
+
+}  // namespace
