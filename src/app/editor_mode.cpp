@@ -11,6 +11,7 @@
 #include "editor/editor_view.h"
 #include "game/level_file.h"
 #include "game/level_list.h"
+#include "gui/widgets.h"
 #include "platform/files.h"
 
 namespace tromml::app {
@@ -37,6 +38,8 @@ constexpr int Right = 205;
 }  // namespace key
 
 constexpr int kRightButton = 3;
+// The title bar's close button, made at start-up.
+constexpr const char* kTitleCloseId = "app_close1";
 
 // The name of a new level: the first "level<n>.lvl" that is no file yet.
 std::string newLevelName(std::size_t listed) {
@@ -183,8 +186,10 @@ FrameOutcome EditorMode::frame(GameState& state, platform::Platform& platform) c
   }
 
   editor::drawEditor(editor, state.registry, state.clock, platform);
-  if (widgetsAndClicks(state, platform) == FrameOutcome::Quit) return FrameOutcome::Quit;
+  // The title bar's close button leaves as Escape does, asking first about unsaved edits.
+  gui::processWidgets(state.toolkit, platform);
   const std::string clicked = state.toolkit.clickedWidgetId;
+  const bool closeClicked = clicked == kTitleCloseId;
   if (editor.gridShown) {
     editor::drawPaletteMarks(editor, state.registry, state.clock, platform);
     editor::drawStatusLine(editor, platform);
@@ -216,7 +221,9 @@ FrameOutcome EditorMode::frame(GameState& state, platform::Platform& platform) c
     playTestMode().enter(state, platform);
     return FrameOutcome::Continue;
   }
-  if (platform.keyReleased(platform::key::Escape)) {
+  const bool escape = platform.keyReleased(platform::key::Escape);
+  if (closeClicked && !editor.leaveDialog && !editor.level.modified()) return leave(state, platform);
+  if ((escape || closeClicked) && !(closeClicked && editor.leaveDialog)) {
     if (editor.leaveDialog) {
       editor::removeLeaveDialog(state.toolkit, platform);
       editor.leaveDialog = false;

@@ -138,6 +138,11 @@ TEST(EditorMode, LeavingWithUnsavedEdits_AsksToSaveDiscardOrStay) {
   game.click(582 + 10, 370 + 10);  // stay
   EXPECT_FALSE(game.state.editor.leaveDialog);
   EXPECT_TRUE(game.driver.running());
+  game.click(1005, 15);  // the title bar's close button asks too
+  EXPECT_TRUE(game.driver.running());
+  EXPECT_TRUE(game.state.editor.leaveDialog);
+  game.click(582 + 10, 370 + 10);
+  EXPECT_FALSE(game.state.editor.leaveDialog);
 
   game.tap(platform::key::Escape);
   game.click(452 + 10, 370 + 10);  // discard
