@@ -151,8 +151,9 @@ void drawEditor(EditorState& editor, resources::Registry& registry, FrameClock& 
 }
 
 std::string statusLine(EditorState& editor) {
-  std::string line = editor.title + "  |  Bild " + std::to_string(editor.screen + 1) + " von " +
-                     std::to_string(editor.screens) + "  |  " + toolName(editor.tool) + "  |  " +
+  // The title is the description's text before its first "\n".
+  std::string line = platform::stringField(editor.title, 1, "\\n") + "  |  Bild " + std::to_string(editor.screen + 1) +
+                     " von " + std::to_string(editor.screens) + "  |  " + toolName(editor.tool) + "  |  " +
                      verdictText(editor.level.verdict());
   if (editor.level.modified()) line += "  |  ge\xE4ndert";
   if (!editor.message.empty()) line += "  |  " + editor.message;

@@ -1,0 +1,41 @@
+#include "editor/editor_view.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tromml::editor {
+namespace {
+
+TEST(EditorStatusLine, SaysTitleScreenToolAndVerdict) {
+  EditorState editor;
+  editor.title = "Die Schlucht\\nM\xFCnzen hinter jeder Biegung";
+  editor.level.open({});
+  editor.screens = 3;
+  editor.screen = 1;
+  EXPECT_EQ(statusLine(editor),
+            "Die Schlucht  |  Bild 2 von 3  |  Boden  |  Keine M\xFCnze: das Level ist sofort geschafft");
+
+  editor.tool = Tool::Coin;
+  editor.level.place({0, 10, 10}, game::kCoin);
+  editor.message = "Gespeichert: a.lvl";
+  EXPECT_EQ(statusLine(editor),
+            "Die Schlucht  |  Bild 2 von 3  |  M\xFCnze  |  Schaffbar  |  ge\xE4ndert  |  Gespeichert: a.lvl");
+
+  editor.tool = Tool::Eraser;
+  editor.message.clear();
+  for (int dx = -1; dx <= 1; ++dx) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      if (dx != 0 || dy != 0) editor.level.place({0, 10 + dx, 10 + dy}, game::kGround);
+    }
+  }
+  EXPECT_EQ(statusLine(editor),
+            "Die Schlucht  |  Bild 2 von 3  |  Radierer  |  1 M\xFCnze ist nicht erreichbar  |  ge\xE4ndert");
+  editor.level.place({0, game::kStartColumn, game::kStartRow}, game::kGround);
+  EXPECT_EQ(
+      statusLine(editor),
+      "Die Schlucht  |  Bild 2 von 3  |  Radierer  |  Der Start liegt auf Boden: nicht schaffbar  |  ge\xE4ndert");
+}
+
+}  // namespace
+}  // namespace tromml::editor
