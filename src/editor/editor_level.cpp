@@ -142,7 +142,7 @@ void EditorLevel::eraseAtPosition(std::size_t position) {
 void EditorLevel::record(Change change) {
   redo_.clear();
   if (!stroke_) {
-    stroke_.emplace();
+    stroke_ = Step{};
     stroke_->state = ++lastState_;
   }
   stroke_->changes.push_back(std::move(change));
