@@ -29,4 +29,15 @@ std::string fileSystemName(const std::string& name) {
   return utf8;
 }
 
+std::vector<std::string> pathParts(const std::string& name) {
+  std::vector<std::string> parts;
+  for (std::size_t start = 0; start <= name.size();) {
+    const std::size_t slash = std::min(name.find('/', start), name.size());
+    std::string part = name.substr(start, slash - start);
+    if (!part.empty() && part != ".") parts.push_back(std::move(part));
+    start = slash + 1;
+  }
+  return parts;
+}
+
 }  // namespace tromml::platform

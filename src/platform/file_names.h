@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tromml::platform {
 
@@ -14,5 +15,8 @@ namespace tromml::platform {
 //   3. else the name in UTF-8, the name a new file gets.
 // Plain ASCII names are the same in every case.
 std::string fileSystemName(const std::string& name);
+
+// The folder and file names of a path, in order, without empty and "." parts.
+std::vector<std::string> pathParts(const std::string& name);
 
 }  // namespace tromml::platform

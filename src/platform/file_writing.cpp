@@ -72,13 +72,7 @@ bool writeFileWhole(const std::string& path, std::span<const std::uint8_t> bytes
     return false;
   }
   const std::string name = fileSystemName(path);
-  std::vector<std::string> parts;
-  for (std::size_t start = 0; start <= name.size();) {
-    const std::size_t slash = std::min(name.find('/', start), name.size());
-    std::string part = name.substr(start, slash - start);
-    if (!part.empty() && part != ".") parts.push_back(std::move(part));
-    start = slash + 1;
-  }
+  const std::vector<std::string> parts = pathParts(name);
   if (parts.empty()) {
     error = reason(path, "the name is not a file name");
     return false;

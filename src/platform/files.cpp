@@ -89,13 +89,7 @@ int openRegularFile(const std::string& path, int flags) {
 int createInItsFolder(const std::string& path) {
   if (!isUsablePath(path) || path.back() == '/') return -1;
   const std::string name = fileSystemName(path);
-  std::vector<std::string> parts;
-  for (std::size_t start = 0; start <= name.size();) {
-    const std::size_t slash = std::min(name.find('/', start), name.size());
-    std::string part = name.substr(start, slash - start);
-    if (!part.empty() && part != ".") parts.push_back(std::move(part));
-    start = slash + 1;
-  }
+  const std::vector<std::string> parts = pathParts(name);
   if (parts.empty()) return -1;
   int folder = ::open(path.front() == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   std::string folderName;  // the folders entered so far, relative to the first
