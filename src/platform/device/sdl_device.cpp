@@ -13,6 +13,20 @@ bool envSet(const char* name) {
   return value != nullptr && value[0] != '\0';
 }
 
+// An X server that is busy with other clients now and then drops a connection it has not
+// accepted yet; a game started at that moment would end at once. A display that is really
+// missing is still said within a second.
+constexpr int kDisplayTries = 10;
+constexpr Uint32 kDisplayRetryMs = 100;
+
+bool initVideoDriver(bool driverNamed) {
+  for (int attempt = 1;; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (driverNamed || attempt == kDisplayTries) return false;
+    SDL_Delay(kDisplayRetryMs);
+  }
+}
+
 }  // namespace
 
 SdlDevice::~SdlDevice() { shutdown(); }
@@ -42,7 +56,7 @@ bool SdlDevice::initVideo() {
                             envSet("DISPLAY") ? (envSet("WAYLAND_DISPLAY") ? "x11,wayland" : "x11") : "wayland",
                             SDL_HINT_OVERRIDE);
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!initVideoDriver(driverNamed)) {
     if (driverNamed) return fail(SDL_GetError());
     const char* display = envSet("DISPLAY") ? SDL_getenv("DISPLAY") : SDL_getenv("WAYLAND_DISPLAY");
     return fail(std::string("cannot open the display ") + display);
