@@ -104,7 +104,7 @@ struct World {
       platform.setTransparentColour(sprite, platform::kMagenta);
       resources::ResourceEntry& entry = state.registry.resources.add();
       entry.name = name;
-      entry.handle = sprite;
+      entry.sprite = sprite;
     }
     resources::rebuildResourceIndex(state.registry.resourceIndex, state.registry.resources);
     const std::vector<std::uint8_t> bytes = levelOf(screens);

@@ -87,7 +87,7 @@ struct World {
       platform.setTransparentColour(sprite, platform::kMagenta);
       resources::ResourceEntry& entry = state.registry.resources.add();
       entry.name = shape.name;
-      entry.handle = sprite;
+      entry.sprite = sprite;
     }
     resources::rebuildResourceIndex(state.registry.resourceIndex, state.registry.resources);
     state.play.screenState = game::kGameScreen;
@@ -202,9 +202,9 @@ bool pixelLoop(const Pixels& a, int ax, int ay, const Pixels& b, int bx, int by)
 
 void CollisionMasks(benchmark::State& bench) {
   Overlapping world(static_cast<int>(bench.range(0)));
-  const std::int32_t player = resources::lookupResource(world.state.registry, world.state.clock, "stromml");
-  const std::int32_t ground = resources::lookupResource(world.state.registry, world.state.clock, "boden1");
-  const std::int32_t coin = resources::lookupResource(world.state.registry, world.state.clock, "coin");
+  const platform::SpriteHandle player = resources::lookupSprite(world.state.registry, world.state.clock, "stromml");
+  const platform::SpriteHandle ground = resources::lookupSprite(world.state.registry, world.state.clock, "boden1");
+  const platform::SpriteHandle coin = resources::lookupSprite(world.state.registry, world.state.clock, "coin");
   for (auto _ : bench) {
     int touched = 0;
     for (const game::LevelObject& object : world.state.levelData.levelObjects) {
@@ -220,11 +220,11 @@ BENCHMARK(CollisionMasks)->Arg(0)->Arg(16)->Unit(benchmark::kMicrosecond);
 void CollisionPixelLoops(benchmark::State& bench) {
   Overlapping world(static_cast<int>(bench.range(0)));
   const Pixels player =
-      pixelsOf(world.platform, resources::lookupResource(world.state.registry, world.state.clock, "stromml"));
+      pixelsOf(world.platform, resources::lookupSprite(world.state.registry, world.state.clock, "stromml"));
   const Pixels ground =
-      pixelsOf(world.platform, resources::lookupResource(world.state.registry, world.state.clock, "boden1"));
+      pixelsOf(world.platform, resources::lookupSprite(world.state.registry, world.state.clock, "boden1"));
   const Pixels coin =
-      pixelsOf(world.platform, resources::lookupResource(world.state.registry, world.state.clock, "coin"));
+      pixelsOf(world.platform, resources::lookupSprite(world.state.registry, world.state.clock, "coin"));
   for (auto _ : bench) {
     int touched = 0;
     for (const game::LevelObject& object : world.state.levelData.levelObjects) {

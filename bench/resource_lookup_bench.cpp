@@ -24,7 +24,7 @@ GameState gameRegistry(std::int64_t extraNames) {
   for (const char* name : names) {
     ResourceEntry& entry = state.registry.resources.add();
     entry.name = name;
-    entry.handle = handle++;
+    entry.sprite = handle++;
     if (entry.name == "coin") {
       entry.secondFrame = 100;
       entry.switchInterval = 250;
@@ -34,9 +34,9 @@ GameState gameRegistry(std::int64_t extraNames) {
   return state;
 }
 
-std::int32_t walk(GameState& state, const std::string& name) {
+tromml::platform::SpriteHandle walk(GameState& state, const std::string& name) {
   for (const ResourceEntry& entry : state.registry.resources) {
-    if (entry.name == name) return entry.handle;
+    if (entry.name == name) return entry.sprite;
   }
   return 0;
 }
@@ -44,21 +44,21 @@ std::int32_t walk(GameState& state, const std::string& name) {
 void LookupLastName(benchmark::State& run) {
   GameState state = gameRegistry(run.range(0));
   const std::string name = "blankframe";
-  for (auto _ : run) benchmark::DoNotOptimize(tromml::resources::lookupResource(state.registry, state.clock, name));
+  for (auto _ : run) benchmark::DoNotOptimize(tromml::resources::lookupSprite(state.registry, state.clock, name));
 }
 BENCHMARK(LookupLastName)->Arg(0)->Arg(200);
 
 void LookupAnimatedName(benchmark::State& run) {
   GameState state = gameRegistry(run.range(0));
   const std::string name = "coin";
-  for (auto _ : run) benchmark::DoNotOptimize(tromml::resources::lookupResource(state.registry, state.clock, name));
+  for (auto _ : run) benchmark::DoNotOptimize(tromml::resources::lookupSprite(state.registry, state.clock, name));
 }
 BENCHMARK(LookupAnimatedName)->Arg(0)->Arg(200);
 
 void LookupMissingName(benchmark::State& run) {
   GameState state = gameRegistry(run.range(0));
   const std::string name = "grassl";
-  for (auto _ : run) benchmark::DoNotOptimize(tromml::resources::lookupResource(state.registry, state.clock, name));
+  for (auto _ : run) benchmark::DoNotOptimize(tromml::resources::lookupSprite(state.registry, state.clock, name));
 }
 BENCHMARK(LookupMissingName)->Arg(0)->Arg(200);
 

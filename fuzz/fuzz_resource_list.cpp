@@ -20,12 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string> names;
   registry.resources.reset();
   while (const resources::ResourceEntry* entry = registry.resources.next()) names.push_back(entry->name);
-  for (const std::string& name : names) resources::lookupResource(registry, clock, name);
+  for (const std::string& name : names) {
+    resources::lookupSprite(registry, clock, name);
+    resources::lookupSound(registry, name);
+  }
 
   resources::releaseResources(registry, pf);
   // Sounds outlive a release, as in the game; the fuzzer frees them to start afresh.
   registry.resources.reset();
-  while (const resources::ResourceEntry* entry = registry.resources.next()) pf.freeSound(entry->handle);
+  while (const resources::ResourceEntry* entry = registry.resources.next()) pf.freeSound(entry->sound);
   registry.resources.clear();
   resources::rebuildResourceIndex(registry.resourceIndex, registry.resources);
   return 0;

@@ -129,12 +129,12 @@ FrameOutcome reactToClick(GameState& state, platform::Platform& platform) {
 // The background is drawn at (112, 40) whatever its size; a missing picture leaves the
 // frame's clear colour showing.
 void drawMainScreen(resources::Registry& registry, FrameClock& clock, platform::Platform& platform) {
-  platform.displaySprite(resources::lookupResource(registry, clock, resources::asset::kMainScreen), 112, 40);
+  platform.displaySprite(resources::lookupSprite(registry, clock, resources::asset::kMainScreen), 112, 40);
 }
 
 // The cursor picture's top-left corner follows the pointer; its colour key is left out.
 void drawCursor(resources::Registry& registry, FrameClock& clock, platform::Platform& platform) {
-  platform.displayTransparentSprite(resources::lookupResource(registry, clock, resources::asset::kCursor),
+  platform.displayTransparentSprite(resources::lookupSprite(registry, clock, resources::asset::kCursor),
                                     platform.mouseX(), platform.mouseY());
 }
 

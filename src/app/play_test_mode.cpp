@@ -39,7 +39,7 @@ FrameOutcome PlayTestMode::frame(GameState& state, platform::Platform& platform)
 
   // Won: the game would go on to the next level; the play-test goes back to the editor.
   if (play.player.coins >= state.levelData.level.totalCoins) {
-    platform.playSound(resources::lookupResource(state.registry, state.clock, "finish"));
+    platform.playSound(resources::lookupSound(state.registry, "finish"));
     platform.flipBuffers(1);
     editorMode().enter(state, platform);
     return FrameOutcome::Continue;

@@ -126,7 +126,7 @@ void drawEditor(EditorState& editor, resources::Registry& registry, FrameClock& 
     const game::LevelObject& object = objects[position].object;
     const char* picture = game::pictureOfKind(object.kind);
     if (picture == nullptr) continue;
-    platform.displayTransparentSprite(resources::lookupResource(registry, clock, picture), object.x, object.y);
+    platform.displayTransparentSprite(resources::lookupSprite(registry, clock, picture), object.x, object.y);
   }
 
   platform.startDrawing(platform::kBackBuffer);
@@ -165,7 +165,7 @@ void drawPaletteMarks(const EditorState& editor, resources::Registry& registry, 
   for (std::size_t i = 0; i < std::size(kPaletteButtons); ++i) {
     const std::int32_t kind = kindOfTool(kPaletteButtons[i].tool);
     if (const char* picture = game::pictureOfKind(kind)) {
-      platform.displayTransparentSprite(resources::lookupResource(registry, clock, picture),
+      platform.displayTransparentSprite(resources::lookupSprite(registry, clock, picture),
                                         buttonX(i) + kButtonWidth - game::kCellSize - 2, kButtonY + 1);
     }
   }

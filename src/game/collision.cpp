@@ -14,14 +14,14 @@ namespace {
 // afresh, as all drawing does.
 bool touches(resources::Registry& registry, FrameClock& clock, platform::Platform& platform, int px, int py,
              const LevelObject& object) {
-  if (platform.spritePixelCollision(resources::lookupResource(registry, clock, resources::asset::kPlayerFront), px, py,
-                                    resources::lookupResource(registry, clock, resources::asset::kGround), object.x,
+  if (platform.spritePixelCollision(resources::lookupSprite(registry, clock, resources::asset::kPlayerFront), px, py,
+                                    resources::lookupSprite(registry, clock, resources::asset::kGround), object.x,
                                     object.y)) {
     return true;
   }
-  return platform.spritePixelCollision(resources::lookupResource(registry, clock, resources::asset::kPlayerFront), px,
-                                       py, resources::lookupResource(registry, clock, resources::asset::kCoin),
-                                       object.x, object.y);
+  return platform.spritePixelCollision(resources::lookupSprite(registry, clock, resources::asset::kPlayerFront), px, py,
+                                       resources::lookupSprite(registry, clock, resources::asset::kCoin), object.x,
+                                       object.y);
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ std::int32_t touchTest(PlayState& play, LevelData& levelData, resources::Registr
     if (!touches(registry, clock, platform, px, py, object)) continue;
     if (object.kind == kGround) return kTouchedGround;
     if (object.kind != kCoin) continue;  // grass and other kinds are touched to no effect
-    platform.playSound(resources::lookupResource(registry, clock, resources::asset::kEat));
+    platform.playSound(resources::lookupSound(registry, resources::asset::kEat));
     removeIndexedObject(levelData.objectsByScreen, levelData.levelObjects, position);
     play.player.coins += 1;
     return kCollectedCoin;

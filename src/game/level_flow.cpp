@@ -83,7 +83,7 @@ void resetLevelState(PlayState& play, LevelData& levelData, bool full) {
 void checkLevelComplete(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,
                         platform::Platform& platform) {
   if (play.player.coins >= levelData.level.totalCoins && play.screenState == kGameScreen) {
-    platform.playSound(resources::lookupResource(registry, clock, resources::asset::kFinish));
+    platform.playSound(resources::lookupSound(registry, resources::asset::kFinish));
     startNextLevel(play, levelData, registry, clock, platform);
   }
 }
@@ -109,7 +109,7 @@ void showBanner(PlayState& play, resources::Registry& registry, FrameClock& cloc
                 const std::string& text) {
   const platform::FontHandle font = platform.loadFont(kBannerFace, kBannerPoints);
   if (platform.isSprite(play.bannerSprite)) platform.freeSprite(play.bannerSprite);
-  play.bannerSprite = platform.copySprite(resources::lookupResource(registry, clock, resources::asset::kBannerFrame));
+  play.bannerSprite = platform.copySprite(resources::lookupSprite(registry, clock, resources::asset::kBannerFrame));
   platform.startDrawing(play.bannerSprite);
   platform.drawingMode(platform::kModeTransparentText);
   platform.drawingFont(font);

@@ -28,7 +28,7 @@ void drawLevelScreen(LevelData& levelData, std::int32_t screenIndex, resources::
     const LevelObject& object = objects[static_cast<std::ptrdiff_t>(position)];
     const char* picture = pictureOfKind(object.kind);
     if (picture == nullptr) continue;
-    platform.displayTransparentSprite(resources::lookupResource(registry, clock, picture), object.x, object.y);
+    platform.displayTransparentSprite(resources::lookupSprite(registry, clock, picture), object.x, object.y);
   }
 }
 

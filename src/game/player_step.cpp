@@ -44,7 +44,7 @@ void playerStep(PlayState& play, LevelData& levelData, resources::Registry& regi
         break;
     }
   }
-  platform.displayTransparentSprite(resources::lookupResource(registry, clock, pictureOfDirection(player.direction)),
+  platform.displayTransparentSprite(resources::lookupSprite(registry, clock, pictureOfDirection(player.direction)),
                                     roundToPixel(player.x), roundToPixel(player.y));
   collisionStep(play, levelData, registry, clock, platform);
 }

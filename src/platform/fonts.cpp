@@ -39,7 +39,7 @@ struct FontStore::State {
   bool lookupReady = false;
   TTF_Font* defaultFont = nullptr;
   std::unordered_map<FontHandle, TTF_Font*> fonts;
-  FontHandle next = 1;
+  std::int32_t next = 1;
   std::map<std::pair<FontHandle, std::string>, std::shared_ptr<const TextImage>> cache;
   std::size_t cacheBytes = 0;
 
@@ -123,7 +123,7 @@ bool FontStore::init() {
 
 FontHandle FontStore::loadFont(const std::string& face, int points) {
   if (points <= 0 || points > kMaxPoints || !init()) return 0;
-  if (state_->next == std::numeric_limits<FontHandle>::max()) return 0;
+  if (state_->next == std::numeric_limits<std::int32_t>::max()) return 0;
   TTF_Font* font = state_->open(face, points, kDesktopDpi);
   if (font == nullptr) return 0;
   const FontHandle handle = state_->next++;

@@ -199,7 +199,7 @@ class Platform {
   std::unordered_map<SoundHandle, LoadedSound> sounds_;
   std::unordered_map<std::string, SoundHandle> soundsByPath_;
   std::int64_t loadedSoundBytes_ = 0;
-  SoundHandle nextSound_ = 1;
+  std::int32_t nextSound_ = 1;
 };
 
 }  // namespace tromml::platform

@@ -103,7 +103,7 @@ std::shared_ptr<const CollisionMask> Sprite::sharedCollisionMask() const {
 
 SpriteHandle SpriteStore::nextHandle() {
   // Handles are never handed out twice; once they run out, no more sprites are made.
-  if (next_ == std::numeric_limits<SpriteHandle>::max()) return 0;
+  if (next_ == std::numeric_limits<std::int32_t>::max()) return 0;
   return next_++;
 }
 
@@ -131,7 +131,7 @@ SpriteHandle SpriteStore::copy(SpriteHandle source) {
 }
 
 void SpriteStore::free(SpriteHandle sprite) {
-  CacheSlot& slot = cache_[static_cast<std::uint32_t>(sprite) % kCacheSlots];
+  CacheSlot& slot = cache_[static_cast<std::uint32_t>(sprite.value()) % kCacheSlots];
   if (slot.handle == sprite) slot = CacheSlot{};
   sprites_.erase(sprite);
 }
@@ -143,7 +143,7 @@ void SpriteStore::clear() {
 
 Sprite* SpriteStore::lookup(SpriteHandle sprite) const {
   if (sprite == 0) return nullptr;
-  CacheSlot& slot = cache_[static_cast<std::uint32_t>(sprite) % kCacheSlots];
+  CacheSlot& slot = cache_[static_cast<std::uint32_t>(sprite.value()) % kCacheSlots];
   if (slot.handle == sprite) return slot.sprite;
   const auto found = sprites_.find(sprite);
   if (found == sprites_.end()) return nullptr;

@@ -75,7 +75,7 @@ class SpriteStore {
   Sprite* lookup(SpriteHandle sprite) const;
 
   std::unordered_map<SpriteHandle, Sprite> sprites_;
-  SpriteHandle next_ = 1;
+  std::int32_t next_ = 1;
   // Recently found sprites by handle: every drawn object and collision test asks again.
   // Map elements never move, so a slot stays right until its sprite is freed.
   struct CacheSlot {

@@ -2,13 +2,34 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <ostream>
 
 namespace tromml::platform {
 
-// Integer handles; 0 always means "none". Freed handles are never handed out again.
-using SpriteHandle = std::int32_t;
-using SoundHandle = std::int32_t;
-using FontHandle = std::int32_t;
+// A handle to one kind of object the platform keeps: sprites, sounds and fonts each have a
+// type of their own, so the compiler refuses one where another is asked for (a sound drawn,
+// a sprite played). 0 means "none" for each, and every operation given 0 does nothing.
+// Freed handles are never handed out again. The number inside is the platform's own; a
+// plain number becomes a handle only where one is written down (0, a test's made-up handle).
+template <typename Kind>
+class Handle {
+ public:
+  constexpr Handle() = default;
+  constexpr Handle(std::int32_t value) : value_(value) {}  // NOLINT(google-explicit-constructor)
+  constexpr std::int32_t value() const { return value_; }
+  constexpr bool none() const { return value_ == 0; }
+  friend constexpr bool operator==(Handle, Handle) = default;
+  friend constexpr auto operator<=>(Handle, Handle) = default;
+  friend std::ostream& operator<<(std::ostream& out, Handle handle) { return out << handle.value_; }
+
+ private:
+  std::int32_t value_ = 0;
+};
+
+using SpriteHandle = Handle<struct SpriteKind>;
+using SoundHandle = Handle<struct SoundKind>;
+using FontHandle = Handle<struct FontKind>;
 using FileHandle = std::int32_t;
 
 // The drawing target that stands for the screen's back buffer in startDrawing().
@@ -53,3 +74,10 @@ inline constexpr int kModeTransparentText = 1;
 inline constexpr int kModeOutline = 4;
 
 }  // namespace tromml::platform
+
+template <typename Kind>
+struct std::hash<tromml::platform::Handle<Kind>> {
+  std::size_t operator()(tromml::platform::Handle<Kind> handle) const noexcept {
+    return std::hash<std::int32_t>{}(handle.value());
+  }
+};

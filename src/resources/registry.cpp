@@ -78,16 +78,16 @@ bool loadResourceLine(Registry& registry, platform::Platform& platform, const st
   if (startsWith(line, "transsprite")) entry.colourKeyMark = kColourKeyed;
 
   if (isPicture(entry.kind)) {
-    entry.handle = platform.loadSprite(entry.path);
+    entry.sprite = platform.loadSprite(entry.path);
     if (startsWith(line, "transspriteanim") || startsWith(line, "spriteanim")) {
       entry.secondFrame = platform.loadSprite(secondFramePath);
       platform.setTransparentColour(entry.secondFrame, platform::kMagenta);
       entry.switchInterval = platform::parseNumber(platform::stringField(line, 4, " "));
     }
-    if (entry.colourKeyMark == kColourKeyed) platform.setTransparentColour(entry.handle, platform::kMagenta);
-    return entry.handle == 0;
+    if (entry.colourKeyMark == kColourKeyed) platform.setTransparentColour(entry.sprite, platform::kMagenta);
+    return entry.sprite.none();
   }
-  if (entry.kind == kWavSound) entry.handle = platform.loadSound(entry.path);
+  if (entry.kind == kWavSound) entry.sound = platform.loadSound(entry.path);
   return false;
 }
 
@@ -146,23 +146,28 @@ void loadResourceListFromFile(Registry& registry, platform::Platform& platform, 
   }
 }
 
-std::int32_t lookupResource(Registry& registry, FrameClock& clock, const std::string& name) {
+platform::SpriteHandle lookupSprite(Registry& registry, FrameClock& clock, const std::string& name) {
   ResourceEntry* entry = findFirstResource(registry.resourceIndex, registry.resources, name);
   if (entry == nullptr) return 0;
-  if (entry->secondFrame == 0) return entry->handle;
+  if (entry->secondFrame.none()) return entry->sprite;
 
   // Animated: phase 1 shows the first frame, phase 0 the second.
   if (timerFires(clock, entry->lastSwitchTick, entry->switchInterval)) {
     entry->frameIndex = entry->frameIndex >= 1 ? 0 : entry->frameIndex + 1;
   }
-  return entry->frameIndex != 0 ? entry->handle : entry->secondFrame;
+  return entry->frameIndex != 0 ? entry->sprite : entry->secondFrame;
+}
+
+platform::SoundHandle lookupSound(Registry& registry, const std::string& name) {
+  const ResourceEntry* entry = findFirstResource(registry.resourceIndex, registry.resources, name);
+  return entry != nullptr ? entry->sound : platform::SoundHandle{};
 }
 
 void releaseResources(Registry& registry, platform::Platform& platform) {
   registry.resources.reset();
   while (ResourceEntry* entry = registry.resources.next()) {
     if (entry->kind == kWavSound || entry->kind == kMp3Sound) continue;
-    platform.freeSprite(entry->handle);
+    platform.freeSprite(entry->sprite);
     registry.resources.remove();
   }
   rebuildResourceIndex(registry.resourceIndex, registry.resources);

@@ -1,6 +1,7 @@
 // The resource registry: names bound to pictures and sounds by the resource list.
 //   loadResourceList  start-up, once, with "./data/ressources.txt"
-//   lookupResource    everyone who draws a picture, tests a collision or plays a sound
+//   lookupSprite      everyone who draws a picture or tests a collision
+//   lookupSound       everyone who plays a sound
 //   releaseResources  the frame loop, when Escape quits
 #pragma once
 
@@ -31,9 +32,11 @@ int loadResourceList(Registry& registry, platform::Platform& platform, const std
 // Reads the resource lines of a file already open (which stays open), as loadResourceList
 // does after opening its file; fuzzers feed it memory files.
 void loadResourceListFromFile(Registry& registry, platform::Platform& platform, platform::FileHandle file);
-// The picture or sound handle bound to the name, 0 for none. An animated entry shows the
-// frame due at the clock's tick, and notes in the clock when it switches next.
-std::int32_t lookupResource(Registry& registry, FrameClock& clock, const std::string& name);
+// The resource bound to the name, 0 for none: the picture of a picture line, the sound of a
+// sound line (a name bound to the other kind gives 0). An animated picture shows the frame
+// due at the clock's tick, and notes in the clock when it switches next.
+platform::SpriteHandle lookupSprite(Registry& registry, FrameClock& clock, const std::string& name);
+platform::SoundHandle lookupSound(Registry& registry, const std::string& name);
 void releaseResources(Registry& registry, platform::Platform& platform);
 
 }  // namespace tromml::resources

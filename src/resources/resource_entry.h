@@ -20,8 +20,9 @@ inline constexpr std::int32_t kColourKeyed = 4087;
 struct ResourceEntry {
   std::string name;
   std::string path;
-  std::int32_t handle = 0;       // sprite or sound handle, 0 when nothing was loaded
-  std::int32_t secondFrame = 0;  // sprite of the second animation frame, 0 when none
+  platform::SpriteHandle sprite;       // the picture (its first frame), 0 when none was loaded
+  platform::SpriteHandle secondFrame;  // the second animation frame, 0 when none
+  platform::SoundHandle sound;         // the sound, 0 when none was loaded
   std::int32_t frameIndex = 0;
   std::int32_t kind = 0;
   std::int32_t colourKeyMark = 0;

@@ -41,12 +41,10 @@ struct CampaignGame : HeadlessGame {
     return frames(1);
   }
 
-  void waitForTheStartPause() {
-    for (int i = 0; i < 100 && game::inStartPause(state.play, platform.tickCount()); ++i) tick();
-  }
+  void waitForTheStartPause() { testing::waitOutTheStartPause(*this); }
 
   std::size_t timesPlayed(const std::string& sound) {
-    const std::int32_t handle = resources::lookupResource(state.registry, state.clock, sound);
+    const platform::SoundHandle handle = resources::lookupSound(state.registry, sound);
     std::size_t played = 0;
     for (const auto& record : device.soundsPlayed()) played += record.handle == handle ? 1 : 0;
     return played;

@@ -161,7 +161,7 @@ TEST(LinuxText, ResourcePathsWithNonAsciiLettersLoad) {
     s.dir.write("data/" + c.onDisk, std::string(picture.begin(), picture.end()));
     s.dir.write("data/ressources.txt", c.listStart + "sprite:coinu " + c.path + "\n");
     ASSERT_EQ(resources::loadResourceList(s.state.registry, s.pf, "./data/ressources.txt"), 1);
-    const platform::SpriteHandle coin = resources::lookupResource(s.state.registry, s.state.clock, "coinu");
+    const platform::SpriteHandle coin = resources::lookupSprite(s.state.registry, s.state.clock, "coinu");
     EXPECT_NE(coin, 0);
     EXPECT_EQ(s.pf.spriteWidth(coin), 4);
     EXPECT_TRUE(s.device.messageBoxes().empty());

@@ -233,10 +233,10 @@ TEST_F(MainMenu, BackgroundAndCursorComeFromTheRegistryAtTheirPlaces) {
   pf.setTransparentColour(cursor, platform::kBlack);
   auto& mainscreen = state.registry.resources.add();
   mainscreen.name = "mainscreen";
-  mainscreen.handle = background;
+  mainscreen.sprite = background;
   auto& pointer = state.registry.resources.add();
   pointer.name = "cursor";
-  pointer.handle = cursor;
+  pointer.sprite = cursor;
 
   const platform::Colour clear = platform::colourFromRgb(7, 7, 7);
   pointAt(600, 100);

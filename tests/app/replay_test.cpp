@@ -70,10 +70,7 @@ TEST(Replay, TheFirstLevelPlayedAlongItsRouteReplaysToTheSameEnd) {
     ASSERT_EQ(game.state.play.screenState, game::kGameScreen);
     // Keys pressed in the start pause are not taken; steps begin after it. The clock is read
     // from the device itself: a read through the recorder would go into the recording.
-    for (int i = 0; i < 400 && game::inStartPause(game.state.play, static_cast<std::int32_t>(game.device.ticks()));
-         ++i) {
-      game.tick();
-    }
+    testing::waitOutTheStartPause(game);
     for (std::size_t i = 0; i < route.size() && game.currentMap() == "01_wiese.lvl"; ++i) {
       testing::stepWith(game, keyOfRouteLetter(route[i]));
     }

@@ -86,10 +86,17 @@ class GameplayFixture {
     return sprite;
   }
 
-  void addEntry(const std::string& name, std::int32_t handle) {
+  resources::ResourceEntry& addEntry(const std::string& name) {
     resources::ResourceEntry& entry = registry.resources.add();
     entry.name = name;
-    entry.handle = handle;
+    return entry;
+  }
+  void addEntry(const std::string& name, platform::SpriteHandle sprite) {
+    addEntry(name).sprite = sprite;
+    resources::rebuildResourceIndex(registry.resourceIndex, registry.resources);
+  }
+  void addEntry(const std::string& name, platform::SoundHandle sound) {
+    addEntry(name).sound = sound;
     resources::rebuildResourceIndex(registry.resourceIndex, registry.resources);
   }
 

@@ -158,7 +158,7 @@ TEST_F(WidgetList, RemovedWidgetsAreNoLongerShownAndTheRestKeepTheirOrder) {
 TEST_F(WidgetList, SetParentShowsThePictureOnceOnTheFrameBeingMade) {
   const platform::SpriteHandle parent = pf.createSprite(30, 30);
   pf.clearScreen(kClearColour);
-  createWidget(toolkit, pf, "shown", "frame", 300, 300, 20, 20, "", "setparent:" + std::to_string(parent));
+  createWidget(toolkit, pf, "shown", "frame", 300, 300, 20, 20, "", "setparent:" + std::to_string(parent.value()));
   createWidget(toolkit, pf, "dropped", "frame", 400, 300, 20, 20, "", "");
   pf.flipBuffers(1);
   EXPECT_EQ(screenPixel(310, 310), toolkit.styleColours.background);

@@ -28,11 +28,21 @@ ResourceEntry& append(Lookups& state, const std::string& name, std::int32_t hand
   }
   ResourceEntry& entry = state.registry.resources.add();
   entry.name = name;
-  entry.handle = handle;
+  if (kind == kWavSound || kind == kMp3Sound) {
+    entry.sound = handle;
+  } else {
+    entry.sprite = handle;
+  }
   entry.secondFrame = secondFrame;
   entry.switchInterval = switchInterval;
   entry.kind = kind;
   return entry;
+}
+
+// What a name gives, looked up as the kind it is bound to: its picture, or else its sound.
+std::int32_t lookupResource(Registry& registry, FrameClock& clock, const std::string& name) {
+  const platform::SpriteHandle sprite = lookupSprite(registry, clock, name);
+  return sprite.none() ? lookupSound(registry, name).value() : sprite.value();
 }
 
 // One lookup at each (frame tick, expected handle) step, in order.
@@ -65,6 +75,17 @@ TEST(LookupTest, NamesMatchExactly) {
   for (const auto& [name, handle] : asked) {
     EXPECT_EQ(lookupResource(state.registry, state.clock, name), handle) << "\"" << name << "\"";
   }
+}
+
+// A picture is never played and a sound never drawn: each lookup gives only its own kind.
+TEST(LookupTest, APictureIsNoSoundAndASoundNoPicture) {
+  Lookups state;
+  append(state, "coin", 5);
+  append(state, "eat", 8, 0, 0, kWavSound);
+  EXPECT_EQ(lookupSprite(state.registry, state.clock, "coin"), 5);
+  EXPECT_EQ(lookupSound(state.registry, "coin"), 0);
+  EXPECT_EQ(lookupSprite(state.registry, state.clock, "eat"), 0);
+  EXPECT_EQ(lookupSound(state.registry, "eat"), 8);
 }
 
 TEST(LookupTest, TheFirstOfTwoEntriesWithOneNameIsTheOnlyOneFoundAndAnimated) {
@@ -190,12 +211,12 @@ TEST_F(ReleaseTest, OnlySoundEntriesRemainInTheirOrder) {
   const ResourceEntry& grass = before[0];
   const ResourceEntry& coin = before[2];
   const ResourceEntry& pic = before[7];
-  ASSERT_NE(grass.handle, 0);
-  ASSERT_NE(coin.handle, 0);
+  ASSERT_NE(grass.sprite, 0);
+  ASSERT_NE(coin.sprite, 0);
   ASSERT_NE(coin.secondFrame, 0);
-  ASSERT_NE(pic.handle, 0);
-  ASSERT_NE(before[1].handle, 0);
-  ASSERT_NE(before[6].handle, 0);
+  ASSERT_NE(pic.sprite, 0);
+  ASSERT_NE(before[1].sound, 0);
+  ASSERT_NE(before[6].sound, 0);
 
   releaseResources(session.registry, session.pf);
 
@@ -203,19 +224,19 @@ TEST_F(ReleaseTest, OnlySoundEntriesRemainInTheirOrder) {
   for (const ResourceEntry& entry : session.entries()) names.push_back(entry.name);
   EXPECT_EQ(names, (std::vector<std::string>{"eat", "theme", "finish", "quiet"}));
   const std::vector<ResourceEntry> after = session.entries();
-  EXPECT_EQ(after[0].handle, before[1].handle);
-  EXPECT_EQ(after[2].handle, before[6].handle);
+  EXPECT_EQ(after[0].sound, before[1].sound);
+  EXPECT_EQ(after[2].sound, before[6].sound);
 
-  EXPECT_FALSE(session.pf.isSprite(grass.handle));
-  EXPECT_FALSE(session.pf.isSprite(coin.handle));
-  EXPECT_FALSE(session.pf.isSprite(pic.handle));
+  EXPECT_FALSE(session.pf.isSprite(grass.sprite));
+  EXPECT_FALSE(session.pf.isSprite(coin.sprite));
+  EXPECT_FALSE(session.pf.isSprite(pic.sprite));
   EXPECT_TRUE(session.pf.isSprite(coin.secondFrame)) << "the release frees first frames only";
   EXPECT_TRUE(session.device.soundsFreed().empty());
 
-  EXPECT_EQ(lookupResource(session.registry, session.clock, "grass"), 0);
-  EXPECT_EQ(lookupResource(session.registry, session.clock, "coin"), 0);
-  EXPECT_EQ(lookupResource(session.registry, session.clock, "eat"), before[1].handle);
-  EXPECT_EQ(lookupResource(session.registry, session.clock, "finish"), before[6].handle);
+  EXPECT_EQ(lookupSprite(session.registry, session.clock, "grass"), 0);
+  EXPECT_EQ(lookupSprite(session.registry, session.clock, "coin"), 0);
+  EXPECT_EQ(lookupSound(session.registry, "eat"), before[1].sound);
+  EXPECT_EQ(lookupSound(session.registry, "finish"), before[6].sound);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "game/level_flow.h"
+
 namespace tromml::testing {
 
 // Moves the pointer (which moves by relative motion only) onto "F1 NEW GAME" (x 400..540,
@@ -15,6 +17,16 @@ void clickNewGame(Game& game) {
   game.device.pushMouseButton(1, true);
   game.tick();
   game.device.pushMouseButton(1, false);
+}
+
+// Runs frames until the pause after the level start is over (400 frames at most). The
+// pause is measured on the device's own clock: a read through the platform or a recording
+// device would count as one of the game's own reads.
+template <typename Game>
+void waitOutTheStartPause(Game& game) {
+  for (int i = 0; i < 400 && game::inStartPause(game.state.play, static_cast<std::int32_t>(game.device.ticks())); ++i) {
+    game.tick();
+  }
 }
 
 // Holds the key for one frame, then runs frames until the player has taken a step.
