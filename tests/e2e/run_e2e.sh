@@ -113,10 +113,13 @@ game_running() { [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; }
 game_ended() { ! game_running; }
 window_or_game_end() { window_shown "$1" || ! game_running; }
 
-# wait_window TITLE SECONDS: false when it did not show in time or the game ended first
+# wait_window TITLE SECONDS: false when it did not show in time or the game ended first.
+# A window can vanish for a moment after it first shows (SDL makes it again for its
+# renderer), so a game still running waits for it once more.
 wait_window() {
   wait_for "the window \"$1\"" "$2" window_or_game_end "$1" || return 1
   window_shown "$1" && return 0
+  game_running && { wait_for "the window \"$1\" again" "$2" window_shown "$1"; return; }
   wait "$game_pid"
   fail "the game ended with code $? before the window \"$1\" showed; it said:"
   sed 's/^/     game: /' "$work/game.log"
