@@ -8,6 +8,7 @@
 #include "app/modes.h"
 #include "app/play_test_mode.h"
 #include "editor/editor_file.h"
+#include "editor/editor_title.h"
 #include "editor/editor_view.h"
 #include "game/level_file.h"
 #include "game/level_list.h"
@@ -126,6 +127,7 @@ KeyAction keyEdits(GameState& state, platform::Platform& platform) {
     if (editor.gridShown) {
       editor::createPalette(state.toolkit, platform);
     } else {
+      editor::leaveTitle(editor, platform);
       editor::removePalette(state.toolkit, platform);
     }
   }
@@ -190,8 +192,11 @@ FrameOutcome EditorMode::frame(GameState& state, platform::Platform& platform) c
   gui::processWidgets(state.toolkit, platform);
   const std::string clicked = state.toolkit.clickedWidgetId;
   const bool closeClicked = clicked == kTitleCloseId;
+  // The title field has the keyboard while the player types in it.
+  const bool typing = editor.gridShown && !editor.leaveDialog && editor::titleFrame(editor, platform, state.clock);
   if (editor.gridShown) {
     editor::drawPaletteMarks(editor, state.registry, state.clock, platform);
+    editor::drawTitle(editor, state.toolkit.styleColours, platform);
     editor::drawStatusLine(editor, platform);
   }
 
@@ -207,7 +212,7 @@ FrameOutcome EditorMode::frame(GameState& state, platform::Platform& platform) c
       editor.leaveDialog = false;
       if (editor::saveEdited(editor)) return leave(state, platform);
     }
-  } else {
+  } else if (!typing) {
     paletteClicks(editor, clicked);
     mouseEdits(editor, platform);
     action = keyEdits(state, platform);
@@ -222,12 +227,13 @@ FrameOutcome EditorMode::frame(GameState& state, platform::Platform& platform) c
     return FrameOutcome::Continue;
   }
   const bool escape = platform.keyReleased(platform::key::Escape);
-  if (closeClicked && !editor.leaveDialog && !editor.level.modified()) return leave(state, platform);
+  if (closeClicked) editor::leaveTitle(editor, platform);
+  if (closeClicked && !editor.leaveDialog && !editor::hasUnsavedEdits(editor)) return leave(state, platform);
   if ((escape || closeClicked) && !(closeClicked && editor.leaveDialog)) {
     if (editor.leaveDialog) {
       editor::removeLeaveDialog(state.toolkit, platform);
       editor.leaveDialog = false;
-    } else if (editor.level.modified()) {
+    } else if (editor::hasUnsavedEdits(editor)) {
       editor.level.endStroke();
       editor.leftHeld = editor.rightHeld = false;
       editor::createLeaveDialog(state.toolkit, platform);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "editor/editor_title.h"
 #include "game/level_file.h"
 #include "game/level_list.h"
 #include "game/level_list_append.h"
@@ -67,15 +68,21 @@ void openForEditing(EditorState& editor, platform::Platform& platform, const std
   CursorList<game::LevelEntry> levels;
   game::loadLevelList(levels, platform);
   editor.listed = false;
+  editor.listNumber = 0;
+  editor.titleChanged = false;
   editor.title = map;
   if (const std::size_t dot = editor.title.rfind('.'); dot != std::string::npos && dot > 0) editor.title.resize(dot);
+  std::int32_t number = 0;
   for (const game::LevelEntry& entry : levels) {
+    ++number;
     if (entry.map == map) {
       editor.listed = true;
+      editor.listNumber = number;
       editor.title = entry.desc;
       break;
     }
   }
+  showTitle(editor);
 }
 
 bool saveEdited(EditorState& editor) {
@@ -84,7 +91,8 @@ bool saveEdited(EditorState& editor) {
   std::string error;
   if (!platform::writeFileWhole(path, editor.level.fileBytes(), error)) return fail(editor, error);
   editor.level.markSaved();
-  if (!editor.listed) {
+  if (!editor.listed || editor.titleChanged) {
+    std::int32_t number = 0;
     std::string list;
     const std::int64_t size = platform::fileSizeOf(game::kLevelListPath);
     if (size >= 0) {
@@ -92,13 +100,15 @@ bool saveEdited(EditorState& editor) {
       if (!read) return fail(editor, std::string(game::kLevelListPath) + ": cannot be read, the level is not listed");
       list.assign(read->begin(), read->end());
     }
-    if (!game::appendToLevelList(list, editor.map, editor.title, error)) {
-      return fail(editor, std::string(game::kLevelListPath) + ": not saved, " + error);
-    }
+    const bool changed = editor.listed ? game::setLevelDescription(list, editor.listNumber, editor.title, error)
+                                       : game::appendToLevelList(list, editor.map, editor.title, error, &number);
+    if (!changed) return fail(editor, std::string(game::kLevelListPath) + ": not saved, " + error);
     if (!platform::writeFileWhole(game::kLevelListPath, std::vector<std::uint8_t>(list.begin(), list.end()), error)) {
       return fail(editor, error);
     }
+    if (!editor.listed) editor.listNumber = number;
     editor.listed = true;
+    editor.titleChanged = false;
   }
   editor.message = "Gespeichert: " + editor.map;
   return true;

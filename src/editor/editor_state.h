@@ -3,21 +3,30 @@
 // Lives in GameState as `editor`; the editor mode and its play-test read and write it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "editor/editor_level.h"
 #include "game/level_types.h"
+#include "gui/text_field.h"
 
 namespace tromml::editor {
 
+// The longest title the title field takes, in characters. The level list holds any
+// length; this keeps the title on the banner and the status line.
+inline constexpr std::size_t kMaxTitleLength = 60;
+
 struct EditorState {
-  bool opened = false;   // a level is open (else the chooser shows)
-  std::string map;       // the level's name below "./data/levels/", in the code page
-  std::string title;     // the level list's `desc` of the level
-  bool listed = false;   // the level list names the level already
-  bool refused = false;  // the file was not read whole (too large, unreadable): never saved over
+  bool opened = false;          // a level is open (else the chooser shows)
+  std::string map;              // the level's name below "./data/levels/", in the code page
+  std::string title;            // the level list's `desc` of the level
+  bool listed = false;          // the level list names the level already
+  std::int32_t listNumber = 0;  // its number in the list (the first entry naming it), when listed
+  bool titleChanged = false;    // the title differs from the one in the level list
+  gui::TextField titleField;    // the title's text before its first backslash, as typed
+  bool refused = false;         // the file was not read whole (too large, unreadable): never saved over
   EditorLevel level;
   std::int32_t screen = 0;   // the screen shown
   std::int32_t screens = 1;  // screens that can be paged to: the used ones and those visited
@@ -29,5 +38,8 @@ struct EditorState {
   std::string message;                    // the last save's outcome, shown in the status line
   std::vector<game::LevelEntry> choices;  // the chooser's levels, from the level list
 };
+
+// Edits not saved yet: to the level, or to its title.
+inline bool hasUnsavedEdits(const EditorState& editor) { return editor.level.modified() || editor.titleChanged; }
 
 }  // namespace tromml::editor

@@ -155,7 +155,7 @@ std::string statusLine(EditorState& editor) {
   std::string line = platform::stringField(editor.title, 1, "\\n") + "  |  Bild " + std::to_string(editor.screen + 1) +
                      " von " + std::to_string(editor.screens) + "  |  " + toolName(editor.tool) + "  |  " +
                      verdictText(editor.level.verdict());
-  if (editor.level.modified()) line += "  |  ge\xE4ndert";
+  if (hasUnsavedEdits(editor)) line += "  |  ge\xE4ndert";
   if (!editor.message.empty()) line += "  |  " + editor.message;
   return line;
 }

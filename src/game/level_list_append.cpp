@@ -96,16 +96,26 @@ CountField countFieldOf(std::string_view list, const Line& line) {
   return field;
 }
 
+// Whether texts are written to the list in UTF-8: when it starts with the byte-order mark
+// or is UTF-8 already; else in the code page.
+bool listInUtf8(std::string_view list) {
+  if (list.starts_with(platform::kUtf8ByteOrderMark)) return true;
+  return platform::asCodePageText(list) != list;
+}
+
+bool holdsLineEnd(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
+
 }  // namespace
 
-bool appendToLevelList(std::string& list, std::string_view map, std::string_view desc, std::string& error) {
-  if (map.find_first_of("\r\n") != std::string_view::npos || desc.find_first_of("\r\n") != std::string_view::npos) {
+bool appendToLevelList(std::string& list, std::string_view map, std::string_view desc, std::string& error,
+                       std::int32_t* number) {
+  if (holdsLineEnd(map) || holdsLineEnd(desc)) {
     error = "the level's name or title holds a line end";
     return false;
   }
   const bool hasMark = list.starts_with(platform::kUtf8ByteOrderMark);
   const std::string_view text = std::string_view(list).substr(hasMark ? platform::kUtf8ByteOrderMark.size() : 0);
-  const bool inUtf8 = hasMark || platform::asCodePageText(text) != text;
+  const bool inUtf8 = listInUtf8(list);
   const std::size_t textStart = list.size() - text.size();
   const std::vector<Line> lines = linesOf(list);
   // The text of each line, the byte-order mark left out.
@@ -132,12 +142,12 @@ bool appendToLevelList(std::string& list, std::string_view map, std::string_view
     }
   }
   const CountField field = levelsLine ? countFieldOf(list, *levelsLine) : CountField{};
-  const std::int64_t number = std::max<std::int64_t>(field.count, 0) + 1;
-  if (number > kMaxLevels) {
+  const std::int64_t newNumber = std::max<std::int64_t>(field.count, 0) + 1;
+  if (newNumber > kMaxLevels) {
     error = "the level list holds as many levels as the game reads";
     return false;
   }
-  const std::string numberText = std::to_string(number);
+  const std::string numberText = std::to_string(newNumber);
   for (const Line& line : lines) {
     const auto group = groupName(lineText(line));
     if (group && sameName(*group, numberText)) {
@@ -171,6 +181,52 @@ bool appendToLevelList(std::string& list, std::string_view map, std::string_view
   result += "desc = " + encoded(desc);
   result += lineEnd;
   list = std::move(result);
+  if (number != nullptr) *number = static_cast<std::int32_t>(newNumber);
+  return true;
+}
+
+bool setLevelDescription(std::string& list, std::int32_t number, std::string_view desc, std::string& error) {
+  if (holdsLineEnd(desc)) {
+    error = "the level's title holds a line end";
+    return false;
+  }
+  const std::size_t textStart =
+      list.starts_with(platform::kUtf8ByteOrderMark) ? platform::kUtf8ByteOrderMark.size() : 0;
+  const std::vector<Line> lines = linesOf(list);
+  const auto lineText = [&](const Line& line) {
+    const std::size_t begin = std::max(line.begin, textStart);
+    return std::string_view(list.data() + begin, line.end - std::min(begin, line.end));
+  };
+  const std::string numberText = std::to_string(number);
+  std::optional<std::size_t> header;
+  std::optional<Line> descLine;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string_view line = lineText(lines[i]);
+    if (const auto group = groupName(line)) {
+      if (header) break;
+      if (sameName(*group, numberText)) header = i;
+      continue;
+    }
+    const auto key = header ? keyName(line) : std::nullopt;
+    if (key && sameName(*key, "desc")) {
+      descLine = lines[i];
+      break;
+    }
+  }
+  if (!header) {
+    error = "the level list has no group [" + numberText + "] for the level";
+    return false;
+  }
+  const std::string value = listInUtf8(list) ? platform::codePageToUtf8(desc) : std::string(desc);
+  if (descLine) {
+    // The value starts after "=" and the blanks that follow it, and runs to the line's end.
+    std::size_t at = list.find('=', std::max(descLine->begin, textStart)) + 1;
+    while (at < descLine->end && isBlank(list[at])) ++at;
+    list.replace(at, descLine->end - at, value);
+  } else {
+    list.insert(lines[*header].end,
+                std::string(lineEndOf(std::string_view(list).substr(textStart))) + "desc = " + value);
+  }
   return true;
 }
 

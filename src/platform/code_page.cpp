@@ -108,6 +108,22 @@ std::string utf8ToCodePage(std::string_view utf8) {
   return out;
 }
 
+std::string typedTextToCodePage(std::string_view utf8, std::size_t& refused) {
+  refused = 0;
+  std::string out;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const DecodedCharacter decoded = decodeAt(utf8, pos);
+    pos += decoded.length;
+    const char byte = decoded.valid ? byteOfCharacter(decoded.character) : kUnknown;
+    if (byte == kUnknown && decoded.character != static_cast<char32_t>(kUnknown)) {
+      ++refused;
+      continue;
+    }
+    out += byte;
+  }
+  return out;
+}
+
 std::string asCodePageText(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

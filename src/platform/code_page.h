@@ -5,6 +5,7 @@
 // and naming files (file_names).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 // Each character becomes its code-page byte; "?" for a character the code page lacks and
 // for each malformed piece of UTF-8.
 std::string utf8ToCodePage(std::string_view utf8);
+// Typed text: each character the code page holds becomes its byte; a character it lacks,
+// and each malformed piece of UTF-8, is left out and counted in `refused`.
+std::string typedTextToCodePage(std::string_view utf8, std::size_t& refused);
 // Bytes read from a data file as the game's text: UTF-8 whose every character the code
 // page holds becomes its code-page text; anything else (text already in the code page,
 // broken UTF-8, or characters the code page lacks) stays the bytes it is. Plain ASCII is

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/canvas.h"
+#include "platform/code_page.h"
 #include "platform/stderr_report.h"
 #include "platform/wave.h"
 
@@ -195,6 +196,12 @@ void Platform::drawBox(int x, int y, int width, int height, Colour colour) {
   }
 }
 
+int Platform::textWidth(const std::string& text) {
+  if (text.empty()) return 0;
+  const auto rendered = fonts_.render(drawing_.font, text);
+  return rendered ? rendered->width : 0;
+}
+
 void Platform::drawText(int x, int y, const std::string& text, Colour colour) {
   if (!drawing_.active || drawing_.target == 0 || text.empty()) return;
   auto rendered = fonts_.render(drawing_.font, text);
@@ -230,6 +237,10 @@ bool Platform::examineKeyboard() {
 bool Platform::keyDown(int code) const {
   if (!keyboardValid_ || code < 0 || code > 255) return false;
   return keys_[code];
+}
+
+std::string Platform::takeTypedText(std::size_t& refused) {
+  return typedTextToCodePage(device_.takeTypedText(), refused);
 }
 
 // One down-mark per key: a release is reported once, and only when an earlier question

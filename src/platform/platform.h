@@ -6,6 +6,7 @@
 // Called by: app/, resources/, gui/, game/. Owns: every sprite, font, sound and open file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -95,6 +96,8 @@ class Platform {
   void drawingMode(int mode);
   void drawBox(int x, int y, int width, int height, Colour colour);
   void drawText(int x, int y, const std::string& text, Colour colour);
+  // The width in pixels drawText gives the text in the font drawing uses now.
+  int textWidth(const std::string& text);
   void drawingFont(FontHandle font);
   void stopDrawing();
   FontHandle loadFont(const std::string& face, int points);
@@ -104,6 +107,12 @@ class Platform {
   bool examineKeyboard();
   bool keyDown(int code) const;
   bool keyReleased(int code);
+  // Typed text, for a text field while it has the focus: on, the characters typed are
+  // gathered (and an input method may show); off, they are not.
+  void textInput(bool on) { device_.textInput(on); }
+  // The text typed since the last call, in the game's code page. Characters the code page
+  // lacks are left out and counted in `refused`.
+  std::string takeTypedText(std::size_t& refused);
 
   // --- mouse ----------------------------------------------------------------------
   bool examineMouse();

@@ -166,5 +166,52 @@ TEST(EditorMode, ALinkInTheFolder_IsNotSavedThrough_AndTheEditsStay) {
   EXPECT_TRUE(std::filesystem::is_symlink(game.dir.path() / "data/levels/b.lvl"));
 }
 
+TEST(EditorMode, TheTitleIsTypedInItsField_AndSavedIntoTheLevelList) {
+  EditorGame game("a.lvl");
+  ASSERT_TRUE(game.started);
+  const editor::EditorState& editor = game.state.editor;
+  ASSERT_EQ(editor.titleField.text, "Erstes");
+
+  game.click(652 + 330, 20);  // the field, right of its text
+  ASSERT_TRUE(editor.titleField.focused);
+  // While the field has the keyboard, the editor's keys are letters of the title.
+  game.device.typeText(" 2 H\xC3\xB6hle");
+  game.tap(kDigit2);
+  game.device.typeText("\xE2\x9C\x93");  // a tick mark the code page lacks
+  game.frames(1);
+  EXPECT_EQ(editor.tool, editor::Tool::Ground) << "the 2 went into the title";
+  EXPECT_NE(editor.message.find("abgelehnt"), std::string::npos) << editor.message;
+  game.device.typeText("\\");  // would end the title in the level list
+  game.frames(1);
+  EXPECT_EQ(editor.titleField.text, "Erstes 2 H\xF6hle");
+  EXPECT_FALSE(editor.titleChanged) << "not before the field is left";
+
+  game.tap(28);  // Enter
+  EXPECT_FALSE(editor.titleField.focused);
+  EXPECT_TRUE(editor.titleChanged);
+  EXPECT_EQ(editor.title, "Erstes 2 H\xF6hle");
+  EXPECT_FALSE(editor.level.modified());
+
+  game.tap(platform::key::Escape);
+  EXPECT_TRUE(editor.leaveDialog) << "a new title is an unsaved edit";
+  game.click(582 + 10, 370 + 10);  // stay
+
+  game.ctrlTap(kS);
+  EXPECT_FALSE(editor.titleChanged);
+  EXPECT_EQ(contents(game.dir.path() / "data/levels/levellist.txt"),
+            "; mine\r\n[general]\r\nlevels=1\r\n[1]\r\nmap=a.lvl\r\ndesc=Erstes 2 H\xF6hle\r\n");
+
+  // A title longer than the field takes is cut at nothing: the field refuses the text.
+  game.click(652 + 330, 20);
+  game.device.typeText(std::string(editor::kMaxTitleLength, 'x'));
+  game.frames(1);
+  EXPECT_EQ(editor.titleField.text, "Erstes 2 H\xF6hle");
+  game.tap(platform::key::Escape);
+  EXPECT_FALSE(editor.titleField.focused);
+  EXPECT_TRUE(game.driver.running()) << "Escape left the field, not the editor";
+  EXPECT_FALSE(editor.leaveDialog);
+  EXPECT_FALSE(editor.titleChanged);
+}
+
 }  // namespace
 }  // namespace tromml

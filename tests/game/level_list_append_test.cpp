@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "game/level_list.h"
 #include "game/level_test_support.h"
@@ -87,6 +88,53 @@ TEST(LevelListAppend, ListsThatCannotTakeTheLevel_StayAsTheyWere) {
     EXPECT_FALSE(appendToLevelList(list, "mine.lvl", test.desc, error)) << test.name;
     EXPECT_FALSE(error.empty()) << test.name;
     EXPECT_EQ(list, test.list) << test.name;
+  }
+}
+
+TEST(LevelListDescription, ReplacesTheValueTheGameReads_KeepingEveryOtherByte) {
+  const AppendCase cases[] = {
+      {"CR LF, the other levels untouched",
+       "; mine\r\n[general]\r\nlevels=2\r\n[1]\r\nmap=a.lvl\r\ndesc=Erstes\r\n[2]\r\nmap=b.lvl\r\ndesc=Zweites\r\n",
+       "; mine\r\n[general]\r\nlevels=2\r\n[1]\r\nmap=a.lvl\r\ndesc=Erstes\r\n[2]\r\nmap=b.lvl\r\ndesc=M\xFChle\r\n"},
+      {"the second line of the old description goes with it; spacing before the value stays",
+       "[general]\nlevels=2\n[2]\n  DESC\t=  Old\\nsecond line  \n[1]\nmap=a\n",
+       "[general]\nlevels=2\n[2]\n  DESC\t=  M\xFChle\n[1]\nmap=a\n"},
+      {"the first of two groups of the number, the first desc line in it",
+       "[general]\nlevels=2\n[2]\ndesc=A\ndesc=B\n[2]\ndesc=C\n",
+       "[general]\nlevels=2\n[2]\ndesc=M\xFChle\ndesc=B\n[2]\ndesc=C\n"},
+      {"no desc line: one after the group's header", "[general]\nlevels=2\n[2]\nmap=b.lvl\n",
+       "[general]\nlevels=2\n[2]\ndesc = M\xFChle\nmap=b.lvl\n"},
+      {"a desc line of another group is no help", "[general]\nlevels=2\n[2]\r\n[3]\ndesc=x\n",
+       "[general]\nlevels=2\n[2]\ndesc = M\xFChle\r\n[3]\ndesc=x\n"},
+      {"byte-order mark: UTF-8", "\xEF\xBB\xBF[general]\nlevels=2\n[2]\ndesc=x\n",
+       "\xEF\xBB\xBF[general]\nlevels=2\n[2]\ndesc=M\xC3\xBChle\n"},
+      {"the last line without a line end", "[2]\ndesc=Alt", "[2]\ndesc=M\xFChle"},
+  };
+  for (const AppendCase& test : cases) {
+    std::string list = test.list;
+    std::string error;
+    ASSERT_TRUE(setLevelDescription(list, 2, "M\xFChle", error)) << test.name << ": " << error;
+    EXPECT_EQ(list, test.expected) << test.name;
+  }
+  // What the game reads back.
+  std::string list = "[general]\r\nlevels=2\r\n[1]\r\nmap=a.lvl\r\ndesc=A\r\n[2]\r\nmap=b.lvl\r\ndesc=B\\nzwei\r\n";
+  std::string error;
+  ASSERT_TRUE(setLevelDescription(list, 2, "Gew\xF6lbe \x80 99", error)) << error;
+  const std::vector<LevelEntry> levels = readByTheGame(list);
+  ASSERT_EQ(levels.size(), 2u);
+  EXPECT_EQ(levels[0].desc, "A");
+  EXPECT_EQ(levels[1].map, "b.lvl");
+  EXPECT_EQ(levels[1].desc, "Gew\xF6lbe \x80 99");
+}
+
+TEST(LevelListDescription, AMissingGroupOrALineEnd_LeavesTheListAsItWas) {
+  const std::string original = "[general]\nlevels=1\n[1]\ndesc=A\n";
+  for (const auto& [number, desc] : {std::pair{2, "T"}, std::pair{1, "two\rlines"}}) {
+    std::string list = original;
+    std::string error;
+    EXPECT_FALSE(setLevelDescription(list, number, desc, error)) << desc;
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(list, original);
   }
 }
 

@@ -2,6 +2,7 @@
 // the same code paths run as on a player's machine.
 #include "platform/device/sdl_device.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <time.h>
 
@@ -126,6 +127,33 @@ TEST_F(SdlDeviceTest, InputStartsQuietAndHeld) {
   MouseEvent event;
   EXPECT_FALSE(device.takeMouseEvent(event));
   EXPECT_TRUE(device.mouseActive());
+}
+
+// Typed text comes as SDL's text events, gathered only while text input is on.
+TEST_F(SdlDeviceTest, TypedTextIsGatheredOnlyWhileTextInputIsOn) {
+  ASSERT_TRUE(device.initVideo()) << device.lastError();
+  ASSERT_TRUE(device.openScreen(1024, 768, "Tromml 1.0")) << device.lastError();
+  const auto type = [](const char* utf8) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, utf8, sizeof(event.text.text));
+    SDL_PushEvent(&event);
+  };
+  EXPECT_FALSE(SDL_IsTextInputActive()) << "off when the screen opens";
+  type("lost");
+  EXPECT_EQ(device.takeTypedText(), "");
+
+  device.textInput(true);
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  type("M\xC3\xBC");
+  type("hle");
+  EXPECT_EQ(device.takeTypedText(), "M\xC3\xBChle");
+  EXPECT_EQ(device.takeTypedText(), "") << "taken once";
+
+  device.textInput(false);
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  type("x");
+  EXPECT_EQ(device.takeTypedText(), "");
 }
 
 TEST_F(SdlDeviceTest, TicksCountFromSystemStartAndSleepWaits) {

@@ -61,6 +61,12 @@ class Device : public Clock {
   virtual bool takeMouseEvent(MouseEvent& event) = 0;
   // False while the screen is not active; the mouse is let go meanwhile.
   virtual bool mouseActive() = 0;
+  // Typed text is read only while it is on (off when the screen opens): the characters
+  // the keyboard's layout and input method give, as the player sees them on the keys.
+  // The keys are read as before meanwhile.
+  virtual void textInput(bool on) = 0;
+  // The text typed since the last call while text input was on, as UTF-8; "" when none.
+  virtual std::string takeTypedText() = 0;
 
   // The clock (ticks, sleep, waitForInput) comes from Clock.
 

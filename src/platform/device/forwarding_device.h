@@ -35,6 +35,8 @@ class ForwardingDevice : public Device {
   bool readKeyboard(bool (&down)[256]) override { return inner_.readKeyboard(down); }
   bool takeMouseEvent(MouseEvent& event) override { return inner_.takeMouseEvent(event); }
   bool mouseActive() override { return inner_.mouseActive(); }
+  void textInput(bool on) override { inner_.textInput(on); }
+  std::string takeTypedText() override { return inner_.takeTypedText(); }
 
   std::uint32_t ticks() final { return clock_.ticks(); }
   void sleep(std::uint32_t ms) final { clock_.sleep(ms); }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 namespace tromml::platform {
 namespace {
@@ -148,6 +149,12 @@ void HeadlessDevice::pushMouseButton(int button, bool down) {
 }
 
 bool HeadlessDevice::takeMouseEvent(MouseEvent& event) { return mouseEvents_.take(event); }
+
+void HeadlessDevice::typeText(const std::string& utf8) {
+  if (textInput_) typed_ += utf8;
+}
+
+std::string HeadlessDevice::takeTypedText() { return std::exchange(typed_, {}); }
 
 // --- time --------------------------------------------------------------------------------
 

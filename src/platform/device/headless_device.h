@@ -57,6 +57,8 @@ class HeadlessDevice final : public Device {
   bool readKeyboard(bool (&down)[256]) override;
   bool takeMouseEvent(MouseEvent& event) override;
   bool mouseActive() override { return mouseActive_; }
+  void textInput(bool on) override { textInput_ = on; }
+  std::string takeTypedText() override;
 
   std::uint32_t ticks() override { return now_; }
   void sleep(std::uint32_t ms) override;
@@ -85,6 +87,9 @@ class HeadlessDevice final : public Device {
   void pushMouseMotion(int dx, int dy);
   void pushMouseButton(int button, bool down);
   void setMouseActive(bool active) { mouseActive_ = active; }
+  // Text typed on the keyboard (UTF-8), taken by the next takeTypedText(); dropped, as on
+  // a real keyboard, while text input is off.
+  void typeText(const std::string& utf8);
   // While lost, present() shows nothing (and records no frame).
   void setScreenLost(bool lost) { screenLost_ = lost; }
   // When on, waitForInput() moves the clock on to the tick waited for, as the real clock
@@ -125,6 +130,7 @@ class HeadlessDevice final : public Device {
   const std::vector<SoundHandle>& soundsFreed() const { return soundsFreed_; }
   const std::vector<MessageBoxShown>& messageBoxes() const { return messageBoxes_; }
   int shutdownCalls() const { return shutdownCalls_; }
+  bool textInputOn() const { return textInput_; }
 
  private:
   bool init(Service service, const char* name);
@@ -153,6 +159,8 @@ class HeadlessDevice final : public Device {
   bool keyboardLost_ = false;
   MouseQueue mouseEvents_;
   bool mouseActive_ = true;
+  bool textInput_ = false;
+  std::string typed_;
 
   int sleepCalls_ = 0;
   std::uint64_t totalSleptMs_ = 0;

@@ -153,6 +153,15 @@ bool SdlDevice::mouseActive() {
   return window_.isOpen() && input_.hasFocus();
 }
 
+void SdlDevice::textInput(bool on) {
+  if (videoUp_) input_.textInput(on);
+}
+
+std::string SdlDevice::takeTypedText() {
+  pumpEvents();
+  return input_.takeTypedText();
+}
+
 void SdlDevice::waitForInput(std::uint32_t untilTick) {
   clock_.waitUntil(untilTick, [this] {
     pumpEvents();

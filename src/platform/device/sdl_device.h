@@ -48,6 +48,8 @@ class SdlDevice final : public Device {
   bool readKeyboard(bool (&down)[256]) override;
   bool takeMouseEvent(MouseEvent& event) override;
   bool mouseActive() override;
+  void textInput(bool on) override;
+  std::string takeTypedText() override;
   // For checks: the gamepads in use.
   int gamepadsOpen() const { return input_.gamepadsOpen(); }
 

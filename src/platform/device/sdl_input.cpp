@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
 #include "platform/device/scancodes.h"
 
 namespace tromml::platform {
@@ -35,11 +39,13 @@ void SdlInput::close(bool windowOpen) {
   }
   mouseEvents_.clear();
   pressedSinceSnapshot_.fill(false);
+  textInput(false);
   gamepads_.close();
 }
 
 void SdlInput::screenOpened() {
-  SDL_StopTextInput();  // keys are read as a snapshot; no input method wanted
+  textInput_ = true;
+  textInput(false);  // keys are read as a snapshot; no input method until a text field asks
   SDL_ShowCursor(SDL_DISABLE);
   hasFocus_ = true;
   SDL_SetRelativeMouseMode(SDL_TRUE);  // without it the pointer still moves, only less freely
@@ -72,6 +78,13 @@ void SdlInput::handleEvent(const SDL_Event& event, bool windowOpen) {
       }
       break;
     }
+    case SDL_TEXTINPUT:
+      if (textInput_ && hasFocus_) {
+        const char* begin = event.text.text;
+        const std::string_view text(begin, std::find(begin, begin + sizeof(event.text.text), '\0') - begin);
+        if (typed_.size() + text.size() <= kMaxTypedBytes) typed_ += text;
+      }
+      break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         takeFocus(windowOpen);
@@ -99,6 +112,19 @@ void SdlInput::loseFocus() {
   mouseEvents_.clear();
   pressedSinceSnapshot_.fill(false);
 }
+
+void SdlInput::textInput(bool on) {
+  if (on == textInput_) return;
+  textInput_ = on;
+  typed_.clear();
+  if (on) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+}
+
+std::string SdlInput::takeTypedText() { return std::exchange(typed_, {}); }
 
 bool SdlInput::readKeyboard(bool (&down)[256]) {
   inputSinceSnapshot_ = false;

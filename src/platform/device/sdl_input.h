@@ -1,11 +1,13 @@
 // The SDL device's input: the keyboard by PC scan code (a key tapped between two snapshots
 // shows as down in the next one), relative mouse motion and buttons, and the gamepads, read
 // as both. While the window has not the focus the keyboard snapshot fails and the mouse is
-// let go. Owned by the SDL device, which hands it SDL's events.
+// let go. Typed text is gathered while text input is on. Owned by the SDL device, which hands it SDL's events.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/device/device.h"
 #include "platform/device/mouse_queue.h"
@@ -38,6 +40,11 @@ class SdlInput {
   // The oldest pending mouse event; with none pending, the sticks' pointer motion up to now.
   bool takeMouseEvent(MouseEvent& event, std::uint32_t nowMs);
   bool hasFocus() const { return hasFocus_; }
+  // Typed text (SDL's text input, which may show the input method) on or off.
+  void textInput(bool on);
+  // The text typed since the last call, UTF-8, at most kMaxTypedBytes of it.
+  std::string takeTypedText();
+  static constexpr std::size_t kMaxTypedBytes = 4096;
   int gamepadsOpen() const { return gamepads_.padsOpen(); }
 
  private:
@@ -48,6 +55,8 @@ class SdlInput {
   bool inputSinceSnapshot_ = false;    // events handled since the last readKeyboard()
   KeyPresses pressedSinceSnapshot_{};  // by the keyboard and the pads
   MouseQueue mouseEvents_;
+  bool textInput_ = false;
+  std::string typed_;     // UTF-8, since the last takeTypedText()
   SdlGamepads gamepads_;  // read as the keys and the mouse above
 };
 
