@@ -1,0 +1,204 @@
+#!/usr/bin/env bash
+# The level editor in a real X server: the real program in a copy of a runtime folder whose
+# level list is gone, so the level made here is the only one. It is drawn by clicks (two
+# coins and a row of ground), given a title typed in its field, saved, and then played from
+# the main menu: the player walks into the first coin, which goes, and the coin count in
+# the heads-up display changes while the other coin stays.
+#
+#   editor_e2e.sh TROMML_BINARY RUNTIME_DIR
+#
+# Run by ctest (tests/CMakeLists.txt). Every wait has its own limit and fails on its own;
+# the trap stops the game and the X server by their process ids.
+set -u
+
+binary=${1:?usage: editor_e2e.sh TROMML_BINARY RUNTIME_DIR}
+runtime=${2:?usage: editor_e2e.sh TROMML_BINARY RUNTIME_DIR}
+
+binary=$(realpath "$binary")
+runtime=$(realpath "$runtime")
+. "$(dirname "$0")/../../scripts/xvfb.sh"
+require_tools Xvfb xdotool import convert xwininfo
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tromml-editor-e2e-XXXXXX")
+game_pid=""
+
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  stop_xvfb
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+. "$(dirname "$0")/../support/checks.sh"
+
+wait_for() {  # wait_for WHAT SECONDS COMMAND...
+  local what=$1 seconds=$2 i
+  shift 2
+  for i in $(seq $((seconds * 10))); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  fail "waited $seconds s for $what"
+  return 1
+}
+
+shot() { import -window root "$work/$1.png"; }
+
+# pixel SHOT X Y -> "r,g,b"
+pixel() {
+  convert "$work/$1.png" -crop "1x1+$2+$3" +repage -depth 8 txt:- |
+    awk 'NR == 2 { c = $2; gsub(/[()]/, "", c); print c }'
+}
+
+# lit_pixels SHOT X Y W H -> the pixels of the area that are not black
+lit_pixels() {
+  convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
+    awk 'NR > 1 { c = $2; gsub(/[()]/, "", c); if (c != "0,0,0") n++ } END { print n + 0 }'
+}
+
+# area_sum SHOT X Y W H -> a checksum of the area's pixels
+area_sum() { convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
+
+window_id() { xwininfo -root -tree | awk -v title="\"$1\":" 'index($0, title) { print $1; exit }'; }
+window_shown() { [ -n "$(window_id "Tromml 1.0")" ]; }
+game_running() { [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; }
+game_ended() { ! game_running; }
+
+exit_code=""
+wait_exit() {  # wait_exit SECONDS: sets exit_code, or "running"
+  exit_code=running
+  wait_for "the game to end" "$1" game_ended || return
+  wait "$game_pid"
+  exit_code=$?
+  game_pid=""
+}
+
+stop_game() {
+  if game_running; then
+    kill "$game_pid" 2>/dev/null
+    wait_for "the game to stop" 5 game_ended || kill -9 "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+  fi
+  game_pid=""
+}
+
+start_game() {  # start_game ARGS...: in the copied folder; its output goes to $work/game.log
+  (cd "$work/game" && exec "$binary" "$@") >"$work/game.log" 2>&1 &
+  game_pid=$!
+  if wait_for "the window \"Tromml 1.0\"" 20 window_shown; then
+    xdotool windowfocus "$(window_id "Tromml 1.0")" 2>/dev/null
+    sleep 1
+    return 0
+  fi
+  sed 's/^/     game: /' "$work/game.log"
+  return 1
+}
+
+# The game's pointer follows relative motion only: pushed past the top-left corner, the X
+# pointer and the game's pointer both stand at (0, 0), and the move that follows lands
+# both on the same pixel.
+point_at() {
+  xdotool mousemove_relative -- -2000 -2000
+  sleep 0.15
+  xdotool mousemove_relative -- "$1" "$2"
+  sleep 0.4
+}
+
+click_at() {
+  point_at "$1" "$2"
+  xdotool mousedown 1
+  sleep 0.2
+  xdotool mouseup 1
+  sleep 0.4
+}
+
+press() {  # press KEY: held long enough for a frame to see it
+  xdotool keydown "$1"
+  sleep 0.15
+  xdotool keyup "$1"
+  sleep 0.2
+}
+
+# The cells of the level (32 pixels): the player starts at column 3, row 7.
+coin_x=$((6 * 32))
+coin_y=$((7 * 32))
+other_x=$((20 * 32))
+other_y=$((15 * 32))
+
+start_xvfb 1024x768 || { echo "cannot start Xvfb"; exit 1; }
+echo "Xvfb on $DISPLAY (pid $xvfb_pid)"
+
+cp -R "$runtime" "$work/game"
+rm -f "$work/game/data/levels/levellist.txt"
+
+# --- drawing the level ---------------------------------------------------------------------
+start_game --edit mine.lvl || exit 1
+press 2  # the coin
+click_at $((coin_x + 16)) $((coin_y + 16))
+click_at $((other_x + 16)) $((other_y + 16))
+press 1  # the ground
+for column in 8 9 10; do click_at $((column * 32 + 16)) $((12 * 32 + 16)); done
+shot drawn
+coin_drawn=$(lit_pixels drawn $((coin_x + 2)) $((coin_y + 2)) 28 28)
+ground_drawn=$(lit_pixels drawn $((9 * 32 + 2)) $((12 * 32 + 2)) 28 28)
+if [ "$coin_drawn" -ge 20 ]; then pass "a click places a coin"; else fail "no coin drawn where clicked ($coin_drawn pixels)"; fi
+if [ "$ground_drawn" -ge 20 ]; then pass "clicks place ground"; else fail "no ground drawn where clicked ($ground_drawn pixels)"; fi
+
+# The title, typed in its field (text input through the window system, an umlaut included).
+click_at 960 20
+xdotool type --delay 80 " H"
+xdotool type --delay 80 "ö"
+xdotool type --delay 80 "hle"
+sleep 0.3
+press Return
+
+xdotool keydown ctrl
+press s
+xdotool keyup ctrl
+sleep 0.5
+[ -s "$work/game/data/levels/mine.lvl" ] && pass "Ctrl+S writes the level file" || fail "no data/levels/mine.lvl"
+list="$work/game/data/levels/levellist.txt"
+check "the level list names the level" "$(grep -c '^map = mine.lvl' "$list" 2>/dev/null)" "1"
+check "the typed title is in the list, in the code page" "$(grep -c $'^desc = mine H\xf6hle' "$list" 2>/dev/null)" "1"
+
+press Escape
+wait_exit 10
+check "Escape leaves a saved editor with code 0" "$exit_code" "0" || sed 's/^/     game: /' "$work/game.log"
+stop_game
+
+# --- playing it ----------------------------------------------------------------------------
+start_game || exit 1
+click_at 450 215  # F1 NEW GAME
+sleep 2.8         # the start pause of a level is 2.5 s
+shot before_walk
+hud_before=$(area_sum before_walk 0 10 220 30)
+before_coin=$(lit_pixels before_walk $((coin_x + 2)) $((coin_y + 2)) 28 28)
+before_other=$(lit_pixels before_walk $((other_x + 2)) $((other_y + 2)) 28 28)
+if [ "$before_coin" -ge 20 ] && [ "$before_other" -ge 20 ]; then
+  pass "the game plays the new level: both coins are shown"
+else
+  fail "the new level's coins are not shown ($before_coin and $before_other pixels)"
+fi
+
+xdotool keydown d
+sleep 0.15
+xdotool keyup d
+sleep 1.0  # three steps of 150 ms reach the coin; the player walks on to the right
+shot after_walk
+after_coin=$(lit_pixels after_walk $((coin_x + 2)) $((coin_y + 2)) 28 28)
+after_other=$(lit_pixels after_walk $((other_x + 2)) $((other_y + 2)) 28 28)
+check "the player ate the coin in its way" "$after_coin" "0"
+# (coins are animated: their two pictures light different pixels)
+if [ "$after_other" -ge 20 ]; then pass "the other coin is still there"; else fail "the other coin is gone"; fi
+if [ "$(area_sum after_walk 0 10 220 30)" != "$hud_before" ]; then
+  pass "the heads-up display's coin count changed"
+else
+  fail "the heads-up display did not change"
+fi
+
+press Escape
+wait_exit 10
+check "Escape quits the game with code 0" "$exit_code" "0"
+stop_game
+
+[ "$failures" -eq 0 ]
