@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real game in a private Xvfb: the main menu, a
-# level's title banner, the level with the player on its start cell, and the game-over
-# banner, as PNG files. Every picture is checked for what its caption promises before it is
-# written (the menu's buttons; the level's title in the banner; the player's picture on the
-# start cell and no banner; "! Game Over !"), each within a time limit of its own, so a slow
-# machine gives an error and never a wrong picture.
+# level's title banner, the level with the player on its start cell, the game-over banner,
+# and the level editor on a level of the campaign, as PNG files. Every picture is checked
+# for what its caption promises before it is written (the menu's buttons; the level's title
+# in the banner; the player's picture on the start cell and no banner; "! Game Over !"; the
+# editor's palette, start cell and status line), each within a time limit of its own, so a
+# slow machine gives an error and never a wrong picture.
 #
 #   scripts/screenshots.sh OUT_DIR [BUILD_DIR]     (BUILD_DIR defaults to build/release)
 #
@@ -80,6 +81,11 @@ shows_player_on_start() {  # Tromml from the front or facing either way, on the 
 }
 
 shows_level() { shows_no_banner && shows_player_on_start; }
+
+# The editor: a palette button's fill, the start cell framed green, the status line's grey.
+shows_editor() {
+  [ "$(pixel 80 34)" = "46,74,38" ] && [ "$(pixel 96 240)" = "0,200,0" ] && [ "$(pixel 1020 760)" = "32,32,32" ]
+}
 
 shows_menu() {  # the four buttons in the default style's fill colour
   local y
@@ -157,4 +163,17 @@ press Escape  # back to the main menu
 sleep 0.5
 press Escape  # and out
 for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-echo "screenshots in $out: menu.png banner.png level.png gameover.png"
+
+# The editor on the campaign's eighth level, the pointer resting on a cell.
+(cd "$work/game" && SDL_AUDIODRIVER=dummy exec "$binary" --edit 08_schlucht.lvl) >"$work/editor.log" 2>&1 &
+game_pid=$!
+wait_until 15 shows_editor || not_shown editor "the editor" 15
+xdotool windowfocus "$(xwininfo -root -tree | awk '/"Tromml 1.0":/ { print $1; exit }')"
+xdotool mousemove_relative -- -2000 -2000
+sleep 0.3
+xdotool mousemove_relative -- 500 420
+sleep 0.3
+keep editor 5 shows_editor
+press Escape
+for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+echo "screenshots in $out: menu.png banner.png level.png gameover.png editor.png"
