@@ -145,12 +145,18 @@ if [ "$coin_drawn" -ge 20 ]; then pass "a click places a coin"; else fail "no co
 if [ "$ground_drawn" -ge 20 ]; then pass "clicks place ground"; else fail "no ground drawn where clicked ($ground_drawn pixels)"; fi
 
 # The title, typed in its field (text input through the window system, an umlaut included).
+# The field shows the focused fill below its text while it has the keyboard.
+field_is() { shot field; [ "$(pixel field 700 33)" = "$1" ]; }
 click_at 960 20
-xdotool type --delay 80 " H"
-xdotool type --delay 80 "ö"
-xdotool type --delay 80 "hle"
+wait_for "the title field to take the keyboard" 5 field_is "84,122,48"
+xdotool type --delay 120 " H"
 sleep 0.3
+xdotool type --delay 120 "ö"
+sleep 0.3
+xdotool type --delay 120 "hle"
+sleep 0.5
 press Return
+wait_for "the title field to let the keyboard go" 5 field_is "46,74,38"
 
 xdotool keydown ctrl
 press s
@@ -159,7 +165,8 @@ sleep 0.5
 [ -s "$work/game/data/levels/mine.lvl" ] && pass "Ctrl+S writes the level file" || fail "no data/levels/mine.lvl"
 list="$work/game/data/levels/levellist.txt"
 check "the level list names the level" "$(grep -c '^map = mine.lvl' "$list" 2>/dev/null)" "1"
-check "the typed title is in the list, in the code page" "$(grep -c $'^desc = mine H\xf6hle' "$list" 2>/dev/null)" "1"
+check "the typed title is in the list, in the code page" "$(grep -c $'^desc = mine H\xf6hle' "$list" 2>/dev/null)" "1" ||
+  grep '^desc' "$list" | od -c | sed 's/^/     /'
 
 press Escape
 wait_exit 10
