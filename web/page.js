@@ -25,6 +25,7 @@
   const state = {
     running: false,
     firstFrameMs: null, // performance.now() when the first frame was presented
+    firstFrame: null, // that frame's pixels, RGBA, as the canvas showed them
     framesPresented: 0,
     soundsStarted: 0,
     audibleBuffers: 0,
@@ -197,7 +198,8 @@
       if (state.stderr.length > 50) state.stderr.shift();
     },
     setStatus: (text) => {
-      if (text && !state.running) showMessage(text, false);
+      // Progress, until the game runs or something failed (which stays said).
+      if (text && !state.running && state.errors.length === 0) showMessage(text, false);
     },
     onRuntimeInitialized: () => {
       state.running = true;
@@ -209,7 +211,10 @@
     onAbort: (what) => fail('the game stopped: ' + what),
     onFramePresented: () => {
       state.framesPresented += 1;
-      if (state.firstFrameMs === null) state.firstFrameMs = performance.now();
+      if (state.firstFrameMs === null) {
+        state.firstFrameMs = performance.now();
+        state.firstFrame = canvas.getContext('2d').getImageData(0, 0, FRAME_WIDTH, FRAME_HEIGHT).data;
+      }
     },
     onSoundStarted: () => {
       state.soundsStarted += 1;

@@ -4,6 +4,7 @@
 // calls with a recording it was given, replays it on the headless device and hands the page
 // the end state the desktop's --replay prints (or why the recording was refused).
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -59,6 +60,7 @@ int main() {
     exitCode = tromml::app::runGame(state, platform);
   }
   const bool recorded = recorder->ok() && exitCode == tromml::app::kExitOk && recorder->finish();
+  if (!recorded) std::cerr << "tromml: the game was not recorded: " << recorder->error() << '\n';
   tromml::platform::tellPageGameEnded(exitCode, recorded ? kRecordingFile : "");
   return exitCode;
 }

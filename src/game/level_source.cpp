@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
+#include <cstring>
 #include <utility>
 
 #include "platform/little_endian.h"
@@ -33,7 +33,12 @@ class Reader {
     for (std::uint8_t& b : word) b = byte();
     return static_cast<std::int32_t>(platform::readLe32(word, 0));
   }
-  float real() { return std::bit_cast<float>(static_cast<std::uint32_t>(int32())); }
+  float real() {
+    const auto bits = static_cast<std::uint32_t>(int32());
+    float value = 0.0f;
+    std::memcpy(&value, &bits, sizeof value);  // the web's C++ library has no std::bit_cast
+    return value;
+  }
   // The text up to a zero byte, LF, CR or CR LF, which is consumed; at the end what is left.
   std::string_view text() {
     const std::size_t start = std::min(position_, bytes_.size());

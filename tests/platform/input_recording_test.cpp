@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -214,6 +217,30 @@ TEST(InputRecording, AGameAskingOtherThanRecordedEndsTheReplayOutOfStep) {
   EXPECT_TRUE(foreign.finished());
   EXPECT_FALSE(foreign.headerValid());
   EXPECT_EQ(foreign.problem(), "not an input recording");
+}
+
+// The browser's file system starts with a mask that takes every permission; a recording
+// made there must still be writable, and readable for the page to offer it.
+TEST(InputRecording, ARecordingUnderAMaskThatTakesEverythingIsStillItsOwnersToWriteAndRead) {
+  const std::string path = ::testing::TempDir() + "masked.rec";
+  std::remove(path.c_str());
+  const mode_t before = ::umask(0777);
+  bool made = false;
+  std::string error;
+  {
+    HeadlessDevice live(1000);
+    RecordingDevice recorder(live, path);
+    recorder.ticks();
+    made = recorder.ok() && recorder.finish();
+    error = recorder.error();
+  }
+  ::umask(before);
+  ASSERT_TRUE(made) << error;
+  const auto perms = std::filesystem::status(path).permissions();
+  EXPECT_EQ(perms & std::filesystem::perms::owner_read, std::filesystem::perms::owner_read);
+  EXPECT_EQ(perms & std::filesystem::perms::owner_write, std::filesystem::perms::owner_write);
+  EXPECT_EQ(perms & std::filesystem::perms::others_all, std::filesystem::perms::none) << "the mask holds for others";
+  std::remove(path.c_str());
 }
 
 }  // namespace

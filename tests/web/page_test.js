@@ -1,5 +1,5 @@
 // The game's web page in Debian's chromium, headless, driven through puppeteer-core:
-// the first menu frame against the desktop's, the picture fitted to the window, a click on
+// the first menu frame against the desktop's first, the picture fitted to the window, a click on
 // "F1 NEW GAME", a walk to the first coin with the heads-up display's count changing and a
 // sound started, a desktop recording replayed in the page to the desktop's end state, bad
 // recordings refused with the page running on, Escape ending the game and its recording
@@ -110,7 +110,8 @@ async function main() {
     figure('first menu frame ' + firstFrameMs.toFixed(0) + ' ms after the page was opened');
 
     const menu = readPpm(path.join(workDir, 'menu.ppm'));
-    const shown = await canvasPixels(page, 0, 0, menu.width, menu.height);
+    // The first frame as the page showed it (later frames of the menu are cleared white).
+    const shown = Buffer.from(await page.evaluate(() => Array.from(window.tromml.firstFrame)));
     let differing = 0;
     for (let i = 0, j = 0; i < menu.width * menu.height; ++i, j += 3) {
       if (shown[i * 4] !== menu.rgb[j] || shown[i * 4 + 1] !== menu.rgb[j + 1] || shown[i * 4 + 2] !== menu.rgb[j + 2]) {
@@ -240,8 +241,11 @@ async function main() {
     if (await waitFor(page, 'Escape ends the game', () => window.tromml.gameEnded !== null, 10000)) {
       const ended = await page.evaluate(() => window.tromml.gameEnded);
       check('Escape ends the game with exit code 0', ended.exitCode === 0, JSON.stringify(ended));
-      check('the game\'s recording can be saved',
-            await page.evaluate(() => !document.getElementById('save-recording').disabled));
+      const saveable = await page.evaluate(() => !document.getElementById('save-recording').disabled);
+      check('the game\'s recording can be saved', saveable && ended.recording !== '',
+            (await page.evaluate(() => window.tromml.stderr)).join(' | '));
+    }
+    if (await page.evaluate(() => window.tromml.gameEnded && window.tromml.gameEnded.recording !== '')) {
       const bytes = await page.evaluate(() => Array.from(FS.readFile(window.tromml.gameEnded.recording)));
       fs.writeFileSync(path.join(workDir, 'page.rec'), Buffer.from(bytes));
       const own = await replayFile(page, path.join(workDir, 'page.rec'));

@@ -70,10 +70,11 @@ std::string createPartFile(const std::string& path, std::string& error) {
     return "";
   }
   // mkstemp makes the file private; a recording gets the mode of the one it replaces, or
-  // the usual permissions.
+  // the usual permissions, always readable and writable by its owner (a mask that takes
+  // those too, as the browser's file system starts with, would leave a file nobody can write).
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  ::fchmod(fd, replaces ? info.st_mode & 07777 : 0666 & ~mask);
+  ::fchmod(fd, replaces ? info.st_mode & 07777 : (0666 & ~mask) | S_IRUSR | S_IWUSR);
   ::close(fd);
   return name;
 }

@@ -20,9 +20,9 @@ void PageDevice::present() {
   emscripten_sleep(0);  // lets the browser show the frame and deliver input
 }
 
-void PageDevice::sleep(std::uint32_t ms) { emscripten_sleep(ms); }
+void PageClock::sleep(std::uint32_t ms) { emscripten_sleep(ms); }
 
-void PageDevice::waitForInput(std::uint32_t untilTick) {
+void PageClock::waitForInput(std::uint32_t untilTick) {
   for (;;) {
     SDL_PumpEvents();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return;  // left for the SDL device

@@ -12,14 +12,28 @@
 
 namespace tromml::platform {
 
-class PageDevice final : public ForwardingDevice {
+// The SDL device's ticks, with its sleeps and waits made as yields to the page.
+class PageClock final : public Clock {
  public:
-  explicit PageDevice(Device& inner) : ForwardingDevice(inner) {}
+  explicit PageClock(Clock& inner) : inner_(inner) {}
 
-  void present() override;
+  std::uint32_t ticks() override { return inner_.ticks(); }
   void sleep(std::uint32_t ms) override;
   void waitForInput(std::uint32_t untilTick) override;
+
+ private:
+  Clock& inner_;
+};
+
+class PageDevice final : public ForwardingDevice {
+ public:
+  explicit PageDevice(Device& inner) : ForwardingDevice(inner, clock_), clock_(inner) {}
+
+  void present() override;
   void playSound(SoundHandle handle) override;
+
+ private:
+  PageClock clock_;
 };
 
 }  // namespace tromml::platform
