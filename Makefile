@@ -36,7 +36,7 @@ play: build
 package: build
 	cd $(RELEASE_DIR) && cpack -G DEB
 
-test: deps test-plain test-asan test-fuzz
+test: deps test-plain test-asan test-fuzz test-web
 
 test-plain:
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
