@@ -5,6 +5,7 @@
 #   share/applications/tromml.desktop the desktop entry
 #   share/icons/hicolor/64x64/apps/tromml.png   the icon, painted by artgen
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/launcher.cmake)
 
 set(TROMML_ICON ${CMAKE_BINARY_DIR}/install/tromml.png)
 add_custom_command(OUTPUT ${TROMML_ICON}
@@ -13,13 +14,11 @@ add_custom_command(OUTPUT ${TROMML_ICON}
   COMMENT "Painting the game's icon" VERBATIM)
 add_custom_target(tromml_icon ALL DEPENDS ${TROMML_ICON})
 
-# The launcher finds the program and the data relative to itself, so the install can move.
+# The launcher finds the program and the data relative to itself, so the install can move:
+# the layout is laid under a made-up root only to take the paths between its folders.
 set(install_root /install-root)
-file(RELATIVE_PATH TROMML_DATA_FROM_BIN ${install_root}/${CMAKE_INSTALL_BINDIR}
-  ${install_root}/${CMAKE_INSTALL_DATADIR}/tromml)
-file(RELATIVE_PATH TROMML_PROGRAM_FROM_BIN ${install_root}/${CMAKE_INSTALL_BINDIR}
-  ${install_root}/${CMAKE_INSTALL_LIBEXECDIR}/tromml/tromml)
-configure_file(${PROJECT_SOURCE_DIR}/scripts/tromml-launcher.sh.in ${CMAKE_BINARY_DIR}/install/tromml @ONLY)
+tromml_launcher(${CMAKE_BINARY_DIR}/install/tromml ${install_root}/${CMAKE_INSTALL_BINDIR}
+  ${install_root}/${CMAKE_INSTALL_DATADIR}/tromml ${install_root}/${CMAKE_INSTALL_LIBEXECDIR}/tromml/tromml)
 
 install(TARGETS tromml RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/tromml)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/install/tromml DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -16,9 +16,8 @@ set(deb_doc_dir share/doc/tromml)
 set(package_dir ${CMAKE_BINARY_DIR}/package)
 
 # The launcher, with the paths of this layout.
-file(RELATIVE_PATH TROMML_DATA_FROM_BIN /usr/${deb_bin} /usr/${deb_data_dir})
-file(RELATIVE_PATH TROMML_PROGRAM_FROM_BIN /usr/${deb_bin} /usr/${deb_program_dir}/tromml)
-configure_file(${PROJECT_SOURCE_DIR}/scripts/tromml-launcher.sh.in ${package_dir}/tromml @ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/launcher.cmake)
+tromml_launcher(${package_dir}/tromml /usr/${deb_bin} /usr/${deb_data_dir} /usr/${deb_program_dir}/tromml)
 
 # Debian wants the changelog and the manual page compressed, without a time stamp.
 configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${package_dir}/changelog @ONLY)
