@@ -16,17 +16,9 @@ runtime=${2:?usage: cpu_use.sh TROMML_BINARY RUNTIME_DIR [SECONDS]}
 seconds=${3:-4}
 binary=$(realpath "$binary")
 runtime=$(realpath "$runtime")
-. "$(dirname "$0")/../scripts/xvfb.sh"
+. "$(dirname "$0")/../scripts/real_game.sh"
 require_tools Xvfb xdotool xwininfo
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tromml-cpu-XXXXXX")
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
+real_game_workspace cpu
 
 # The process's user + system time in clock ticks (fields 14 and 15 of /proc/PID/stat;
 # the name in field 2 is in parentheses and may hold spaces, so count from after it).
@@ -53,7 +45,7 @@ cp -R "$runtime" "$work/game"
 game_pid=$!
 
 for _ in $(seq 200); do
-  xwininfo -root -tree | grep -q '"Tromml 1.0"' && break
+  [ -n "$(window_id "Tromml 1.0")" ] && break
   kill -0 "$game_pid" 2>/dev/null || { echo "the game ended:"; cat "$work/game.log"; exit 1; }
   sleep 0.1
 done
@@ -62,16 +54,9 @@ sleep 2  # the menu is up and settled
 echo "CPU: $(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo), $(nproc) cores; load $(cut -d' ' -f1-3 /proc/loadavg)"
 share_of_core "idle main menu"
 
-# The game's pointer moves by relative motion only: push it into the top-left corner, then
-# onto "F1 NEW GAME" and click; the level's start pause lasts 2.5 s; D walks right.
-xdotool mousemove_relative -- -2000 -2000
-sleep 0.2
-xdotool mousemove_relative -- 450 215
-sleep 0.3
-xdotool mousedown 1
-sleep 0.2
-xdotool mouseup 1
-sleep 3
+# A new game; the level's start pause lasts 2.5 s; D walks right.
+click_new_game
+sleep 2.5
 xdotool keydown d
 sleep 0.15
 xdotool keyup d

@@ -17,18 +17,10 @@ build=${2:-build/release}
 binary=$(realpath "$build/tromml")
 mkdir -p "$out"
 out=$(realpath "$out")
-. "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/real_game.sh"
 require_tools Xvfb xdotool xwininfo import convert identify
-work=$(mktemp -d "${TMPDIR:-/tmp}/tromml-shots-XXXXXX")
+real_game_workspace shots
 cp -R "$build/runtime/." "$work/game/"
-
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 die() { echo "screenshots: $*" >&2; exit 1; }
 
@@ -136,19 +128,14 @@ level_title=$(awk -F' = ' '/^\[1\]/ { first = 1 } first && /^desc/ { split($2, t
 game_pid=$!
 wait_until 15 shows_menu || die "the menu did not show within 15 s"
 # No window manager gives the game the keyboard: focus it by hand.
-xdotool windowfocus "$(xwininfo -root -tree | awk '/"Tromml 1.0":/ { print $1; exit }')"
-xdotool mousemove_relative -- -2000 -2000  # the game's pointer and the X pointer meet at (0, 0)
-sleep 0.3
-xdotool mousemove_relative -- 600 250  # the pointer rests beside the buttons
-sleep 0.3
+focus_window "Tromml 1.0"
+point_at 600 250  # the pointer rests beside the buttons
 keep menu 5 shows_menu
 
-xdotool mousemove_relative -- -150 -35  # onto "F1 NEW GAME"
-sleep 0.4
 title_width=$(text_width "$level_title")
 banner=no
 for _ in 1 2 3; do  # a click the game missed is given again
-  xdotool mousedown 1; sleep 0.2; xdotool mouseup 1
+  click_new_game
   if wait_until 2 shows_banner "$title_width"; then banner=yes; break; fi
 done
 [ "$banner" = yes ] || not_shown banner "the title \"$level_title\" in the banner" 6

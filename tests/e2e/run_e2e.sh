@@ -26,18 +26,9 @@ build_dir=${3:-}
 
 binary=$(realpath "$binary")
 runtime=$(realpath "$runtime")
-. "$(dirname "$0")/../../scripts/xvfb.sh"
+. "$(dirname "$0")/../../scripts/real_game.sh"
 require_tools Xvfb xdotool import convert xwininfo xlsfonts
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tromml-e2e-XXXXXX")
-game_pid=""
-
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
+real_game_workspace e2e
 
 . "$(dirname "$0")/../support/checks.sh"
 
@@ -101,11 +92,6 @@ wait_pixel() {  # wait_pixel WHAT X Y R,G,B SECONDS
   wait_for "$1 (colour $4 at $2,$3)" "$5" pixel_is "$2" "$3" "$4"
 }
 
-# window_id TITLE -> the id of the top-level window with that title, or nothing
-window_id() {
-  xwininfo -root -tree | awk -v title="\"$1\":" 'index($0, title) { print $1; exit }'
-}
-
 window_shown() { [ -n "$(window_id "$1")" ]; }
 window_gone() { [ -z "$(window_id "$1")" ]; }
 
@@ -150,23 +136,6 @@ wait_exit() {
 }
 
 # --- playing -------------------------------------------------------------------------------
-
-# The game's pointer starts at (0, 0) and follows relative motion only. Pushing far past
-# the top-left corner puts both the X pointer and the game's pointer at (0, 0), so the
-# move that follows lands both on the same screen pixel.
-point_at() {
-  xdotool mousemove_relative -- -2000 -2000
-  sleep 0.15
-  xdotool mousemove_relative -- "$1" "$2"
-  sleep 0.4
-}
-
-click() {
-  xdotool mousedown 1
-  sleep 0.2
-  xdotool mouseup 1
-  sleep 0.5
-}
 
 press() {  # press KEY: held long enough for a frame to see it
   xdotool keydown "$1"
@@ -243,7 +212,7 @@ start_game "$work/game"
 if wait_window "Tromml 1.0" 20; then pass "the window \"Tromml 1.0\" opens"; else
   cat "$work/game.log"; exit 1
 fi
-xdotool windowfocus "$(window_id "Tromml 1.0")" 2>/dev/null
+focus_window "Tromml 1.0"
 wait_pixel "the menu" 405 205 "$button_fill" 10
 sleep 0.3
 shot menu
@@ -276,8 +245,7 @@ shot closed
 check "\"Nee, Niemals!\" closes the dialog" "$(pixel closed 500 400)" "$behind_dialog"
 check "the game still runs after the dialog" "$(kill -0 "$game_pid" 2>/dev/null && echo yes)" "yes"
 
-point_at 450 215
-click
+click_new_game
 menu_gone() {
   shot started
   case "$(pixel started 405 205)" in
@@ -317,7 +285,7 @@ if wait_window "$box_title" 20; then
   pass "a missing data/ressources.txt shows \"$box_title\""
   check "it is the system's box: the game wrote nothing on stderr" "$(grep -c "^$box_title" "$work/game.log")" "0"
   # Without a window manager the system's box does not take the keyboard itself.
-  xdotool windowfocus "$(window_id "$box_title")"
+  focus_window "$box_title"
   close_box "$box_title" Return
   wait_window "Tromml 1.0" 5 && after_box_checks "system box"
 fi
@@ -335,9 +303,8 @@ cp -R "$runtime" "$work/recorded"
 game_pid=$!
 if wait_window "Tromml 1.0" 10 && wait_pixel "the menu of --window --data DIR" 405 205 "$button_fill" 10; then
   pass "--window --data DIR shows the menu from DIR"
-  xdotool windowfocus "$(window_id "Tromml 1.0")" 2>/dev/null
-  point_at 450 215
-  click
+  focus_window "Tromml 1.0"
+  click_new_game
   sleep 3
   press d
   sleep 0.6
@@ -457,7 +424,7 @@ if [ -n "$build_dir" ]; then
     pass "the installed game shows the menu in its colours"
     check "the first start made the player's folder \$XDG_DATA_HOME/tromml and copied nothing into it" \
       "$(ls -A "$player/data/tromml" 2>&1)" ""
-    xdotool windowfocus "$(window_id "Tromml 1.0")" 2>/dev/null
+    focus_window "Tromml 1.0"
     press Escape
     wait_exit 10
     check "the installed game quits with code 0" "$exit_code" "0"
@@ -573,7 +540,7 @@ if wait_window "Tromml 1.0" 20; then
   after=$window_size
   if [ "$before" != "$after" ]; then pass "one more Alt+Enter switches ($before to $after)"; else
     fail "one more Alt+Enter did not switch ($before)"; fi
-  xdotool windowfocus "$(window_id "Tromml 1.0")" 2>/dev/null
+  focus_window "Tromml 1.0"
   press Escape
   wait_exit 10
   check "the scaled game quits with Escape, code 0" "$exit_code" "0"

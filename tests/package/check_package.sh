@@ -11,19 +11,9 @@
 set -u
 
 build_dir=$(realpath "${1:?usage: check_package.sh BUILD_DIR}")
-. "$(dirname "$0")/../../scripts/xvfb.sh"
+. "$(dirname "$0")/../../scripts/real_game.sh"
 require_tools cpack dpkg-deb lintian Xvfb xdotool xwininfo import convert
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tromml-package-XXXXXX")
-game_pid=""
-
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  stop_xvfb
-  chmod -R u+w "$work" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+real_game_workspace package
 
 . "$(dirname "$0")/../support/checks.sh"
 
@@ -74,10 +64,6 @@ check "every file of the package belongs to root" \
   "$(dpkg-deb --fsys-tarfile "$deb" | tar -tv | awk '$2 != "root/root"' | head -n 3)" ""
 
 # --- the unpacked game, played by someone who cannot write it ------------------------------------
-
-window_id() {  # window_id TITLE
-  xwininfo -root -tree | awk -v title="\"$1\":" 'index($0, title) { print $1; exit }'
-}
 
 menu_shown() {  # menu_shown [FILL]: true once the fill of "F1 NEW GAME" shows, within 20 s
   local i fill=${1:-46,74,38}
@@ -136,7 +122,7 @@ if menu_shown "$player_fill"; then
   pass "the unpacked game shows the main menu in the colours of the player's own style sheet"
   check "the player's folder holds only the player's file" "$(cd "$mine" && find . -type f | sort | tr '\n' ' ')" \
     "./gui.style "
-  xdotool windowfocus "$(window_id "Tromml 1.0")" 2>/dev/null
+  focus_window "Tromml 1.0"
   xdotool keydown Escape
   sleep 0.15
   xdotool keyup Escape
