@@ -303,16 +303,30 @@ std::string littleEndian(std::int32_t value) {
   return bytes;
 }
 
-// The 32-byte header of a level file with its two counts.
-std::string levelHeader(std::int32_t values, std::int32_t objects) {
-  return std::string(20, '\0') + littleEndian(values) + littleEndian(objects) + std::string(4, '\0');
+// Level files as the level compiler writes them, then made hostile where a case says.
+constexpr std::size_t kLevelHeaderBytes = 32;
+constexpr std::size_t kObjectCountAt = 24;  // in the header
+constexpr std::size_t kRecordNumberBytes = 4;
+
+std::string levelBytes(const std::vector<tools::MapObject>& objects) {
+  const std::vector<std::uint8_t> bytes = tools::encodeLevel(objects);
+  return std::string(bytes.begin(), bytes.end());
 }
 
-// A coin far away on the eighth screen: the level is neither complete at once nor soon.
-std::string coinRecord() {
-  return littleEndian(1) + std::string(1, '\0') + littleEndian(320) + littleEndian(320) + littleEndian(12) +
-         std::string(1, '\0') + littleEndian(7);
+// The level of these objects, its header claiming `claimed` objects.
+std::string levelClaiming(std::int32_t claimed, const std::vector<tools::MapObject>& objects) {
+  std::string level = levelBytes(objects);
+  level.replace(kObjectCountAt, 4, littleEndian(claimed));
+  return level;
 }
+
+// One object's record, without the file's header.
+std::string recordOf(const tools::MapObject& object) { return levelBytes({object}).substr(kLevelHeaderBytes); }
+
+// A coin far away on the eighth screen: the level is neither complete at once nor soon.
+constexpr tools::MapObject kFarCoin{tools::kCoin, 320, 320, 7};
+// A record of no kind, on the sixth screen.
+constexpr tools::MapObject kNothing{0, 0, 0, 5};
 
 // An RLE-compressed 8-bit BMP of 1,080 bytes that claims 4000 x 4000 pixels: the header,
 // a palette of 256 colours, and a single "end of picture".
@@ -377,24 +391,26 @@ std::vector<HostileFolder> hostileFolders() {
        "./data/levels/sub/new.lvl: not created, the folder sub on its way is a symbolic link"},
       {"LevelOfTwoBillionObjectsInTwoGiB",
        [](const fs::path& game, const fs::path&) {
-         sparseFile(game / "data/levels/x.lvl", levelHeader(0, INT_MAX), kTwoGiB);
+         sparseFile(game / "data/levels/x.lvl", levelClaiming(INT_MAX, {}), kTwoGiB);
          levelListNaming(game, "x.lvl");
        },
        "./data/levels/x.lvl: level file larger than 64 MiB, loaded as an empty level"},
       {"LevelOfTwoBillionObjectsJustBelowTheLimit",
        [](const fs::path& game, const fs::path&) {
-         // A coin, then empty records on another screen up to the limit.
-         std::string level = levelHeader(0, INT_MAX) + coinRecord();
-         const std::string empty = std::string(18, '\0') + littleEndian(5);
-         while (level.size() + empty.size() < (std::size_t{64} << 20)) level += empty;
+         // A coin, then records of no kind on another screen up to the limit.
+         std::string level = levelClaiming(INT_MAX, {kFarCoin});
+         const std::string nothing = recordOf(kNothing);
+         while (level.size() + nothing.size() < (std::size_t{64} << 20)) level += nothing;
          writeFile(game / "data/levels/x.lvl", level);
          levelListNaming(game, "x.lvl");
        },
        ""},
       {"LevelWhoseObjectTextRunsSixteenMegabytes",
        [](const fs::path& game, const fs::path&) {
-         writeFile(game / "data/levels/x.lvl",
-                   levelHeader(0, 2) + "1234" + std::string(16u << 20, 'a') + std::string(18, '\0') + coinRecord());
+         // The first record's text, after its number, runs 16 MB before it ends.
+         std::string level = levelBytes({kNothing, kFarCoin});
+         level.insert(kLevelHeaderBytes + kRecordNumberBytes, std::string(16u << 20, 'a'));
+         writeFile(game / "data/levels/x.lvl", level);
          levelListNaming(game, "x.lvl");
        },
        ""},
