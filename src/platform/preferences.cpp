@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -149,10 +150,13 @@ Preferences::Preferences() = default;
 Preferences::~Preferences() = default;
 
 bool Preferences::openPreferences(const std::string& path) {
-  if (fileSizeOf(path) > static_cast<std::int64_t>(kMaxPreferenceFileBytes)) {
+  // A file over the limit is refused here, unread; the read's own limit only stops a file
+  // that grows while it is read.
+  const bool tooLarge = fileSizeOf(path) > static_cast<std::int64_t>(kMaxPreferenceFileBytes);
+  if (tooLarge) {
     reportRefused(path + ": larger than " + std::to_string(kMaxPreferenceFileBytes >> 20) + " MiB, not read");
   }
-  const auto bytes = readWholeFile(path, kMaxPreferenceFileBytes);
+  const auto bytes = tooLarge ? std::nullopt : readWholeFile(path, kMaxPreferenceFileBytes);
   if (!bytes) {
     closePreferences();
     return false;
