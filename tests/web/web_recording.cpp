@@ -12,7 +12,6 @@
 
 #include "app/game_driver.h"
 #include "app/replay.h"
-#include "game/level_flow.h"
 #include "platform/device/headless_device.h"
 #include "platform/device/recording_device.h"
 #include "platform/types.h"
@@ -79,10 +78,7 @@ int main(int argc, char** argv) {
   }
   tromml::testing::clickNewGame(game);
   game.tick();
-  for (int i = 0;
-       i < 400 && tromml::game::inStartPause(game.state.play, static_cast<std::int32_t>(game.device.ticks())); ++i) {
-    game.tick();
-  }
+  tromml::testing::waitOutTheStartPause(game);
   for (std::size_t i = 0; i < route.size() && game.currentMap() == "01_wiese.lvl"; ++i) {
     tromml::testing::stepWith(game, tromml::testing::keyOfRouteLetter(route[i]));
   }
