@@ -155,11 +155,8 @@ for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 (cd "$work/game" && SDL_AUDIODRIVER=dummy exec "$binary" --edit 08_schlucht.lvl) >"$work/editor.log" 2>&1 &
 game_pid=$!
 wait_until 15 shows_editor || not_shown editor "the editor" 15
-xdotool windowfocus "$(xwininfo -root -tree | awk '/"Tromml 1.0":/ { print $1; exit }')"
-xdotool mousemove_relative -- -2000 -2000
-sleep 0.3
-xdotool mousemove_relative -- 500 420
-sleep 0.3
+focus_window "Tromml 1.0"
+point_at 500 420
 keep editor 5 shows_editor
 press Escape
 for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done

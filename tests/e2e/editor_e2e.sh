@@ -16,18 +16,9 @@ runtime=${2:?usage: editor_e2e.sh TROMML_BINARY RUNTIME_DIR}
 
 binary=$(realpath "$binary")
 runtime=$(realpath "$runtime")
-. "$(dirname "$0")/../../scripts/xvfb.sh"
+. "$(dirname "$0")/../../scripts/real_game.sh"
 require_tools Xvfb xdotool import convert xwininfo
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/tromml-editor-e2e-XXXXXX")
-game_pid=""
-
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  stop_xvfb
-  rm -rf "$work"
-}
-trap cleanup EXIT
+real_game_workspace editor-e2e
 
 . "$(dirname "$0")/../support/checks.sh"
 
@@ -59,7 +50,6 @@ lit_pixels() {
 # area_sum SHOT X Y W H -> a checksum of the area's pixels
 area_sum() { convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
 
-window_id() { xwininfo -root -tree | awk -v title="\"$1\":" 'index($0, title) { print $1; exit }'; }
 window_shown() { [ -n "$(window_id "Tromml 1.0")" ]; }
 game_running() { [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; }
 game_ended() { ! game_running; }
@@ -86,7 +76,7 @@ start_game() {  # start_game ARGS...: in the copied folder; its output goes to $
   (cd "$work/game" && exec "$binary" "$@") >"$work/game.log" 2>&1 &
   game_pid=$!
   if wait_for "the window \"Tromml 1.0\"" 20 window_shown; then
-    xdotool windowfocus "$(window_id "Tromml 1.0")" 2>/dev/null
+    focus_window "Tromml 1.0"
     sleep 1
     return 0
   fi
@@ -94,22 +84,9 @@ start_game() {  # start_game ARGS...: in the copied folder; its output goes to $
   return 1
 }
 
-# The game's pointer follows relative motion only: pushed past the top-left corner, the X
-# pointer and the game's pointer both stand at (0, 0), and the move that follows lands
-# both on the same pixel.
-point_at() {
-  xdotool mousemove_relative -- -2000 -2000
-  sleep 0.15
-  xdotool mousemove_relative -- "$1" "$2"
-  sleep 0.4
-}
-
 click_at() {
   point_at "$1" "$2"
-  xdotool mousedown 1
-  sleep 0.2
-  xdotool mouseup 1
-  sleep 0.4
+  click
 }
 
 press() {  # press KEY: held long enough for a frame to see it
@@ -175,8 +152,8 @@ stop_game
 
 # --- playing it ----------------------------------------------------------------------------
 start_game || exit 1
-click_at 450 215  # F1 NEW GAME
-sleep 2.8         # the start pause of a level is 2.5 s
+click_new_game
+sleep 2.7  # the start pause of a level is 2.5 s
 shot before_walk
 hud_before=$(area_sum before_walk 0 10 220 30)
 before_coin=$(lit_pixels before_walk $((coin_x + 2)) $((coin_y + 2)) 28 28)
