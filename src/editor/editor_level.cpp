@@ -63,13 +63,12 @@ std::span<const std::size_t> EditorLevel::objectsOnScreen(std::int32_t screen) {
       .subspan(indexStarts_[bucket], indexStarts_[bucket + 1] - indexStarts_[bucket]);
 }
 
-std::int32_t EditorLevel::usedScreens() const {
-  std::int32_t screens = 1;
-  for (const game::SourcedObject& sourced : objects_) {
-    const std::int32_t screen = sourced.object.screen;
-    if (screen >= 0 && screen < game::kMaxMapScreens) screens = std::max(screens, screen + 1);
-  }
-  return screens;
+// From the index: the highest screen below the limit that holds an object.
+std::int32_t EditorLevel::usedScreens() {
+  if (indexStale_) rebuildIndex();
+  const auto end = std::lower_bound(indexScreens_.begin(), indexScreens_.end(), game::kMaxMapScreens);
+  if (end == indexScreens_.begin() || *(end - 1) < 0) return 1;
+  return *(end - 1) + 1;
 }
 
 bool EditorLevel::place(Cell cell, std::int32_t kind) {
@@ -234,8 +233,28 @@ const game::LevelVerdict& EditorLevel::verdict() {
     }
     verdict_ = game::checkLevel(placed, game::screensOf(placed));
     verdictStale_ = false;
+    unreachableByScreen_.clear();
+    unreachableByScreen_.reserve(verdict_.unreachableCoins.size());
+    for (const std::size_t position : verdict_.unreachableCoins) {
+      unreachableByScreen_.emplace_back(objects_[position].object.screen, position);
+    }
+    std::stable_sort(unreachableByScreen_.begin(), unreachableByScreen_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
   }
   return verdict_;
+}
+
+}  // namespace tromml::editor
+
+namespace tromml::editor {
+
+std::vector<std::size_t> EditorLevel::unreachableOnScreen(std::int32_t screen) {
+  verdict();
+  const auto first = std::lower_bound(unreachableByScreen_.begin(), unreachableByScreen_.end(), screen,
+                                      [](const auto& entry, std::int32_t wanted) { return entry.first < wanted; });
+  std::vector<std::size_t> positions;
+  for (auto at = first; at != unreachableByScreen_.end() && at->first == screen; ++at) positions.push_back(at->second);
+  return positions;
 }
 
 }  // namespace tromml::editor

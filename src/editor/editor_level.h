@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "game/level_check.h"
@@ -46,7 +47,7 @@ class EditorLevel {
   // Positions in objects() of the objects on a screen, in file order.
   std::span<const std::size_t> objectsOnScreen(std::int32_t screen);
   // Screens from 0 to the last that holds an object (at most kMaxMapScreens), at least 1.
-  std::int32_t usedScreens() const;
+  std::int32_t usedScreens();
 
   // Edits; each gives true when the level changed.
   bool place(Cell cell, std::int32_t kind);
@@ -71,6 +72,8 @@ class EditorLevel {
 
   // The reachability check's verdict on the level as it stands, computed after a change.
   const game::LevelVerdict& verdict();
+  // The positions of the unreachable coins on a screen (so a frame never walks them all).
+  std::vector<std::size_t> unreachableOnScreen(std::int32_t screen);
 
  private:
   struct Change {
@@ -110,6 +113,7 @@ class EditorLevel {
 
   bool verdictStale_ = true;
   game::LevelVerdict verdict_;
+  std::vector<std::pair<std::int32_t, std::size_t>> unreachableByScreen_;  // sorted by screen
 };
 
 }  // namespace tromml::editor

@@ -142,9 +142,8 @@ void drawEditor(EditorState& editor, resources::Registry& registry, FrameClock& 
     outline(platform, game::kStartColumn * game::kCellSize, game::kStartRow * game::kCellSize, game::kCellSize,
             game::kCellSize, kStartColour);
   }
-  for (const std::size_t position : editor.level.verdict().unreachableCoins) {
+  for (const std::size_t position : editor.level.unreachableOnScreen(editor.screen)) {
     const game::LevelObject& coin = objects[position].object;
-    if (coin.screen != editor.screen) continue;
     outline(platform, coin.x - 1, coin.y - 1, game::kCellSize + 2, game::kCellSize + 2, kUnreachableColour);
   }
   platform.stopDrawing();
