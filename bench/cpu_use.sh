@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What the real game costs the machine: starts the game under an X server of its own
 # (Xvfb, 1024x768x24, on a free display), reads the game process's CPU time from
-# /proc/PID/stat over a few seconds on the idle main menu and while the player walks in
-# the first level, and prints each as a share of one core.
+# /proc/PID/stat over a few seconds on the idle main menu, while the player walks in the
+# first level, and idle in the level editor (on the first level, the pointer resting on
+# it), and prints each as a share of one core.
 #
 #   bench/cpu_use.sh TROMML_BINARY RUNTIME_DIR [SECONDS]
 #   e.g. bench/cpu_use.sh build/release/tromml build/release/runtime
@@ -61,3 +62,21 @@ xdotool keydown d
 sleep 0.15
 xdotool keyup d
 share_of_core "walking in level 1"
+
+# The level editor, idle: nothing changes, so nothing should be drawn again.
+kill "$game_pid" 2>/dev/null
+wait "$game_pid" 2>/dev/null
+first_level=$(awk -F' *= *' '/^map/ { print $2; exit }' "$work/game/data/levels/levellist.txt")
+(cd "$work/game" && exec "$binary" --edit "$first_level") >"$work/game.log" 2>&1 &
+game_pid=$!
+for _ in $(seq 200); do
+  xwininfo -root -tree | grep -q '"Tromml 1.0"' && break
+  kill -0 "$game_pid" 2>/dev/null || { echo "the editor ended:"; cat "$work/game.log"; exit 1; }
+  sleep 0.1
+done
+sleep 1
+xdotool mousemove_relative -- -2000 -2000
+sleep 0.2
+xdotool mousemove_relative -- 500 400
+sleep 2
+share_of_core "idle level editor"
