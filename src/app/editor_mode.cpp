@@ -187,7 +187,7 @@ FrameOutcome EditorMode::frame(GameState& state, platform::Platform& platform) c
     return endFrame(state, platform, start);
   }
 
-  editor::drawEditor(editor, state.registry, state.clock, platform);
+  editor::drawEditor(editor, state.registry, platform);
   // The title bar's close button leaves as Escape does, asking first about unsaved edits.
   gui::processWidgets(state.toolkit, platform);
   const std::string clicked = state.toolkit.clickedWidgetId;
@@ -195,7 +195,7 @@ FrameOutcome EditorMode::frame(GameState& state, platform::Platform& platform) c
   // The title field has the keyboard while the player types in it.
   const bool typing = editor.gridShown && !editor.leaveDialog && editor::titleFrame(editor, platform, state.clock);
   if (editor.gridShown) {
-    editor::drawPaletteMarks(editor, state.registry, state.clock, platform);
+    editor::drawPaletteMarks(editor, state.registry, platform);
     editor::drawTitle(editor, state.toolkit.styleColours, platform);
     editor::drawStatusLine(editor, platform);
   }

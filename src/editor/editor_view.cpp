@@ -119,14 +119,15 @@ void removeChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::P
   gui::removeWidget(toolkit, platform, kChooseNewId);
 }
 
-void drawEditor(EditorState& editor, resources::Registry& registry, FrameClock& clock, platform::Platform& platform) {
-  // The level's screen, as the game draws it: file order, later objects over earlier ones.
+void drawEditor(EditorState& editor, resources::Registry& registry, platform::Platform& platform) {
+  // The level's screen, as the game draws it: file order, later objects over earlier ones;
+  // animated pictures stand still, so an editor left alone draws nothing again.
   const auto& objects = editor.level.objects();
   for (const std::size_t position : editor.level.objectsOnScreen(editor.screen)) {
     const game::LevelObject& object = objects[position].object;
     const char* picture = game::pictureOfKind(object.kind);
     if (picture == nullptr) continue;
-    platform.displayTransparentSprite(resources::lookupSprite(registry, clock, picture), object.x, object.y);
+    platform.displayTransparentSprite(resources::lookupStillSprite(registry, picture), object.x, object.y);
   }
 
   platform.startDrawing(platform::kBackBuffer);
@@ -159,12 +160,11 @@ std::string statusLine(EditorState& editor) {
   return line;
 }
 
-void drawPaletteMarks(const EditorState& editor, resources::Registry& registry, FrameClock& clock,
-                      platform::Platform& platform) {
+void drawPaletteMarks(const EditorState& editor, resources::Registry& registry, platform::Platform& platform) {
   for (std::size_t i = 0; i < std::size(kPaletteButtons); ++i) {
     const std::int32_t kind = kindOfTool(kPaletteButtons[i].tool);
     if (const char* picture = game::pictureOfKind(kind)) {
-      platform.displayTransparentSprite(resources::lookupSprite(registry, clock, picture),
+      platform.displayTransparentSprite(resources::lookupStillSprite(registry, picture),
                                         buttonX(i) + kButtonWidth - game::kCellSize - 2, kButtonY + 1);
     }
   }

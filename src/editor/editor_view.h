@@ -11,7 +11,6 @@
 #include "gui/widget.h"
 #include "platform/platform.h"
 #include "resources/registry.h"
-#include "state/frame_clock.h"
 
 namespace tromml::editor {
 
@@ -40,10 +39,9 @@ void removeChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::P
 
 // Draws the level's screen, the grid, the start cell and the unreachable coins onto the
 // back buffer, before the widgets. Runs the check when the level changed.
-void drawEditor(EditorState& editor, resources::Registry& registry, FrameClock& clock, platform::Platform& platform);
+void drawEditor(EditorState& editor, resources::Registry& registry, platform::Platform& platform);
 // Over the widgets: the kinds' pictures on the palette's buttons and the chosen one framed.
-void drawPaletteMarks(const EditorState& editor, resources::Registry& registry, FrameClock& clock,
-                      platform::Platform& platform);
+void drawPaletteMarks(const EditorState& editor, resources::Registry& registry, platform::Platform& platform);
 // The status line along the bottom of the screen.
 void drawStatusLine(EditorState& editor, platform::Platform& platform);
 

@@ -158,6 +158,11 @@ platform::SpriteHandle lookupSprite(Registry& registry, FrameClock& clock, const
   return entry->frameIndex != 0 ? entry->sprite : entry->secondFrame;
 }
 
+platform::SpriteHandle lookupStillSprite(Registry& registry, const std::string& name) {
+  const ResourceEntry* entry = findFirstResource(registry.resourceIndex, registry.resources, name);
+  return entry != nullptr ? entry->sprite : platform::SpriteHandle{};
+}
+
 platform::SoundHandle lookupSound(Registry& registry, const std::string& name) {
   const ResourceEntry* entry = findFirstResource(registry.resourceIndex, registry.resources, name);
   return entry != nullptr ? entry->sound : platform::SoundHandle{};

@@ -36,6 +36,9 @@ void loadResourceListFromFile(Registry& registry, platform::Platform& platform, 
 // sound line (a name bound to the other kind gives 0). An animated picture shows the frame
 // due at the clock's tick, and notes in the clock when it switches next.
 platform::SpriteHandle lookupSprite(Registry& registry, FrameClock& clock, const std::string& name);
+// The picture bound to the name as it stands still: an animated picture's first frame,
+// whatever the tick, with nothing noted in any clock (for views that never change alone).
+platform::SpriteHandle lookupStillSprite(Registry& registry, const std::string& name);
 platform::SoundHandle lookupSound(Registry& registry, const std::string& name);
 void releaseResources(Registry& registry, platform::Platform& platform);
 

@@ -88,6 +88,25 @@ TEST(LookupTest, APictureIsNoSoundAndASoundNoPicture) {
   EXPECT_EQ(lookupSound(state.registry, "eat"), 8);
 }
 
+// A still lookup (the editor's) shows an animation's first frame at any tick, switches
+// nothing for the game's own lookups, and asks no frame to come back for it.
+TEST(LookupTest, AStillLookupShowsTheFirstFrameAndSchedulesNothing) {
+  Lookups state;
+  append(state, "coin", kFirst, kSecond, 100);
+  append(state, "eat", 8, 0, 0, kWavSound);
+  expectSteps(state, "coin", {{1000, kFirst}, {1100, kSecond}});
+  state.clock.nextDue.reset();
+  for (const std::int32_t tick : {1100, 1200, 1250, 99999}) {
+    state.clock.frameTick = tick;
+    EXPECT_EQ(lookupStillSprite(state.registry, "coin"), kFirst) << "at tick " << tick;
+  }
+  EXPECT_FALSE(state.clock.nextDue.has_value());
+  // The game's animation goes on from where it was.
+  expectSteps(state, "coin", {{1150, kSecond}, {1200, kFirst}});
+  EXPECT_EQ(lookupStillSprite(state.registry, "eat"), 0);
+  EXPECT_EQ(lookupStillSprite(state.registry, "missing"), 0);
+}
+
 TEST(LookupTest, TheFirstOfTwoEntriesWithOneNameIsTheOnlyOneFoundAndAnimated) {
   Lookups state;
   append(state, "coin", kFirst, kSecond, 100);
