@@ -24,6 +24,7 @@
 #include "app/game_state.h"
 #include "app/modes.h"
 #include "editor/editor_file.h"
+#include "level_folder.h"
 #include "platform/device/headless_device.h"
 #include "platform/file_writing.h"
 #include "platform/platform.h"
@@ -63,28 +64,8 @@ std::vector<std::uint8_t> levelOf(int screens) {
   return bytes;
 }
 
-// A temporary working folder holding data/levels.
-class Folder {
- public:
-  Folder() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tromml-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    std::filesystem::create_directories(path_ / "data/levels");
-    std::filesystem::current_path(path_);
-  }
-  ~Folder() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-
- private:
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
-};
-
 struct World {
-  Folder folder;
+  bench::LevelFolder folder;
   platform::HeadlessDevice device;
   platform::Platform platform{device};
   GameState state;

@@ -25,6 +25,7 @@
 
 #include "game/level_file.h"
 #include "game/level_list.h"
+#include "level_folder.h"
 #include "platform/device/headless_device.h"
 #include "platform/platform.h"
 
@@ -77,34 +78,13 @@ std::string longLevelList() {
   return text;
 }
 
-// A temporary working folder with data/levels holding one file.
-class Folder {
- public:
-  Folder(const std::string& name, const std::string& bytes) : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tromml-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    std::filesystem::create_directories(path_ / "data/levels");
-    std::ofstream(path_ / "data/levels" / name, std::ios::binary) << bytes;
-    std::filesystem::current_path(path_);
-  }
-  ~Folder() {
-    std::filesystem::current_path(previous_);
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-
- private:
-  std::filesystem::path path_;
-  std::filesystem::path previous_;
-};
-
 struct HeadlessPlatform {
   platform::HeadlessDevice device;
   platform::Platform pf{device};
 };
 
 void loadLevelOf(benchmark::State& state, const std::string& bytes) {
-  const Folder folder("million.lvl", bytes);
+  const bench::LevelFolder folder("million.lvl", bytes);
   HeadlessPlatform platform;
   game::LevelData level;
   for (auto _ : state) {
@@ -146,7 +126,7 @@ BENCHMARK(LoadLevelFromMemory)->Unit(benchmark::kMillisecond);
 
 void ReadWholeFile(benchmark::State& state) {
   const std::string bytes = millionObjectLevel();
-  const Folder folder("million.lvl", bytes);
+  const bench::LevelFolder folder("million.lvl", bytes);
   for (auto _ : state) {
     const auto read = platform::readWholeFile("./data/levels/million.lvl", 1u << 30);
     if (!read || read->size() != bytes.size()) state.SkipWithError("the file was not read whole");
@@ -158,7 +138,7 @@ BENCHMARK(ReadWholeFile)->Unit(benchmark::kMillisecond);
 
 void ReadFileInOneGo(benchmark::State& state) {
   const std::string bytes = millionObjectLevel();
-  const Folder folder("million.lvl", bytes);
+  const bench::LevelFolder folder("million.lvl", bytes);
   for (auto _ : state) {
     const int fd = ::open("./data/levels/million.lvl", O_RDONLY);
     struct stat info {};
@@ -181,7 +161,7 @@ BENCHMARK(ReadFileInOneGo)->Unit(benchmark::kMillisecond);
 
 void ReadEveryByte(benchmark::State& state) {
   const std::string bytes = millionObjectLevel();
-  const Folder folder("million.lvl", bytes);
+  const bench::LevelFolder folder("million.lvl", bytes);
   HeadlessPlatform platform;
   for (auto _ : state) {
     const platform::FileHandle file = platform.pf.openFileForReading("./data/levels/million.lvl");
@@ -200,7 +180,7 @@ void ReadEveryByte(benchmark::State& state) {
 BENCHMARK(ReadEveryByte)->Unit(benchmark::kMillisecond);
 
 void LoadLevelList(benchmark::State& state) {
-  const Folder folder("levellist.txt", longLevelList());
+  const bench::LevelFolder folder("levellist.txt", longLevelList());
   HeadlessPlatform platform;
   CursorList<game::LevelEntry> levels;
   for (auto _ : state) {

@@ -15,42 +15,29 @@
 #include "app/game_driver.h"
 #include "game/level_flow.h"
 #include "platform/device/headless_device.h"
-#include "platform/device/recording_device.h"
 #include "support/campaign_route.h"
 #include "support/headless_game.h"
 #include "support/menu_play.h"
+#include "support/recorded_game.h"
 
 namespace tromml::app {
 namespace {
 
-constexpr std::uint32_t kFrameMs = 10;
-
 using tromml::testing::keyOfRouteLetter;
 using tromml::testing::routeOf;
 
-// The default campaign in a working directory of its own, played through a recorder.
-struct RecordedGame {
-  explicit RecordedGame(const std::string& recording) : recorder(device, recording) {
+// The default campaign's copy in a working directory of its own, made before the game.
+struct CampaignFolder {
+  CampaignFolder() {
     std::filesystem::copy(TROMML_RUNTIME_DIR, dir.path(),
                           std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   }
-
-  void tick() {
-    device.advance(kFrameMs);
-    if (driver.running()) driver.frame();
-    ++frames;
-  }
-  std::string currentMap() const {
-    return state.play.levels.current() != nullptr ? state.play.levels.current()->map : "";
-  }
-
   testing::WorkingDir dir;
-  platform::HeadlessDevice device;
-  platform::RecordingDevice recorder;
-  platform::Platform platform{recorder};
-  GameState state;
-  GameDriver driver{state, platform};
-  int frames = 0;
+};
+
+// The default campaign in that folder, played through a recorder.
+struct RecordedGame : CampaignFolder, testing::RecordedGame {
+  using testing::RecordedGame::RecordedGame;
 };
 
 std::string recordingPath(const char* name) { return ::testing::TempDir() + name; }

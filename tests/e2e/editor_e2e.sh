@@ -21,25 +21,7 @@ require_tools Xvfb xdotool import convert xwininfo
 real_game_workspace editor-e2e
 
 . "$(dirname "$0")/../support/checks.sh"
-
-wait_for() {  # wait_for WHAT SECONDS COMMAND...
-  local what=$1 seconds=$2 i
-  shift 2
-  for i in $(seq $((seconds * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  fail "waited $seconds s for $what"
-  return 1
-}
-
-shot() { import -window root "$work/$1.png"; }
-
-# pixel SHOT X Y -> "r,g,b"
-pixel() {
-  convert "$work/$1.png" -crop "1x1+$2+$3" +repage -depth 8 txt:- |
-    awk 'NR == 2 { c = $2; gsub(/[()]/, "", c); print c }'
-}
+. "$(dirname "$0")/../support/real_window.sh"
 
 # lit_pixels SHOT X Y W H -> the pixels of the area that are not black
 lit_pixels() {
@@ -49,19 +31,6 @@ lit_pixels() {
 
 # area_sum SHOT X Y W H -> a checksum of the area's pixels
 area_sum() { convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
-
-window_shown() { [ -n "$(window_id "Tromml 1.0")" ]; }
-game_running() { [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; }
-game_ended() { ! game_running; }
-
-exit_code=""
-wait_exit() {  # wait_exit SECONDS: sets exit_code, or "running"
-  exit_code=running
-  wait_for "the game to end" "$1" game_ended || return
-  wait "$game_pid"
-  exit_code=$?
-  game_pid=""
-}
 
 stop_game() {
   if game_running; then
@@ -75,7 +44,7 @@ stop_game() {
 start_game() {  # start_game ARGS...: in the copied folder; its output goes to $work/game.log
   (cd "$work/game" && exec "$binary" "$@") >"$work/game.log" 2>&1 &
   game_pid=$!
-  if wait_for "the window \"Tromml 1.0\"" 20 window_shown; then
+  if wait_for "the window \"Tromml 1.0\"" 20 window_shown "Tromml 1.0"; then
     focus_window "Tromml 1.0"
     sleep 1
     return 0

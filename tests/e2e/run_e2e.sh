@@ -31,19 +31,7 @@ require_tools Xvfb xdotool import convert xwininfo xlsfonts
 real_game_workspace e2e
 
 . "$(dirname "$0")/../support/checks.sh"
-
-# wait_for WHAT SECONDS COMMAND...: true once COMMAND succeeds; after SECONDS a failure that
-# names WHAT. Every wait of this script goes through here.
-wait_for() {
-  local what=$1 seconds=$2 i
-  shift 2
-  for i in $(seq $((seconds * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  fail "waited $seconds s for $what"
-  return 1
-}
+. "$(dirname "$0")/../support/real_window.sh"
 
 # --- the X servers -------------------------------------------------------------------------
 
@@ -58,14 +46,6 @@ start_xvfb_or_end() {
 core_fonts() { xlsfonts -fn '-*-*-medium-r-normal--*-120-*-*-*-*-*-*' 2>/dev/null | head -n 1; }
 
 # --- looking at the screen -----------------------------------------------------------------
-
-shot() { import -window root "$work/$1.png"; }
-
-# pixel SHOT X Y -> "r,g,b"
-pixel() {
-  convert "$work/$1.png" -crop "1x1+$2+$3" +repage -depth 8 txt:- |
-    awk 'NR == 2 { c = $2; gsub(/[()]/, "", c); print c }'
-}
 
 # colours SHOT X Y W H -> one "count r,g,b" line per colour of the area, most common first
 colours() {
@@ -92,11 +72,8 @@ wait_pixel() {  # wait_pixel WHAT X Y R,G,B SECONDS
   wait_for "$1 (colour $4 at $2,$3)" "$5" pixel_is "$2" "$3" "$4"
 }
 
-window_shown() { [ -n "$(window_id "$1")" ]; }
 window_gone() { [ -z "$(window_id "$1")" ]; }
 
-game_running() { [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; }
-game_ended() { ! game_running; }
 window_or_game_end() { window_shown "$1" || ! game_running; }
 
 # wait_window TITLE SECONDS: false when it did not show in time or the game ended first.
@@ -123,17 +100,6 @@ window_geometry() {
 # focused_title -> the title of the window that has the keyboard focus
 focused_title() { xdotool getwindowfocus getwindowname 2>/dev/null; }
 focus_on() { [ "$(focused_title)" = "$1" ]; }
-
-# wait_exit SECONDS: sets exit_code to the game's exit code, or "running" when it did not
-# end in time (not in a subshell: only this shell can wait for the game)
-exit_code=""
-wait_exit() {
-  exit_code=running
-  wait_for "the game to end" "$1" game_ended || return
-  wait "$game_pid"
-  exit_code=$?
-  game_pid=""
-}
 
 # --- playing -------------------------------------------------------------------------------
 

@@ -12,35 +12,14 @@
 
 #include "app/game_driver.h"
 #include "app/replay.h"
-#include "platform/device/headless_device.h"
-#include "platform/device/recording_device.h"
 #include "platform/types.h"
 #include "support/campaign_route.h"
 #include "support/menu_play.h"
+#include "support/recorded_game.h"
 
 namespace {
 
-constexpr std::uint32_t kFrameMs = 10;
-
-struct RecordedGame {
-  explicit RecordedGame(const std::string& recording) : recorder(device, recording) {}
-
-  void tick() {
-    device.advance(kFrameMs);
-    if (driver.running()) driver.frame();
-    ++frames;
-  }
-  std::string currentMap() const {
-    return state.play.levels.current() != nullptr ? state.play.levels.current()->map : "";
-  }
-
-  tromml::platform::HeadlessDevice device;
-  tromml::platform::RecordingDevice recorder;
-  tromml::platform::Platform platform{recorder};
-  tromml::GameState state;
-  tromml::app::GameDriver driver{state, platform};
-  int frames = 0;
-};
+using tromml::testing::RecordedGame;
 
 bool writePpm(const std::string& path, int width, int height, const std::vector<tromml::platform::Pixel>& pixels) {
   if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return false;

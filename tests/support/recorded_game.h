@@ -1,0 +1,38 @@
+// The whole game on the headless device, played through a recorder into a file: the base
+// of the tests and tools that make a recording to replay. Each tick is one 10 ms frame.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/game_driver.h"
+#include "app/game_state.h"
+#include "platform/device/headless_device.h"
+#include "platform/device/recording_device.h"
+#include "platform/platform.h"
+
+namespace tromml::testing {
+
+struct RecordedGame {
+  static constexpr std::uint32_t kFrameMs = 10;
+
+  explicit RecordedGame(const std::string& recording) : recorder(device, recording) {}
+
+  void tick() {
+    device.advance(kFrameMs);
+    if (driver.running()) driver.frame();
+    ++frames;
+  }
+  std::string currentMap() const {
+    return state.play.levels.current() != nullptr ? state.play.levels.current()->map : "";
+  }
+
+  platform::HeadlessDevice device;
+  platform::RecordingDevice recorder;
+  platform::Platform platform{recorder};
+  GameState state;
+  app::GameDriver driver{state, platform};
+  int frames = 0;
+};
+
+}  // namespace tromml::testing
