@@ -3,6 +3,8 @@
 //   EditorFrameOneScreen        one editor frame (level, grid, marks, palette, status
 //                               line, pointer) on the one-screen level
 //   EditorFrameThousandScreens  the same on screen 500 of the million-object level
+//   ...Redrawn                  the same with the screen's picture drawn again each frame,
+//                               as while the player paints
 //   SaveEdited                  the million-object level with one edit: its bytes made
 //                               from the kept records and written whole (temporary file,
 //                               flush to disk, rename)
@@ -101,12 +103,17 @@ struct World {
   }
 };
 
-void runFrames(benchmark::State& bench, World& world) {
+enum class Picture { Kept, Redrawn };
+
+void runFrames(benchmark::State& bench, World& world, Picture picture) {
   world.frame();
   if (world.state.editor.level.objectsOnScreen(world.state.editor.screen).size() != kObjectsPerScreen) {
     bench.SkipWithError("wrong screen");
   }
-  for (auto _ : bench) world.frame();
+  for (auto _ : bench) {
+    if (picture == Picture::Redrawn) world.state.editor.picture.shows.reset();
+    world.frame();
+  }
 }
 
 World& millionWorld() {
@@ -117,16 +124,29 @@ World& millionWorld() {
 
 void EditorFrameOneScreen(benchmark::State& bench) {
   World world(1);
-  runFrames(bench, world);
+  runFrames(bench, world, Picture::Kept);
 }
 BENCHMARK(EditorFrameOneScreen)->Unit(benchmark::kMicrosecond);
 
 void EditorFrameThousandScreens(benchmark::State& bench) {
   World& world = millionWorld();
   world.state.editor.screen = 500;
-  runFrames(bench, world);
+  runFrames(bench, world, Picture::Kept);
 }
 BENCHMARK(EditorFrameThousandScreens)->Unit(benchmark::kMicrosecond);
+
+void EditorFrameOneScreenRedrawn(benchmark::State& bench) {
+  World world(1);
+  runFrames(bench, world, Picture::Redrawn);
+}
+BENCHMARK(EditorFrameOneScreenRedrawn)->Unit(benchmark::kMicrosecond);
+
+void EditorFrameThousandScreensRedrawn(benchmark::State& bench) {
+  World& world = millionWorld();
+  world.state.editor.screen = 500;
+  runFrames(bench, world, Picture::Redrawn);
+}
+BENCHMARK(EditorFrameThousandScreensRedrawn)->Unit(benchmark::kMicrosecond);
 
 void SaveEdited(benchmark::State& bench) {
   World& world = millionWorld();

@@ -181,6 +181,7 @@ bool EditorLevel::redo() {
 }
 
 void EditorLevel::changed() {
+  ++changes_;
   indexStale_ = true;
   verdictStale_ = true;
 }

@@ -70,6 +70,9 @@ class EditorLevel {
   // The level as the game plays it: header, values and objects, indexed.
   void fillLevelData(game::LevelData& data) const;
 
+  // Grows with every change to the objects (opening, an edit, undo, redo): what was drawn
+  // from them is current while it stays the same.
+  std::uint64_t changeCount() const { return changes_; }
   // The reachability check's verdict on the level as it stands, computed after a change.
   const game::LevelVerdict& verdict();
   // The positions of the unreachable coins on a screen (so a frame never walks them all).
@@ -105,6 +108,7 @@ class EditorLevel {
   std::uint64_t lastState_ = 0;
   std::uint64_t savedState_ = 0;
 
+  std::uint64_t changes_ = 0;
   // Positions by screen, rebuilt after a change.
   bool indexStale_ = true;
   std::vector<std::int32_t> indexScreens_;

@@ -3,20 +3,43 @@
 // Lives in GameState as `editor`; the editor mode and its play-test read and write it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/editor_level.h"
 #include "game/level_types.h"
 #include "gui/text_field.h"
+#include "platform/types.h"
 
 namespace tromml::editor {
 
 // The longest title the title field takes, in characters. The level list holds any
 // length; this keeps the title on the banner and the status line.
 inline constexpr std::size_t kMaxTitleLength = 60;
+
+// The level's screen as the editor last drew it (objects, grid, start cell, marks), kept in
+// a picture of its own and drawn again only when something it shows has changed, so an
+// editor left alone puts one picture on the screen a frame.
+struct ScreenPicture {
+  // What the picture shows: the level after so many changes, the screen, the grid, and the
+  // pictures of the four kinds.
+  struct Shows {
+    std::uint64_t levelChanges = 0;
+    std::int32_t screen = 0;
+    bool gridShown = false;
+    std::array<platform::SpriteHandle, 4> kindPictures{};
+    bool operator==(const Shows&) const = default;
+  };
+  // Two pictures in turn: the one drawn into is never the one the last frame showed (and
+  // still holds), so drawing it needs no copy of that one first.
+  std::array<platform::SpriteHandle, 2> sprites{};
+  std::size_t shown = 0;       // the picture on the screen
+  std::optional<Shows> shows;  // what it shows; empty while it shows nothing yet
+};
 
 struct EditorState {
   bool opened = false;          // a level is open (else the chooser shows)
@@ -37,6 +60,7 @@ struct EditorState {
   bool leaveDialog = false;
   std::string message;                    // the last save's outcome, shown in the status line
   std::vector<game::LevelEntry> choices;  // the chooser's levels, from the level list
+  ScreenPicture picture;
 };
 
 // Edits not saved yet: to the level, or to its title.

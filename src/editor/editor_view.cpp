@@ -1,7 +1,9 @@
 #include "editor/editor_view.h"
 
+#include <array>
 #include <span>
 
+#include "game/level_format.h"
 #include "game/level_screen.h"
 #include "gui/widgets.h"
 #include "platform/text.h"
@@ -57,6 +59,54 @@ std::string verdictText(const game::LevelVerdict& verdict) {
     return count == 1 ? "1 M\xFCnze ist nicht erreichbar" : std::to_string(count) + " M\xFCnzen sind nicht erreichbar";
   }
   return "Schaffbar";
+}
+
+// The still pictures of the four kinds, in the order of their numbers.
+std::array<platform::SpriteHandle, 4> kindPictures(resources::Registry& registry) {
+  std::array<platform::SpriteHandle, 4> pictures{};
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    pictures[i] = resources::lookupStillSprite(registry, game::pictureOfKind(game::kGround + static_cast<int>(i)));
+  }
+  return pictures;
+}
+
+platform::SpriteHandle pictureOf(const ScreenPicture::Shows& shows, std::int32_t kind) {
+  const std::int32_t index = kind - game::kGround;
+  return index >= 0 && index < static_cast<std::int32_t>(shows.kindPictures.size())
+             ? shows.kindPictures[static_cast<std::size_t>(index)]
+             : 0;
+}
+
+// The level's screen, as the game draws it over its black (file order, later objects over
+// earlier ones; animated pictures stand still), then the grid, the start cell and the
+// unreachable coins, onto the target.
+void drawScreen(EditorState& editor, const ScreenPicture::Shows& shows, platform::SpriteHandle target,
+                platform::Platform& platform) {
+  platform.startDrawing(target);
+  platform.drawBox(0, 0, platform::kScreenWidth, platform::kScreenHeight, platform::kBlack);
+  const auto& objects = editor.level.objects();
+  for (const std::size_t position : editor.level.objectsOnScreen(editor.screen)) {
+    const game::LevelObject& object = objects[position].object;
+    const platform::SpriteHandle sprite = pictureOf(shows, object.kind);
+    if (!sprite.none()) platform.drawTransparentSprite(sprite, object.x, object.y);
+  }
+  if (editor.gridShown) {
+    for (int column = 1; column < game::kColumnsPerScreen; ++column) {
+      platform.drawBox(column * game::kCellSize, 0, 1, platform::kScreenHeight, kGridColour);
+    }
+    for (int row = 1; row < game::kRowsPerScreen; ++row) {
+      platform.drawBox(0, row * game::kCellSize, platform::kScreenWidth, 1, kGridColour);
+    }
+  }
+  if (editor.screen == 0) {
+    outline(platform, game::kStartColumn * game::kCellSize, game::kStartRow * game::kCellSize, game::kCellSize,
+            game::kCellSize, kStartColour);
+  }
+  for (const std::size_t position : editor.level.unreachableOnScreen(editor.screen)) {
+    const game::LevelObject& coin = objects[position].object;
+    outline(platform, coin.x - 1, coin.y - 1, game::kCellSize + 2, game::kCellSize + 2, kUnreachableColour);
+  }
+  platform.stopDrawing();
 }
 
 }  // namespace
@@ -120,34 +170,22 @@ void removeChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::P
 }
 
 void drawEditor(EditorState& editor, resources::Registry& registry, platform::Platform& platform) {
-  // The level's screen, as the game draws it: file order, later objects over earlier ones;
-  // animated pictures stand still, so an editor left alone draws nothing again.
-  const auto& objects = editor.level.objects();
-  for (const std::size_t position : editor.level.objectsOnScreen(editor.screen)) {
-    const game::LevelObject& object = objects[position].object;
-    const char* picture = game::pictureOfKind(object.kind);
-    if (picture == nullptr) continue;
-    platform.displayTransparentSprite(resources::lookupStillSprite(registry, picture), object.x, object.y);
-  }
-
-  platform.startDrawing(platform::kBackBuffer);
-  if (editor.gridShown) {
-    for (int column = 1; column < game::kColumnsPerScreen; ++column) {
-      platform.drawBox(column * game::kCellSize, 0, 1, platform::kScreenHeight, kGridColour);
+  const ScreenPicture::Shows shows{editor.level.changeCount(), editor.screen, editor.gridShown, kindPictures(registry)};
+  ScreenPicture& picture = editor.picture;
+  if (picture.shows != shows || !platform.isSprite(picture.sprites[picture.shown])) {
+    picture.shows.reset();
+    const std::size_t next = 1 - picture.shown;
+    platform::SpriteHandle& sprite = picture.sprites[next];
+    if (!platform.isSprite(sprite)) sprite = platform.createSprite(platform::kScreenWidth, platform::kScreenHeight);
+    if (sprite.none()) {  // no memory for a picture: straight onto the back buffer
+      drawScreen(editor, shows, platform::kBackBuffer, platform);
+      return;
     }
-    for (int row = 1; row < game::kRowsPerScreen; ++row) {
-      platform.drawBox(0, row * game::kCellSize, platform::kScreenWidth, 1, kGridColour);
-    }
+    drawScreen(editor, shows, sprite, platform);
+    picture.shown = next;
+    picture.shows = shows;
   }
-  if (editor.screen == 0) {
-    outline(platform, game::kStartColumn * game::kCellSize, game::kStartRow * game::kCellSize, game::kCellSize,
-            game::kCellSize, kStartColour);
-  }
-  for (const std::size_t position : editor.level.unreachableOnScreen(editor.screen)) {
-    const game::LevelObject& coin = objects[position].object;
-    outline(platform, coin.x - 1, coin.y - 1, game::kCellSize + 2, game::kCellSize + 2, kUnreachableColour);
-  }
-  platform.stopDrawing();
+  platform.displaySprite(picture.sprites[picture.shown], 0, 0);
 }
 
 std::string statusLine(EditorState& editor) {

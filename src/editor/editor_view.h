@@ -38,7 +38,8 @@ void createChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::P
 void removeChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::Platform& platform);
 
 // Draws the level's screen, the grid, the start cell and the unreachable coins onto the
-// back buffer, before the widgets. Runs the check when the level changed.
+// back buffer, before the widgets: as one picture, drawn again only when what it shows
+// changed. Runs the check when the level changed.
 void drawEditor(EditorState& editor, resources::Registry& registry, platform::Platform& platform);
 // Over the widgets: the kinds' pictures on the palette's buttons and the chosen one framed.
 void drawPaletteMarks(const EditorState& editor, resources::Registry& registry, platform::Platform& platform);

@@ -1,10 +1,11 @@
-// Immediate drawing into a picture: filled and outlined boxes and blended text, all
-// clipped to the picture. Called by the Platform facade when a sprite is the drawing
+// Immediate drawing into a picture: filled and outlined boxes, blended text and colour-keyed
+// pictures, all clipped to the picture. Called by the Platform facade when a sprite is the drawing
 // target, and by the Compositor's tests as the plain way of drawing.
 #include "platform/canvas.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 namespace tromml::platform {
 
@@ -46,7 +47,11 @@ void fillClipped(Image& target, std::int64_t x, std::int64_t y, std::int64_t w, 
   if (columns.empty() || rows.empty()) return;
   for (int row = rows.first; row < rows.end; ++row) {
     Pixel* line = target.pixels.data() + static_cast<std::size_t>(row) * target.width;
-    std::fill(line + columns.first, line + columns.end, colour);
+    if (colour == 0) {  // black, the usual background: memset is many times faster here
+      std::memset(line + columns.first, 0, static_cast<std::size_t>(columns.end - columns.first) * sizeof(Pixel));
+    } else {
+      std::fill(line + columns.first, line + columns.end, colour);
+    }
   }
 }
 
@@ -77,6 +82,22 @@ void blendText(Image& target, int x, int y, const TextImage& text, Pixel colour)
     for (int column = columns.first; column < columns.end; ++column) {
       const std::uint8_t c = coverage[column - x];
       if (c != 0) line[column] = blendPixel(line[column], colour, c);
+    }
+  }
+}
+
+void blitRuns(Image& target, const Image& source, const OpaqueRuns& runs, int x, int y) {
+  if (runs.rowStart.size() != static_cast<std::size_t>(source.height) + 1) return;
+  const Span rows = clipSpan(y, source.height, target.height);
+  for (int row = rows.first; row < rows.end; ++row) {
+    Pixel* line = target.pixels.data() + static_cast<std::size_t>(row) * target.width;
+    const Pixel* from = source.pixels.data() + static_cast<std::size_t>(row - y) * source.width;
+    const auto sourceRow = static_cast<std::size_t>(row - y);
+    for (std::uint32_t i = runs.rowStart[sourceRow]; i < runs.rowStart[sourceRow + 1]; ++i) {
+      const OpaqueRuns::Run run = runs.runs[i];
+      const Span columns = clipSpan(std::int64_t{x} + run.x, run.length, target.width);
+      if (columns.empty()) continue;
+      std::copy(from + (columns.first - x), from + (columns.end - x), line + columns.first);
     }
   }
 }

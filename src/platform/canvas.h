@@ -8,6 +8,7 @@
 
 #include "platform/fonts.h"
 #include "platform/image.h"
+#include "platform/sprites.h"
 
 namespace tromml::platform {
 
@@ -18,5 +19,8 @@ void outlineRect(Image& target, int x, int y, int w, int h, Pixel colour);
 Pixel blendPixel(Pixel under, Pixel colour, std::uint8_t coverage);
 // Coverage-weighted text of the colour with its top-left corner at (x, y).
 void blendText(Image& target, int x, int y, const TextImage& text, Pixel colour);
+// The source's opaque runs (those of its pixels that differ from its colour key) with its
+// top-left corner at (x, y). Source and target must be different pictures.
+void blitRuns(Image& target, const Image& source, const OpaqueRuns& runs, int x, int y);
 
 }  // namespace tromml::platform

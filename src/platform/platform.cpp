@@ -1,6 +1,7 @@
 #include "platform/platform.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "platform/canvas.h"
@@ -194,6 +195,21 @@ void Platform::drawBox(int x, int y, int width, int height, Colour colour) {
       fillRect(*image, x, y, width, height, pixel);
     }
   }
+}
+
+void Platform::drawTransparentSprite(SpriteHandle sprite, int x, int y) {
+  if (!drawing_.active || drawing_.target == 0) return;
+  if (drawing_.target == kBackBuffer) {
+    displayTransparentSprite(sprite, x, y);
+    return;
+  }
+  const Sprite* source = sprites_.find(sprite);
+  if (!source) return;
+  // Held here, the source's pixels stay as they are while the target (perhaps the same
+  // sprite) is given pixels of its own to draw into.
+  const std::shared_ptr<const Image> pixels = source->sharedImage();
+  const std::shared_ptr<const OpaqueRuns> runs = source->opaqueRuns();
+  if (Image* image = drawingImage()) blitRuns(*image, *pixels, *runs, x, y);
 }
 
 int Platform::textWidth(const std::string& text) {

@@ -95,6 +95,10 @@ class Platform {
   void startDrawing(SpriteHandle target);
   void drawingMode(int mode);
   void drawBox(int x, int y, int width, int height, Colour colour);
+  // The sprite with its colour key left out, its top-left corner at (x, y) of the target:
+  // onto the back buffer as displayTransparentSprite puts it, into a sprite at once. A
+  // sprite drawn into itself reads its pixels from before.
+  void drawTransparentSprite(SpriteHandle sprite, int x, int y);
   void drawText(int x, int y, const std::string& text, Colour colour);
   // The width in pixels drawText gives the text in the font drawing uses now.
   int textWidth(const std::string& text);

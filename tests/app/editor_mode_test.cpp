@@ -4,11 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "game/level_source.h"
+#include "resources/default_assets.h"
+#include "resources/resource_index.h"
 #include "support/headless_game.h"
 
 namespace tromml {
@@ -123,6 +126,69 @@ TEST(EditorMode, NewLevel_DrawnByClicks_SavedAndListed_UndoneRedone_PlayedAndBac
   EXPECT_EQ(game.state.editor.level.objects().size(), 4u);
   EXPECT_FALSE(game.state.editor.level.modified());
   EXPECT_EQ(contents(game.dir.path() / "data/levels/mine.lvl"), saved);
+}
+
+// A 32 x 32 picture bound to the name: a square of the colour in the middle of its key.
+void bindPicture(EditorGame& game, const char* name, platform::Colour colour) {
+  const platform::SpriteHandle sprite = game.platform.createSprite(32, 32);
+  game.platform.startDrawing(sprite);
+  game.platform.drawBox(0, 0, 32, 32, platform::kMagenta);
+  game.platform.drawBox(8, 8, 16, 16, colour);
+  game.platform.stopDrawing();
+  game.platform.setTransparentColour(sprite, platform::kMagenta);
+  resources::ResourceEntry& entry = game.state.registry.resources.add();
+  entry.name = name;
+  entry.sprite = sprite;
+  resources::rebuildResourceIndex(game.state.registry.resourceIndex, game.state.registry.resources);
+}
+
+TEST(EditorMode, TheScreenShowsEveryChange_AndAnEditorLeftAloneDrawsNothingAgain) {
+  constexpr int kG = 34;
+  constexpr int kPageUp = 201;
+  constexpr platform::Pixel kCoinPixel = 0xC8A000;
+  constexpr platform::Pixel kGridPixel = 0x303030;
+  EditorGame game("mine.lvl");
+  ASSERT_TRUE(game.started);
+  bindPicture(game, resources::asset::kCoin, platform::colourFromRgb(0xC8, 0xA0, 0x00));
+  game.tap(kDigit2);
+  game.click(10 * 32 + 5, 10 * 32 + 5);
+  // The coin's middle, a grid line, and a cell of nothing.
+  const auto coin = [&] { return game.device.pixelAt(10 * 32 + 16, 10 * 32 + 16); };
+  const auto grid = [&] { return game.device.pixelAt(32, 200); };
+  EXPECT_EQ(coin(), kCoinPixel);
+  EXPECT_EQ(grid(), kGridPixel);
+  EXPECT_EQ(game.device.pixelAt(33, 200), 0u);
+
+  const std::size_t picture = game.state.editor.picture.shown;
+  const int shownAgain = game.device.framesShownAgain();
+  game.frames(5);
+  EXPECT_EQ(game.device.framesShownAgain(), shownAgain + 5) << "nothing changed, so nothing is composed";
+  EXPECT_EQ(game.state.editor.picture.shown, picture) << "nor is the level's screen drawn again";
+
+  const struct Step {
+    const char* what;
+    std::function<void()> act;
+    platform::Pixel coin, grid;
+  } steps[] = {
+      {"undo", [&] { game.ctrlTap(kZ); }, 0, kGridPixel},
+      {"redo", [&] { game.ctrlTap(kZ, true); }, kCoinPixel, kGridPixel},
+      {"the next screen", [&] { game.tap(kPageDown); }, 0, kGridPixel},
+      {"back", [&] { game.tap(kPageUp); }, kCoinPixel, kGridPixel},
+      {"the grid hidden", [&] { game.tap(kG); }, kCoinPixel, 0},
+      {"the grid shown", [&] { game.tap(kG); }, kCoinPixel, kGridPixel},
+      {"a play-test and back",
+       [&] {
+         game.tap(kF5);
+         game.tap(platform::key::Escape);
+       },
+       kCoinPixel, kGridPixel},
+  };
+  for (const Step& step : steps) {
+    step.act();
+    game.frames(1);  // a key acts after its frame is drawn: the next frame shows it
+    EXPECT_EQ(coin(), step.coin) << step.what;
+    EXPECT_EQ(grid(), step.grid) << step.what;
+  }
 }
 
 TEST(EditorMode, LeavingWithUnsavedEdits_AsksToSaveDiscardOrStay) {

@@ -1,4 +1,5 @@
-// Drawing into pictures: boxes, outlines and blended text, clipped to the picture.
+// Drawing into pictures: boxes, outlines, blended text and colour-keyed pictures, clipped to
+// the picture.
 #include "platform/canvas.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,39 @@ TEST(Canvas, TextBlendsByCoverageAndClips) {
   blendText(image, 2, -1, text, 0x00FF00);  // wholly above the picture
   EXPECT_EQ(image.at(2, 0), 0xFFFFFFu);
   EXPECT_EQ(blendPixel(0x102030, 0xF0E0D0, 64), 0x485058u);
+}
+
+TEST(Canvas, KeyedPicturesLayTheirOpaqueRunsClipped) {
+  constexpr Pixel kKey = 0xFF00FF;
+  Image source(3, 2, kKey);  // "#k#" over "k##"
+  source.at(0, 0) = source.at(2, 0) = source.at(1, 1) = source.at(2, 1) = kInk;
+  Sprite sprite(source);
+  sprite.setKey(kKey);
+  const struct Case {
+    int x, y;
+    const char* expected;
+  } cases[] = {
+      {0, 0, "#.#.\n.##.\n....\n"},
+      {2, 1, "....\n..#.\n...#\n"},
+      {-1, -1, "##..\n....\n....\n"},
+      {3, 2, "....\n....\n...#\n"},
+      {4, 0, "....\n....\n....\n"},
+      {0, 3, "....\n....\n....\n"},
+      {-3, 0, "....\n....\n....\n"},
+      {0, -2, "....\n....\n....\n"},
+      {INT_MAX, INT_MAX, "....\n....\n....\n"},
+      {INT_MIN, INT_MIN, "....\n....\n....\n"},
+  };
+  for (const Case& c : cases) {
+    Image image(4, 3);
+    blitRuns(image, sprite.image(), *sprite.opaqueRuns(), c.x, c.y);
+    std::string rows;  // '#' ink, 'k' a key pixel that should have been left out, '.' untouched
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) rows += image.at(x, y) == kInk ? '#' : image.at(x, y) == kKey ? 'k' : '.';
+      rows += '\n';
+    }
+    EXPECT_EQ(rows, c.expected) << c.x << "," << c.y;
+  }
 }
 
 }  // namespace
