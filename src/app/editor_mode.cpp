@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/frame_steps.h"
 #include "app/main_menu.h"
@@ -104,25 +105,32 @@ enum class KeyAction { None, Save, PlayTest };
 // key was seen held.
 KeyAction keyEdits(GameState& state, platform::Platform& platform) {
   editor::EditorState& editor = state.editor;
-  const bool ctrl = platform.keyDown(key::LeftCtrl) || platform.keyDown(key::RightCtrl);
-  const bool shift = platform.keyDown(key::LeftShift) || platform.keyDown(key::RightShift);
+  const bool ctrlNow = platform.keyDown(key::LeftCtrl) || platform.keyDown(key::RightCtrl);
+  const bool shiftNow = platform.keyDown(key::LeftShift) || platform.keyDown(key::RightShift);
   bool released[256] = {};
+  editor::KeyModifiers modifiers[256] = {};  // those held while each key released now was down
   for (const int code : {key::Digit1, key::Digit1 + 1, key::Digit1 + 2, key::Digit1 + 3, key::Digit0, key::Z, key::Y,
                          key::S, key::G, key::F5, key::PageUp, key::PageDown, key::Left, key::Right}) {
+    editor::KeyModifiers& held = editor.modifiersWhileDown[code];
+    if (platform.keyDown(code)) held = {held.ctrl || ctrlNow, held.shift || shiftNow};
     released[code] = platform.keyReleased(code);
+    if (released[code]) modifiers[code] = std::exchange(held, {});
   }
+  const auto ctrl = [&](int code) { return modifiers[code].ctrl; };
   for (int i = 0; i < 4; ++i) {
-    if (released[key::Digit1 + i] && !ctrl) editor.tool = editor::kPalette[i];
+    if (released[key::Digit1 + i] && !ctrl(key::Digit1 + i)) editor.tool = editor::kPalette[i];
   }
-  if (released[key::Digit0] && !ctrl) editor.tool = editor::Tool::Eraser;
-  if (ctrl && released[key::Z]) shift ? editor.level.redo() : editor.level.undo();
-  if (ctrl && released[key::Y]) editor.level.redo();
+  if (released[key::Digit0] && !ctrl(key::Digit0)) editor.tool = editor::Tool::Eraser;
+  if (released[key::Z] && ctrl(key::Z)) {
+    modifiers[key::Z].shift ? editor.level.redo() : editor.level.undo();
+  }
+  if (released[key::Y] && ctrl(key::Y)) editor.level.redo();
   if (released[key::PageUp] || released[key::Left]) editor.screen = std::max(editor.screen - 1, 0);
   if (released[key::PageDown] || released[key::Right]) {
     editor.screen = std::min(editor.screen + 1, game::kMaxMapScreens - 1);
   }
   editor.screens = std::max({editor.screens, editor.screen + 1, editor.level.usedScreens()});
-  if (released[key::G] && !ctrl) {
+  if (released[key::G] && !ctrl(key::G)) {
     editor.gridShown = !editor.gridShown;
     if (editor.gridShown) {
       editor::createPalette(state.toolkit, platform);
@@ -131,7 +139,7 @@ KeyAction keyEdits(GameState& state, platform::Platform& platform) {
       editor::removePalette(state.toolkit, platform);
     }
   }
-  if (ctrl && released[key::S]) return KeyAction::Save;
+  if (released[key::S] && ctrl(key::S)) return KeyAction::Save;
   if (released[key::F5]) return KeyAction::PlayTest;
   return KeyAction::None;
 }

@@ -41,6 +41,12 @@ struct ScreenPicture {
   std::optional<Shows> shows;  // what it shows; empty while it shows nothing yet
 };
 
+// Modifiers held at some time while a key was down.
+struct KeyModifiers {
+  bool ctrl = false;
+  bool shift = false;
+};
+
 struct EditorState {
   bool opened = false;          // a level is open (else the chooser shows)
   std::string map;              // the level's name below "./data/levels/", in the code page
@@ -60,6 +66,9 @@ struct EditorState {
   bool leaveDialog = false;
   std::string message;                    // the last save's outcome, shown in the status line
   std::vector<game::LevelEntry> choices;  // the chooser's levels, from the level list
+  // A shortcut counts with every modifier held while its key was down: Ctrl+Z typed within
+  // one frame can show Z still down in a frame where Ctrl is already up.
+  std::array<KeyModifiers, 256> modifiersWhileDown{};
   ScreenPicture picture;
 };
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -189,6 +190,40 @@ TEST(EditorMode, TheScreenShowsEveryChange_AndAnEditorLeftAloneDrawsNothingAgain
     EXPECT_EQ(coin(), step.coin) << step.what;
     EXPECT_EQ(grid(), step.grid) << step.what;
   }
+}
+
+// As a quick Ctrl+Z reaches the game: both keys down in one frame, and up in the next or,
+// as the real window can have it, Ctrl up one frame before the key.
+TEST(EditorMode, AShortcutTypedWithinOneFrame_CountsWithEveryModifierHeldWhileItsKeyWasDown) {
+  EditorGame game("mine.lvl");
+  ASSERT_TRUE(game.started);
+  const auto chord = [&](std::initializer_list<int> codes, bool modifiersLeaveFirst = false) {
+    for (const int code : codes) game.device.setKey(code, true);
+    game.frames(1);
+    if (modifiersLeaveFirst) {
+      for (const int modifier : {kCtrl, kShift}) game.device.setKey(modifier, false);
+      game.frames(1);
+    }
+    for (const int code : codes) game.device.setKey(code, false);
+    game.frames(2);
+  };
+  game.click(10 * 32 + 5, 10 * 32 + 5);
+  ASSERT_EQ(game.state.editor.level.objects().size(), 1u);
+  chord({kCtrl, kZ});
+  EXPECT_EQ(game.state.editor.level.objects().size(), 0u) << "undone";
+  chord({kCtrl, kShift, kZ});
+  EXPECT_EQ(game.state.editor.level.objects().size(), 1u) << "redone";
+  chord({kCtrl, kZ}, true);
+  EXPECT_EQ(game.state.editor.level.objects().size(), 0u) << "undone, Ctrl up first";
+  chord({kCtrl, kShift, kZ}, true);
+  EXPECT_EQ(game.state.editor.level.objects().size(), 1u) << "redone, Ctrl and Shift up first";
+  chord({kCtrl, kDigit2}, true);
+  EXPECT_EQ(game.state.editor.tool, editor::Tool::Ground) << "Ctrl+2 chooses no tool";
+  chord({kDigit2});
+  EXPECT_EQ(game.state.editor.tool, editor::Tool::Coin) << "a Ctrl of before is forgotten";
+  chord({kCtrl, kS}, true);
+  EXPECT_TRUE(std::filesystem::exists(game.dir.path() / "data/levels/mine.lvl"));
+  EXPECT_FALSE(game.state.editor.level.modified());
 }
 
 TEST(EditorMode, LeavingWithUnsavedEdits_AsksToSaveDiscardOrStay) {

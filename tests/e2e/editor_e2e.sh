@@ -104,9 +104,7 @@ sleep 0.5
 press Return
 wait_for "the title field to let the keyboard go" 5 field_is "46,74,38"
 
-xdotool keydown ctrl
-press s
-xdotool keyup ctrl
+xdotool key ctrl+s  # both keys down and up again within a frame, as a quick hand types them
 sleep 0.5
 [ -s "$work/game/data/levels/mine.lvl" ] && pass "Ctrl+S writes the level file" || fail "no data/levels/mine.lvl"
 list="$work/game/data/levels/levellist.txt"

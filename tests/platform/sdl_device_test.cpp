@@ -129,6 +129,38 @@ TEST_F(SdlDeviceTest, InputStartsQuietAndHeld) {
   EXPECT_TRUE(device.mouseActive());
 }
 
+// xdotool's "key ctrl+s" can bring Ctrl down and up again between two snapshots while S
+// waits for the second: S still comes with Ctrl, held when it was pressed.
+TEST_F(SdlDeviceTest, AKeyComesWithTheModifiersHeldAtItsPress) {
+  ASSERT_TRUE(device.initVideo()) << device.lastError();
+  ASSERT_TRUE(device.openScreen(1024, 768, "Tromml 1.0")) << device.lastError();
+  constexpr int kLeftCtrl = 29;
+  constexpr int kS = 31;
+  constexpr int kA = 30;
+  const auto key = [](Uint32 type, SDL_Scancode scancode, Uint16 modifiers) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.mod = modifiers;
+    SDL_PushEvent(&event);
+  };
+  bool down[256] = {};
+  key(SDL_KEYDOWN, SDL_SCANCODE_LCTRL, KMOD_LCTRL);
+  ASSERT_TRUE(device.readKeyboard(down));
+  key(SDL_KEYDOWN, SDL_SCANCODE_S, KMOD_LCTRL);
+  key(SDL_KEYUP, SDL_SCANCODE_S, KMOD_LCTRL);
+  key(SDL_KEYUP, SDL_SCANCODE_LCTRL, KMOD_NONE);
+  ASSERT_TRUE(device.readKeyboard(down));
+  EXPECT_TRUE(down[kS]);
+  EXPECT_TRUE(down[kLeftCtrl]) << "held when S went down";
+
+  key(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_NONE);
+  key(SDL_KEYUP, SDL_SCANCODE_A, KMOD_NONE);
+  ASSERT_TRUE(device.readKeyboard(down));
+  EXPECT_TRUE(down[kA]);
+  EXPECT_FALSE(down[kLeftCtrl]) << "no modifier held, none added";
+}
+
 // Typed text comes as SDL's text events, gathered only while text input is on.
 TEST_F(SdlDeviceTest, TypedTextIsGatheredOnlyWhileTextInputIsOn) {
   ASSERT_TRUE(device.initVideo()) << device.lastError();

@@ -75,6 +75,7 @@ void SdlInput::handleEvent(const SDL_Event& event, bool windowOpen) {
       const int code = pcScanCodeFromUsage(static_cast<int>(event.key.keysym.scancode));
       if (code != 0) {
         pressedSinceSnapshot_[static_cast<std::size_t>(code)] = true;
+        markModifiersHeld(event.key.keysym.mod);
       }
       break;
     }
@@ -94,6 +95,23 @@ void SdlInput::handleEvent(const SDL_Event& event, bool windowOpen) {
       break;
     default:
       break;
+  }
+}
+
+// The modifiers held when a key went down count as down with it in the next snapshot,
+// even when they are let go before it: Ctrl+S typed faster than a frame is seen whole.
+void SdlInput::markModifiersHeld(std::uint16_t modifiers) {
+  static constexpr struct {
+    std::uint16_t flag;
+    SDL_Scancode key;
+  } kModifierKeys[] = {
+      {KMOD_LCTRL, SDL_SCANCODE_LCTRL},   {KMOD_RCTRL, SDL_SCANCODE_RCTRL}, {KMOD_LSHIFT, SDL_SCANCODE_LSHIFT},
+      {KMOD_RSHIFT, SDL_SCANCODE_RSHIFT}, {KMOD_LALT, SDL_SCANCODE_LALT},   {KMOD_RALT, SDL_SCANCODE_RALT},
+  };
+  for (const auto& modifier : kModifierKeys) {
+    if ((modifiers & modifier.flag) == 0) continue;
+    const int code = pcScanCodeFromUsage(static_cast<int>(modifier.key));
+    if (code != 0) pressedSinceSnapshot_[static_cast<std::size_t>(code)] = true;
   }
 }
 

@@ -49,6 +49,7 @@ class SdlInput {
 
  private:
   void takeFocus(bool windowOpen);
+  void markModifiersHeld(std::uint16_t modifiers);
   void loseFocus();
 
   bool hasFocus_ = true;
