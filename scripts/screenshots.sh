@@ -36,11 +36,11 @@ pixel() {
   convert "$shot" -crop "1x1+$1+$2" +repage -depth 8 txt:- | awk 'NR == 2 { c = $2; gsub(/[()]/, "", c); print c }'
 }
 
-# The banner (the frame picture at 292, 234, 540 x 100) writes its text in pure red.
+# The banner (the frame picture at 292, 234, 540 x 100) writes its text in pure red: the
+# width of the box round its red pixels (0 for none). Quick, so a wait takes several shots.
 banner_text_width() {
-  convert "$shot" -crop 540x100+292+234 +repage -depth 8 txt:- |
-    awk 'NR > 1 && $3 == "#FF0000" { split($1, xy, ","); x = xy[1] + 0; if (n++ == 0 || x < lo) lo = x; if (x > hi) hi = x }
-         END { print n ? hi - lo + 1 : 0 }'
+  convert "$shot" -crop 540x100+292+234 +repage -fill black +opaque "#FF0000" -format "%@" info: 2>/dev/null |
+    cut -dx -f1
 }
 
 # The width of TEXT in the banner's font (Arial, 30 points at 96 dpi), as the shot shows it.
