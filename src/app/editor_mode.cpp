@@ -1,6 +1,7 @@
 #include "app/editor_mode.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -15,6 +16,7 @@
 #include "game/level_list.h"
 #include "gui/widgets.h"
 #include "platform/files.h"
+#include "state/frame_clock.h"
 
 namespace tromml::app {
 
@@ -156,32 +158,8 @@ FrameOutcome leave(GameState& state, platform::Platform& platform) {
   return FrameOutcome::Quit;
 }
 
-}  // namespace
-
-void EditorMode::enter(GameState& state, platform::Platform& platform) const {
-  editor::EditorState& editor = state.editor;
-  game::PlayState& play = state.play;
-  play.screenState = game::ScreenState::Editor;
-  play.player.direction = game::Direction::Idle;
-  play.playerDead = 0;
-  game::clearLevel(state.levelData);  // the play-test's copy; the editor keeps its own
-  if (editor.opened) {
-    if (editor.gridShown) editor::createPalette(state.toolkit, platform);
-    return;
-  }
-  if (!editor.map.empty()) {
-    openLevel(state, platform, editor.map);
-    return;
-  }
-  CursorList<game::LevelEntry> levels;
-  game::loadLevelList(levels, platform);
-  editor.choices.assign(levels.begin(), levels.end());
-  // The chooser shows as many levels as fit on the screen.
-  if (editor.choices.size() > 18) editor.choices.resize(18);
-  editor::createChooser(editor, state.toolkit, platform);
-}
-
-FrameOutcome EditorMode::frame(GameState& state, platform::Platform& platform) const {
+// One frame of the editor: the chooser, or the level with its palette, title and keys.
+FrameOutcome editorFrame(GameState& state, platform::Platform& platform) {
   editor::EditorState& editor = state.editor;
   const FrameStart start = beginFrame(state, platform);
   platform.examineMouse();
@@ -251,6 +229,69 @@ FrameOutcome EditorMode::frame(GameState& state, platform::Platform& platform) c
     }
   }
   return endFrame(state, platform, start);
+}
+
+// The keys and the pointer as this frame saw them.
+editor::InputSeen inputOf(platform::Platform& platform) {
+  editor::InputSeen seen;
+  for (int code = 0; code < 256; ++code) seen.keys[static_cast<std::size_t>(code)] = platform.keyDown(code);
+  seen.x = platform.mouseX();
+  seen.y = platform.mouseY();
+  for (int button = 1; button <= 3; ++button) {
+    seen.buttons[static_cast<std::size_t>(button - 1)] = platform.mouseButtonDown(button);
+  }
+  return seen;
+}
+
+// An editor left alone: a frame that showed the picture on show already and saw the keys
+// and the pointer as the frame before it changed nothing, and neither will the frames after
+// it until input comes or a timer of the frame (a held key's repeat) fires. The loop rests
+// a little longer after such a frame, so the editor looks at the input about 30 times a
+// second, as often as the game draws its frames. A frame whose input changed anything is
+// no such frame: the change comes after the drawing, so the next frame differs from the one
+// on show and is drawn at once.
+void restWhileNothingChanges(GameState& state, platform::Platform& platform) {
+  constexpr std::int32_t kQuietRestMs = 20;
+  const editor::InputSeen seen = inputOf(platform);
+  const bool quiet = platform.lastFlipShowedAgain() && seen == state.editor.lastInput;
+  state.editor.lastInput = seen;
+  if (!quiet) return;
+  std::int32_t rest = kQuietRestMs;
+  if (state.clock.nextDue) rest = std::clamp(ticksSince(*state.clock.nextDue, platform.tickCount()), 0, kQuietRestMs);
+  if (rest > 0) platform.sleepMs(rest);
+}
+
+}  // namespace
+
+void EditorMode::enter(GameState& state, platform::Platform& platform) const {
+  editor::EditorState& editor = state.editor;
+  game::PlayState& play = state.play;
+  play.screenState = game::ScreenState::Editor;
+  play.player.direction = game::Direction::Idle;
+  play.playerDead = 0;
+  game::clearLevel(state.levelData);  // the play-test's copy; the editor keeps its own
+  if (editor.opened) {
+    if (editor.gridShown) editor::createPalette(state.toolkit, platform);
+    return;
+  }
+  if (!editor.map.empty()) {
+    openLevel(state, platform, editor.map);
+    return;
+  }
+  CursorList<game::LevelEntry> levels;
+  game::loadLevelList(levels, platform);
+  editor.choices.assign(levels.begin(), levels.end());
+  // The chooser shows as many levels as fit on the screen.
+  if (editor.choices.size() > 18) editor.choices.resize(18);
+  editor::createChooser(editor, state.toolkit, platform);
+}
+
+FrameOutcome EditorMode::frame(GameState& state, platform::Platform& platform) const {
+  const FrameOutcome outcome = editorFrame(state, platform);
+  if (outcome == FrameOutcome::Continue && state.play.screenState == game::ScreenState::Editor) {
+    restWhileNothingChanges(state, platform);
+  }
+  return outcome;
 }
 
 }  // namespace tromml::app

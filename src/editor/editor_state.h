@@ -47,6 +47,15 @@ struct KeyModifiers {
   bool shift = false;
 };
 
+// The keys held and the pointer with its buttons, as a frame saw them.
+struct InputSeen {
+  std::array<bool, 256> keys{};
+  int x = 0;
+  int y = 0;
+  std::array<bool, 3> buttons{};
+  bool operator==(const InputSeen&) const = default;
+};
+
 struct EditorState {
   bool opened = false;          // a level is open (else the chooser shows)
   std::string map;              // the level's name below "./data/levels/", in the code page
@@ -69,6 +78,7 @@ struct EditorState {
   // A shortcut counts with every modifier held while its key was down: Ctrl+Z typed within
   // one frame can show Z still down in a frame where Ctrl is already up.
   std::array<KeyModifiers, 256> modifiersWhileDown{};
+  InputSeen lastInput;  // the last frame's, to tell a frame that saw nothing new
   ScreenPicture picture;
 };
 

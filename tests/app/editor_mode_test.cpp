@@ -192,6 +192,28 @@ TEST(EditorMode, TheScreenShowsEveryChange_AndAnEditorLeftAloneDrawsNothingAgain
   }
 }
 
+// Between two frames the loop sleeps 10 ms, and 20 ms more after a frame that changed
+// nothing; the frame after an edit draws it before the editor rests again.
+TEST(EditorMode, AnEditorLeftAloneRestsLonger_AndAnEditIsDrawnBeforeItRestsAgain) {
+  EditorGame game("mine.lvl");
+  ASSERT_TRUE(game.started);
+  bindPicture(game, resources::asset::kCoin, platform::colourFromRgb(0xC8, 0xA0, 0x00));
+  game.tap(kDigit2);
+  game.pointAt(10 * 32 + 5, 10 * 32 + 5);
+  game.frames(3);
+  const auto sleptInAFrame = [&] {
+    const std::uint64_t before = game.device.totalSleptMs();
+    game.frames(1);
+    return game.device.totalSleptMs() - before;
+  };
+  EXPECT_EQ(sleptInAFrame(), 30u) << "left alone";
+  game.device.pushMouseButton(1, true);
+  EXPECT_EQ(sleptInAFrame(), 10u) << "the button went down: the coin is placed after the drawing";
+  EXPECT_EQ(sleptInAFrame(), 10u) << "the coin is drawn";
+  EXPECT_EQ(game.device.pixelAt(10 * 32 + 16, 10 * 32 + 16), 0xC8A000u);
+  EXPECT_EQ(sleptInAFrame(), 30u) << "nothing new";
+}
+
 // As a quick Ctrl+Z reaches the game: both keys down in one frame, and up in the next or,
 // as the real window can have it, Ctrl up one frame before the key.
 TEST(EditorMode, AShortcutTypedWithinOneFrame_CountsWithEveryModifierHeldWhileItsKeyWasDown) {
