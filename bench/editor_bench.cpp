@@ -1,9 +1,9 @@
 // The level editor on a level of 1,000,000 objects (1,000 screens of 1,000), against a
 // level of one such screen; and saving that level, against writing its bytes in one go.
-//   EditorFrameOneScreen        one editor frame (level, grid, marks, palette, status
-//                               line, pointer) on the one-screen level
+//   EditorFrameOneScreen/Kept   one editor frame (level, grid, marks, palette, status
+//                               line, pointer) on the one-screen level, nothing changed
 //   EditorFrameThousandScreens  the same on screen 500 of the million-object level
-//   ...Redrawn                  the same with the screen's picture drawn again each frame,
+//   .../Redrawn                 the same with the screen's picture drawn again each frame,
 //                               as while the player paints
 //   SaveEdited                  the million-object level with one edit: its bytes made
 //                               from the kept records and written whole (temporary file,
@@ -122,31 +122,20 @@ World& millionWorld() {
   return *world;
 }
 
-void EditorFrameOneScreen(benchmark::State& bench) {
+void EditorFrameOneScreen(benchmark::State& bench, Picture picture) {
   World world(1);
-  runFrames(bench, world, Picture::Kept);
+  runFrames(bench, world, picture);
 }
-BENCHMARK(EditorFrameOneScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EditorFrameOneScreen, Kept, Picture::Kept)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EditorFrameOneScreen, Redrawn, Picture::Redrawn)->Unit(benchmark::kMicrosecond);
 
-void EditorFrameThousandScreens(benchmark::State& bench) {
+void EditorFrameThousandScreens(benchmark::State& bench, Picture picture) {
   World& world = millionWorld();
   world.state.editor.screen = 500;
-  runFrames(bench, world, Picture::Kept);
+  runFrames(bench, world, picture);
 }
-BENCHMARK(EditorFrameThousandScreens)->Unit(benchmark::kMicrosecond);
-
-void EditorFrameOneScreenRedrawn(benchmark::State& bench) {
-  World world(1);
-  runFrames(bench, world, Picture::Redrawn);
-}
-BENCHMARK(EditorFrameOneScreenRedrawn)->Unit(benchmark::kMicrosecond);
-
-void EditorFrameThousandScreensRedrawn(benchmark::State& bench) {
-  World& world = millionWorld();
-  world.state.editor.screen = 500;
-  runFrames(bench, world, Picture::Redrawn);
-}
-BENCHMARK(EditorFrameThousandScreensRedrawn)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EditorFrameThousandScreens, Kept, Picture::Kept)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(EditorFrameThousandScreens, Redrawn, Picture::Redrawn)->Unit(benchmark::kMicrosecond);
 
 void SaveEdited(benchmark::State& bench) {
   World& world = millionWorld();
