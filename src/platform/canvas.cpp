@@ -1,11 +1,10 @@
 // Immediate drawing into a picture: filled and outlined boxes, blended text and colour-keyed
-// pictures, all clipped to the picture. Called by the Platform facade when a sprite is the drawing
-// target, and by the Compositor's tests as the plain way of drawing.
+// pictures, all clipped to the picture. Called by the Platform facade when a sprite is the
+// drawing target, and by the Compositor's tests as the plain way of drawing.
 #include "platform/canvas.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 namespace tromml::platform {
 
@@ -47,11 +46,7 @@ void fillClipped(Image& target, std::int64_t x, std::int64_t y, std::int64_t w, 
   if (columns.empty() || rows.empty()) return;
   for (int row = rows.first; row < rows.end; ++row) {
     Pixel* line = target.pixels.data() + static_cast<std::size_t>(row) * target.width;
-    if (colour == 0) {  // black, the usual background: memset is many times faster here
-      std::memset(line + columns.first, 0, static_cast<std::size_t>(columns.end - columns.first) * sizeof(Pixel));
-    } else {
-      std::fill(line + columns.first, line + columns.end, colour);
-    }
+    fillPixels(line + columns.first, columns.end - columns.first, colour);
   }
 }
 

@@ -1,10 +1,14 @@
 // Immediate drawing into a picture (sprites are drawn this way; the back buffer is
 // drawn through the Compositor). Everything is clipped to the picture; boxes with a
 // width or height of 0 or less draw nothing.
-// Called by the Platform facade for sprite targets; the Compositor shares blendPixel.
+// Called by the Platform facade for sprite targets; the Compositor shares blendPixel and
+// fillPixels.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/fonts.h"
 #include "platform/image.h"
@@ -12,6 +16,15 @@
 
 namespace tromml::platform {
 
+// `count` pixels from `to` on, of the colour (black, the usual background, by memset).
+// Inline: the compositor calls it for every run of its frames.
+inline void fillPixels(Pixel* to, int count, Pixel colour) {
+  if (colour == 0) {
+    std::memset(to, 0, static_cast<std::size_t>(count) * sizeof(Pixel));
+  } else {
+    std::fill(to, to + count, colour);
+  }
+}
 void fillRect(Image& target, int x, int y, int w, int h, Pixel colour);
 // The outermost ring of pixels of the rectangle.
 void outlineRect(Image& target, int x, int y, int w, int h, Pixel colour);

@@ -67,14 +67,6 @@ Pixel* rowOf(const Band& band, int y) {
   return band.pixels + static_cast<std::size_t>(y - band.top) * static_cast<std::size_t>(band.pitch);
 }
 
-void fillPixels(Pixel* to, int count, Pixel colour) {
-  if (colour == 0) {
-    std::memset(to, 0, static_cast<std::size_t>(count) * sizeof(Pixel));
-  } else {
-    std::fill(to, to + count, colour);
-  }
-}
-
 // Copies a short run of pixels in 16-byte pieces, the last piece overlapping the one
 // before it; most runs of a sprite are a few dozen pixels, too short for a memcpy call.
 [[gnu::always_inline]] inline void copyRun(Pixel* to, const Pixel* from, int count) {
