@@ -91,7 +91,8 @@ bench: build
 clean:
 	rm -rf $(BUILD_DIR)
 
-# The README's pictures, from the real game and the art tool; committed in docs/screenshots.
+# The README's pictures, from the real game, the art tool and (once make test-web has built
+# the page and its driver) the page on a phone; committed in docs/screenshots.
 screenshots: build
 	mkdir -p docs/screenshots
 	./scripts/screenshots.sh docs/screenshots $(RELEASE_DIR)
