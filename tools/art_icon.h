@@ -11,7 +11,7 @@ namespace tromml::tools::art {
 
 inline constexpr int kIconSize = 64;
 // The sizes an icon may have.
-inline constexpr int kMinIconSize = 16;
+inline constexpr int kMinIconSize = 32;  // Tromml at his own size
 inline constexpr int kMaxIconSize = 1024;
 
 // The icon of size x size pixels (kMinIconSize to kMaxIconSize) as a PNG file with alpha.

@@ -4,7 +4,7 @@
 //                               ressources.txt, the resource list that names them
 //   artgen --sheet <file.png>   writes a contact sheet of all pictures instead
 //   artgen --icon <file.png> [<size>]  writes the game's icon instead, 64 x 64 pixels
-//                               (the desktop's) or size x size (16 to 1024)
+//                               (the desktop's) or size x size (32 to 1024)
 // Exits with 1 when any file cannot be written (so the build fails), 2 on wrong arguments.
 #include <charconv>
 #include <cstdio>
