@@ -57,11 +57,12 @@ web-toolchain:
 
 web: deps web-toolchain
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(RELEASE_DIR) -j$(JOBS) --target default_art campaign tromml
+	cmake --build $(RELEASE_DIR) -j$(JOBS) --target default_art campaign tromml web_icons
 	$(WEB_ENV) JOBS=$(JOBS) ./scripts/web-deps.sh $(WEB_DEPS)
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) $(CMAKE_GEN) \
 	  -DCMAKE_BUILD_TYPE=Release -DTROMML_WEB_DEPS=$(CURDIR)/$(WEB_DEPS) \
-	  -DTROMML_WEB_RUNTIME=$(CURDIR)/$(RELEASE_DIR)/runtime -DTROMML_WEB_OUTPUT=$(CURDIR)/$(WEB_DIR)
+	  -DTROMML_WEB_RUNTIME=$(CURDIR)/$(RELEASE_DIR)/runtime \
+	  -DTROMML_WEB_ICONS=$(CURDIR)/$(RELEASE_DIR)/web-icons -DTROMML_WEB_OUTPUT=$(CURDIR)/$(WEB_DIR)
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
 
 # The page in headless chromium (tests/web): menu, a game, sound, replays both ways.
@@ -90,7 +91,8 @@ bench: build
 clean:
 	rm -rf $(BUILD_DIR)
 
-# The README's pictures, from the real game and the art tool; committed in docs/screenshots.
+# The README's pictures, from the real game, the art tool and (once make test-web has built
+# the page and its driver) the page on a phone; committed in docs/screenshots.
 screenshots: build
 	mkdir -p docs/screenshots
 	./scripts/screenshots.sh docs/screenshots $(RELEASE_DIR)

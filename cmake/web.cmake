@@ -4,8 +4,9 @@
 # system. `make web` configures it with emcmake and puts the page into TROMML_WEB_OUTPUT.
 set(TROMML_WEB_DEPS "" CACHE PATH "The web libraries' folder made by scripts/web-deps.sh")
 set(TROMML_WEB_RUNTIME "" CACHE PATH "The runtime folder of a desktop build (gui.style, data/)")
+set(TROMML_WEB_ICONS "" CACHE PATH "The page's icons painted by a desktop build (its web_icons target)")
 set(TROMML_WEB_OUTPUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Where the page and its files go")
-foreach(required TROMML_WEB_DEPS TROMML_WEB_RUNTIME)
+foreach(required TROMML_WEB_DEPS TROMML_WEB_RUNTIME TROMML_WEB_ICONS)
   if(NOT IS_DIRECTORY "${${required}}")
     message(FATAL_ERROR "${required} must name a folder (it is \"${${required}}\")")
   endif()
@@ -49,7 +50,7 @@ target_link_options(tromml_web PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
-  -sEXPORTED_FUNCTIONS=_main,_tromml_replay
+  -sEXPORTED_FUNCTIONS=_main,_tromml_play,_tromml_replay,_tromml_click,_tromml_press_key,_tromml_heap_in_use
   # What SDL's browser code calls from its JavaScript (the audio's resumption after the
   # first click or key and its callback, the canvas' context), named in a file because
   # the names begin with "$".
@@ -58,7 +59,26 @@ target_link_options(tromml_web PRIVATE
   "SHELL:--preload-file ${TROMML_WEB_RUNTIME}@/game"
   "SHELL:--preload-file ${web_font_dir}@/fonts")
 
-# The page around the game: its HTML, script and style.
-foreach(page_file index.html page.js page.css)
+# The page around the game: its HTML, scripts (the probe only for the page's checks), style,
+# manifest and icons.
+set(page_sources index.html page.js touch.js probe.js page.css manifest.webmanifest)
+foreach(page_file IN LISTS page_sources)
   configure_file(${PROJECT_SOURCE_DIR}/web/${page_file} ${TROMML_WEB_OUTPUT}/${page_file} COPYONLY)
 endforeach()
+set(page_icons icon-192.png icon-512.png)
+foreach(icon IN LISTS page_icons)
+  configure_file(${TROMML_WEB_ICONS}/${icon} ${TROMML_WEB_OUTPUT}/${icon} COPYONLY)
+endforeach()
+
+# The service worker, written after the game is linked: its version is a hash of every file
+# it keeps for offline play.
+set(page_files ${page_sources} ${page_icons} tromml.js tromml.wasm tromml.data)
+list(TRANSFORM page_sources PREPEND ${PROJECT_SOURCE_DIR}/web/ OUTPUT_VARIABLE page_source_paths)
+list(TRANSFORM page_icons PREPEND ${TROMML_WEB_ICONS}/ OUTPUT_VARIABLE page_icon_paths)
+add_custom_command(OUTPUT ${TROMML_WEB_OUTPUT}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${TROMML_WEB_OUTPUT} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/sw.js.in
+    "-DFILES=${page_files}" -P ${PROJECT_SOURCE_DIR}/cmake/web_service_worker.cmake
+  DEPENDS tromml_web ${page_source_paths} ${page_icon_paths} ${PROJECT_SOURCE_DIR}/web/sw.js.in
+    ${PROJECT_SOURCE_DIR}/cmake/web_service_worker.cmake
+  COMMENT "Writing the page's service worker" VERBATIM)
+add_custom_target(page_service_worker ALL DEPENDS ${TROMML_WEB_OUTPUT}/sw.js)

@@ -161,3 +161,26 @@ keep editor 5 shows_editor
 press Escape
 for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 echo "screenshots in $out: menu.png banner.png level.png gameover.png editor.png"
+
+# The web page on a phone standing upright (page-phone.png), when the page is built (make
+# web) and its check's driver installed (make test-web): the page's check takes it, after a
+# tap on "F1 NEW GAME" and swipes that walked Tromml to the first coin.
+web_dir=$(dirname "$build")/web
+modules_dir=$(dirname "$build")/web-test
+if [ -f "$web_dir/index.html" ] && [ -d "$modules_dir/node_modules" ]; then
+  port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  python3 -m http.server --bind 127.0.0.1 --directory "$web_dir" "$port" >"$work/server.log" 2>&1 &
+  server_pid=$!
+  for _ in $(seq 100); do
+    python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/index.html')" 2>/dev/null && break
+    sleep 0.1
+  done
+  shot_status=0
+  TROMML_PHONE_SHOT="$out/page-phone.png" node "$(dirname "$0")/../tests/web/page_test.js" \
+    "http://127.0.0.1:$port/index.html" "$(realpath "$modules_dir")" "$work" "$web_dir" || shot_status=1
+  kill "$server_pid"
+  [ "$shot_status" -eq 0 ] || die "the page on a phone was not shown as promised"
+  echo "and page-phone.png"
+else
+  echo "screenshots: no page-phone.png without the web page and its check's driver (make test-web)"
+fi

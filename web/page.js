@@ -2,8 +2,10 @@
 // its WebAssembly and preloaded data), fits the 1024 x 768 picture into the window with its
 // aspect kept, switches to full screen on a click or Alt+Enter, starts the sound on the first
 // click or key (browsers keep it silent until then), shows startup errors on the page, and
-// replays a recording the player gives it or saves the recording of the game just played.
-// window.tromml holds what the page's checks read (frames, sounds, the last replay).
+// replays a recording the player gives it or saves the recording of the game just played,
+// and when a game has ended offers to play again, in the same page without a reload. It works
+// offline once visited (sw.js keeps its files). With ?probe in its address it loads probe.js
+// first, through which the page's checks read the game; without it nothing is counted.
 'use strict';
 
 (function () {
@@ -13,6 +15,7 @@
   // page refuses it before copying it into memory.
   const MAX_RECORDING_BYTES = 256 * 1024 * 1024;
   const LOADED_RECORDING = '/tmp/loaded.rec';
+  const probing = new URLSearchParams(window.location.search).has('probe');
 
   const stage = document.getElementById('stage');
   const canvas = document.getElementById('canvas');
@@ -21,20 +24,20 @@
   const loadInput = document.getElementById('load-recording');
   const saveButton = document.getElementById('save-recording');
   const fullScreenButton = document.getElementById('fullscreen');
+  const endedBox = document.getElementById('ended');
+  const playAgainButton = document.getElementById('play-again');
+  const saveButtonTitle = saveButton.title;
 
+  // What the page knows of the game (with ?probe, probe.js shows it as window.tromml).
   const state = {
-    running: false,
-    firstFrameMs: null, // performance.now() when the first frame was presented
-    firstFrame: null, // that frame's pixels, RGBA, as the canvas showed them
-    framesPresented: 0,
-    soundsStarted: 0,
-    audibleBuffers: 0,
-    gameEnded: null, // {exitCode, recording}
+    running: false, // the game's runtime is up
+    playing: false, // a game is being played
+    gamesStarted: 0,
+    gameEnded: null, // {exitCode, recording} of the last game, until the next starts
     replay: null, // {exitCode, summary, errors, ms}
     errors: [],
     stderr: [],
   };
-  window.tromml = state;
 
   function showMessage(text, isError) {
     message.textContent = text;
@@ -99,27 +102,6 @@
   }
   for (const kind of ['pointerdown', 'keydown']) window.addEventListener(kind, startSound, true);
 
-  // Counts the audio buffers that carry sound, once SDL's audio node is there.
-  function watchAudio() {
-    const audio = sdlAudio().audio;
-    const node = audio && audio.scriptProcessorNode;
-    if (!node || !node.onaudioprocess) {
-      if (state.running) setTimeout(watchAudio, 100);
-      return;
-    }
-    const fill = node.onaudioprocess;
-    node.onaudioprocess = function (event) {
-      fill.call(this, event);
-      const samples = event.outputBuffer.getChannelData(0);
-      for (let i = 0; i < samples.length; ++i) {
-        if (samples[i] !== 0) {
-          state.audibleBuffers += 1;
-          break;
-        }
-      }
-    };
-  }
-
   function saveRecording() {
     if (!state.gameEnded || !state.gameEnded.recording) return;
     const bytes = FS.readFile(state.gameEnded.recording);
@@ -153,7 +135,6 @@
       }
     }, 20);
   }
-  window.trommlReplayBytes = replayBytes; // for the page's checks, which hand bytes over
 
   loadInput.addEventListener('change', () => {
     const file = loadInput.files && loadInput.files[0];
@@ -173,6 +154,45 @@
       (error) => showReplay(file.name + ': cannot be read: ' + error.message, true),
     );
   });
+
+  // --- the end of a game, and the next -------------------------------------------------
+  function gameEnded(exitCode, recording) {
+    state.playing = false;
+    state.gameEnded = { exitCode: exitCode, recording: recording };
+    if (recording) {
+      saveButton.disabled = false;
+      saveButton.title = '';
+    }
+    if (exitCode !== 0) {
+      const said = state.stderr.length ? '\n' + state.stderr.join('\n') : '';
+      showMessage('The game stopped with exit code ' + exitCode + '.' + said, true);
+      return;
+    }
+    endedBox.hidden = false;
+    playAgainButton.focus();
+  }
+
+  // A new game from the main menu, in this page, with the files the page's game wrote.
+  function playAgain() {
+    if (!state.running || state.playing) return;
+    endedBox.hidden = true;
+    state.gameEnded = null;
+    saveButton.disabled = true; // the next game's recording is written from now on
+    saveButton.title = saveButtonTitle;
+    state.playing = true;
+    state.gamesStarted += 1;
+    canvas.focus();
+    Module.ccall('tromml_play', 'number', [], [], { async: true }).catch((error) => fail(String(error)));
+  }
+  playAgainButton.addEventListener('click', playAgain);
+
+  // --- offline ------------------------------------------------------------------------
+  // The service worker keeps the page's files for the next visit, with or without network.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('sw.js').catch((error) => console.warn('Tromml will not play offline: ' + error.message));
+  }
+  keepForOffline();
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     fail('this browser has no WebAssembly, which the game needs.');
@@ -203,35 +223,14 @@
     },
     onRuntimeInitialized: () => {
       state.running = true;
+      state.playing = true; // main() plays the first game
+      state.gamesStarted = 1;
       message.hidden = true;
       fit();
       canvas.focus();
-      watchAudio();
     },
     onAbort: (what) => fail('the game stopped: ' + what),
-    onFramePresented: () => {
-      state.framesPresented += 1;
-      if (state.firstFrameMs === null) {
-        state.firstFrameMs = performance.now();
-        state.firstFrame = canvas.getContext('2d').getImageData(0, 0, FRAME_WIDTH, FRAME_HEIGHT).data;
-      }
-    },
-    onSoundStarted: () => {
-      state.soundsStarted += 1;
-    },
-    onGameEnded: (exitCode, recording) => {
-      state.gameEnded = { exitCode: exitCode, recording: recording };
-      if (recording) {
-        saveButton.disabled = false;
-        saveButton.title = '';
-      }
-      if (exitCode === 0) {
-        showMessage('The game has ended. Reload the page to play again.', false);
-      } else {
-        const said = state.stderr.length ? '\n' + state.stderr.join('\n') : '';
-        showMessage('The game stopped with exit code ' + exitCode + '.' + said, true);
-      }
-    },
+    onGameEnded: gameEnded,
     onReplayDone: (exitCode, summary, errors) => {
       state.replay = { exitCode: exitCode, summary: summary, errors: errors, ms: null };
       const text = (summary || '') + (errors ? (summary ? '\n' : '') + errors : '');
@@ -239,8 +238,19 @@
     },
   };
 
-  const script = document.createElement('script');
-  script.src = 'tromml.js';
-  script.onerror = () => fail('tromml.js could not be loaded.');
-  document.body.appendChild(script);
+  function loadScript(name, onLoad) {
+    const script = document.createElement('script');
+    script.src = name;
+    script.onload = onLoad;
+    script.onerror = () => fail(name + ' could not be loaded.');
+    document.body.appendChild(script);
+  }
+  if (probing) {
+    loadScript('probe.js', () => {
+      window.trommlProbe.install(state, canvas);
+      loadScript('tromml.js');
+    });
+  } else {
+    loadScript('tromml.js');
+  }
 })();

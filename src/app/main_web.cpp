@@ -1,8 +1,12 @@
-// Tromml in a browser page: the program entry of the web build. Plays one game from the
-// data folder the page preloaded, recording it, and tells the page when it ended and where
-// the recording is; the page can then offer it for saving. tromml_replay, which the page
-// calls with a recording it was given, replays it on the headless device and hands the page
-// the end state the desktop's --replay prints (or why the recording was refused).
+// Tromml in a browser page: the program entry of the web build. Plays a game from the data
+// folder the page preloaded, recording it, and tells the page when it ended and where the
+// recording is; the page can then offer it for saving, and its "Play again" calls
+// tromml_play for the next game, in the same page and with the page's files as they are.
+// tromml_replay, which the page calls with a recording it was given, replays it on the
+// headless device and hands the page the end state the desktop's --replay prints (or why the
+// recording was refused). tromml_click and tromml_press_key are the page's touch controls.
+#include <malloc.h>
+
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -25,7 +29,48 @@ constexpr const char* kDataFolder = "/game";
 constexpr const char* kRecordingFolder = "/recordings";
 constexpr const char* kRecordingFile = "/recordings/played.trr";
 
+// The page device of the game being played; null between games.
+tromml::platform::PageDevice* playing = nullptr;
+
 }  // namespace
+
+// One game, from start-up to its end, recorded; the page hears how it ended. -1 when a game
+// is already being played.
+extern "C" int tromml_play() {
+  if (playing != nullptr) return -1;
+  // The page is the window: the canvas is the frame's size and the page scales it.
+  tromml::platform::SdlDevice screen(tromml::platform::DisplaySettings{false, 1});
+  tromml::platform::PageDevice page(screen);
+  auto recorder = std::make_unique<tromml::platform::RecordingDevice>(page, kRecordingFile);
+  tromml::platform::Device* device = recorder->ok() ? static_cast<tromml::platform::Device*>(recorder.get()) : &page;
+
+  playing = &page;
+  int exitCode = 0;
+  {
+    tromml::platform::Platform platform(*device);
+    tromml::GameState state;
+    exitCode = tromml::app::runGame(state, platform);
+  }
+  playing = nullptr;
+  const bool recorded = recorder->ok() && exitCode == tromml::app::kExitOk && recorder->finish();
+  if (!recorded) std::cerr << "tromml: the game was not recorded: " << recorder->error() << '\n';
+  tromml::platform::tellPageGameEnded(exitCode, recorded ? kRecordingFile : "");
+  return exitCode;
+}
+
+// A tap on the picture: a click of the left button at (x, y) of the frame.
+extern "C" void tromml_click(int x, int y) {
+  if (playing != nullptr) playing->click(x, y);
+}
+
+// A swipe, an on-screen arrow or the "Menu" button: a key by PC scan code, pressed and let go.
+extern "C" void tromml_press_key(int pcScanCode) {
+  if (playing != nullptr) playing->pressKey(pcScanCode);
+}
+
+// The bytes the game holds on its heap, for the page's probe to see that a game leaves
+// nothing behind.
+extern "C" double tromml_heap_in_use() { return static_cast<double>(mallinfo().uordblks); }
 
 // The page's request to replay the recording at path (a file it wrote into the page's file
 // system); the result reaches the page through tellPageReplayDone.
@@ -46,21 +91,5 @@ int main() {
     return 1;
   }
   std::filesystem::create_directories(kRecordingFolder, failed);
-
-  // The page is the window: the canvas is the frame's size and the page scales it.
-  tromml::platform::SdlDevice screen(tromml::platform::DisplaySettings{false, 1});
-  tromml::platform::PageDevice page(screen);
-  auto recorder = std::make_unique<tromml::platform::RecordingDevice>(page, kRecordingFile);
-  tromml::platform::Device* device = recorder->ok() ? static_cast<tromml::platform::Device*>(recorder.get()) : &page;
-
-  int exitCode = 0;
-  {
-    tromml::platform::Platform platform(*device);
-    tromml::GameState state;
-    exitCode = tromml::app::runGame(state, platform);
-  }
-  const bool recorded = recorder->ok() && exitCode == tromml::app::kExitOk && recorder->finish();
-  if (!recorded) std::cerr << "tromml: the game was not recorded: " << recorder->error() << '\n';
-  tromml::platform::tellPageGameEnded(exitCode, recorded ? kRecordingFile : "");
-  return exitCode;
+  return tromml_play();
 }

@@ -4,6 +4,7 @@
 // cursor tip at the top-left pixel, a calm place in the banner for the title).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "platform/image_decode.h"
 #include "platform/wave.h"
 #include "tools/art_files.h"
+#include "tools/art_icon.h"
 #include "tools/art_mainscreen.h"
 #include "tools/art_sounds.h"
 #include "tools/art_sprites.h"
@@ -239,6 +241,34 @@ TEST(ArtSounds, BlipAndJingleAreShortAudibleUnclippedAndEndInSilence) {
     // No click at either end.
     EXPECT_LT(std::abs(static_cast<int>(sound.samples.front())), 1000);
     EXPECT_LT(std::abs(static_cast<int>(sound.samples.back())), 1000);
+  }
+}
+
+// The icon at the desktop's size and at the web page's: Tromml blown up in whole pixels,
+// centred, each of his pixels a block of his colour.
+TEST(ArtIcon, EverySizeShowsTrommlCentredInWholePixels) {
+  const Canvas tromml = paintTromml(Facing::Front);
+  const platform::DecoderSet all{true, true, true};
+  for (const int size : {kMinIconSize, kIconSize, 192, 512, kMaxIconSize}) {
+    SCOPED_TRACE(size);
+    const auto icon = platform::decodeImage(encodeIcon(size), all);
+    ASSERT_TRUE(icon.has_value());
+    ASSERT_EQ(icon->width, size);
+    ASSERT_EQ(icon->height, size);
+    const int scale = std::max(1, size / tromml.width());
+    const int left = (size - tromml.width() * scale) / 2;
+    const int top = (size - tromml.height() * scale) / 2;
+    int differing = 0;
+    for (int y = 0; y < tromml.height(); ++y) {
+      for (int x = 0; x < tromml.width(); ++x) {
+        if (tromml.get(x, y) == kKey) continue;
+        // The block's last pixel: the whole block when the scale is right.
+        const int iconX = left + x * scale + scale - 1;
+        const int iconY = top + y * scale + scale - 1;
+        differing += (icon->pixels[static_cast<std::size_t>(iconY * size + iconX)] & 0xFFFFFF) != tromml.get(x, y);
+      }
+    }
+    EXPECT_EQ(differing, 0);
   }
 }
 

@@ -1,20 +1,28 @@
-// The game's web page in Debian's chromium, headless, driven through puppeteer-core:
-// the first menu frame against the desktop's first, the picture fitted to the window, a click on
-// "F1 NEW GAME", a walk to the first coin with the heads-up display's count changing and a
-// sound started, a desktop recording replayed in the page to the desktop's end state, bad
-// recordings refused with the page running on, Escape ending the game and its recording
-// taken from the page, and a page that cannot load its WebAssembly saying so.
+// The game's web page in Debian's chromium, headless, driven through puppeteer-core and read
+// through the page's probe (web/probe.js, on with ?probe): the first menu frame against the
+// desktop's first, the picture fitted to the window, a click on "F1 NEW GAME", a walk to the
+// first coin with the heads-up display's count changing and a sound started, a desktop
+// recording replayed in the page to the desktop's end state, bad recordings refused with the
+// page running on, Escape ending the game and its recording taken from the page, "Play again"
+// three times and the game's memory over 20 games, the page without ?probe carrying no probe,
+// play on a touch screen (taps, swipes, the on-screen buttons), the page starting and playing
+// offline after one visit with an old version's cache dropped and a new version taking over,
+// and a page that cannot load its WebAssembly saying so.
 //
-//   node page_test.js URL MODULES_DIR WORK_DIR
+//   node page_test.js URL MODULES_DIR WORK_DIR SITE_DIR
 //
-// WORK_DIR holds desktop.rec, desktop-end.txt and menu.ppm (made by the desktop) and gets
-// page.rec, page-replay.txt and figures.txt. Prints one line a check; exit code 1 when any failed.
+// URL is the page's index.html as served from SITE_DIR (a copy of the page the check may
+// change). With TROMML_PHONE_SHOT=FILE in the environment it only takes the README's picture
+// of the page on a phone into FILE (scripts/screenshots.sh). WORK_DIR holds desktop.rec, desktop-end.txt and menu.ppm (made by the desktop) and
+// gets page.rec, page-replay.txt and figures.txt. Prints one line a check; exit code 1 when
+// any failed.
 'use strict';
 
 const fs = require('fs');
 const path = require('path');
 
-const [url, modulesDir, workDir] = process.argv.slice(2);
+const [url, modulesDir, workDir, siteDir] = process.argv.slice(2);
+const probeUrl = url + '?probe';
 const puppeteer = require(path.join(modulesDir, 'node_modules', 'puppeteer-core'));
 
 let failures = 0;
@@ -62,6 +70,90 @@ async function waitFor(page, what, predicate, timeoutMs, ...args) {
   }
 }
 
+// Calls act, then polls done (in node) every 50 ms, acting again every actEveryMs, until done
+// answers true or limitMs has passed. True when done.
+async function actUntil(act, done, limitMs, actEveryMs = 400) {
+  const end = Date.now() + limitMs;
+  while (Date.now() < end) {
+    await act();
+    const actAgain = Math.min(end, Date.now() + actEveryMs);
+    while (Date.now() < actAgain) {
+      if (await done()) return true;
+      await sleep(50);
+    }
+  }
+  return done();
+}
+
+// The game's menu button "F1 NEW GAME" (x 400..540, y 200..230 of the frame).
+const NEW_GAME = { x: 451, y: 216 };
+// A pixel of the level's black background, white on the main menu.
+const LEVEL_PIXEL = { x: 780, y: 180 };
+
+function levelShows(page) {
+  return page.evaluate((at) => {
+    const pixel = document.getElementById('canvas').getContext('2d').getImageData(at.x, at.y, 1, 1).data;
+    return pixel[0] === 0 && pixel[1] === 0 && pixel[2] === 0;
+  }, LEVEL_PIXEL);
+}
+
+// Where a point of the frame is on the page.
+async function pagePoint(page, frameX, frameY) {
+  const box = await (await page.$('#canvas')).boundingBox();
+  return { x: box.x + ((frameX + 0.5) * box.width) / 1024, y: box.y + ((frameY + 0.5) * box.height) / 768 };
+}
+
+// Clicks "F1 NEW GAME" with the mouse until a level shows. The game's pointer moves by
+// relative motion: pull it from the bottom right to the top left, then move it onto the
+// button and press it; let go once the game has shown a frame with the button down.
+async function clickNewGame(page) {
+  const corner = await pagePoint(page, 0, 0);
+  const farCorner = await pagePoint(page, 1023, 767);
+  const button = await pagePoint(page, NEW_GAME.x, NEW_GAME.y);
+  return actUntil(
+    async () => {
+      await page.mouse.move(farCorner.x, farCorner.y);
+      await page.mouse.move(corner.x, corner.y, { steps: 2 });
+      await page.mouse.move(button.x, button.y, { steps: 4 });
+      const frames = await framesPresented(page);
+      await page.mouse.down();
+      await page.waitForFunction((frames) => window.tromml.framesPresented >= frames + 2, { timeout: 5000, polling: 10 },
+                                 frames).catch(() => {});
+      await page.mouse.up();
+    },
+    () => levelShows(page),
+    10000,
+    1000,
+  );
+}
+
+// Steers with steer (again and again: keys are not taken in the level's start pause) until
+// the heads-up display's coin count changes, that is, Tromml walked to the first coin.
+async function walkToFirstCoin(page, steer) {
+  const hudBefore = await canvasPixels(page, 0, 0, 320, 60);
+  return actUntil(steer, async () => !hudBefore.equals(await canvasPixels(page, 0, 0, 320, 60)), 15000);
+}
+
+async function framesPresented(page) {
+  return page.evaluate(() => window.tromml.framesPresented);
+}
+
+// Waits until the game presented a few more frames: it runs.
+async function gameRuns(page, what) {
+  const before = await framesPresented(page);
+  return waitFor(page, what, (before) => window.tromml.framesPresented >= before + 3, 15000, before);
+}
+
+async function endGameWithEscape(page) {
+  await page.keyboard.press('Escape');
+  return waitFor(page, 'Escape ends the game', () => window.tromml.gameEnded !== null, 10000);
+}
+
+async function playAgain(page) {
+  await page.click('#play-again');
+  return gameRuns(page, '"Play again" starts the game again');
+}
+
 async function replayFile(page, file) {
   await page.evaluate(() => {
     window.tromml.replay = null;
@@ -82,180 +174,429 @@ async function replayFile(page, file) {
   }));
 }
 
+async function newPage(context, consoleErrors) {
+  const page = await context.newPage();
+  page.on('console', (message) => {
+    // What the checks themselves ask for and must not get: a file the offline page cannot
+    // fetch, and the icon an image's page asks for.
+    const where = (message.location() && message.location().url) || '';
+    if (/not-kept-|\/favicon\.ico$/.test(where)) return;
+    if (message.type() === 'error') consoleErrors.push(message.text());
+  });
+  page.on('dialog', (dialog) => {
+    consoleErrors.push('dialog: ' + dialog.message());
+    dialog.accept();
+  });
+  return page;
+}
+
+// --- the first picture, the picture's fit, a game, replays, the end and "Play again" -------
+async function checkDesktopPage(page) {
+  await page.setViewport({ width: 1024, height: 800 });
+  await page.goto(probeUrl, { waitUntil: 'load' });
+  check('the page title is "Tromml 1.0"', (await page.title()) === 'Tromml 1.0', await page.title());
+  if (!(await waitFor(page, 'the menu shows', () => window.tromml && window.tromml.firstFrameMs !== null, 30000))) {
+    return false;
+  }
+  const firstFrameMs = await page.evaluate(() => window.tromml.firstFrameMs);
+  figure('first menu frame ' + firstFrameMs.toFixed(0) + ' ms after the page was opened (from the network, first visit)');
+
+  const menu = readPpm(path.join(workDir, 'menu.ppm'));
+  // The first frame as the page showed it (later frames of the menu are cleared white).
+  const shown = Buffer.from(await page.evaluate(() => Array.from(window.tromml.firstFrame)));
+  let differing = 0;
+  for (let i = 0, j = 0; i < menu.width * menu.height; ++i, j += 3) {
+    if (shown[i * 4] !== menu.rgb[j] || shown[i * 4 + 1] !== menu.rgb[j + 1] || shown[i * 4 + 2] !== menu.rgb[j + 2]) {
+      differing += 1;
+    }
+  }
+  check('the menu\'s pixels are the desktop\'s', differing === 0, differing + ' pixels differ');
+  check('without a touch screen the touch controls are not shown',
+        await page.$eval('#controls', (element) => element.hidden && getComputedStyle(element).display === 'none'));
+
+  // --- the picture fills the window, aspect kept, pixels sharp -------------------------
+  const fitAt = async (width, height) => {
+    await page.setViewport({ width: width, height: height });
+    await waitFor(page, 'the picture fits a ' + width + ' x ' + height + ' window',
+                  (height) => document.getElementById('stage').clientHeight === height - 32 &&
+                    Math.abs(document.getElementById('canvas').getBoundingClientRect().height -
+                             Math.min(height - 32, (document.getElementById('stage').clientWidth * 3) / 4)) <= 1,
+                  5000, height);
+    return page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const box = canvas.getBoundingClientRect();
+      const stage = document.getElementById('stage').getBoundingClientRect();
+      return { width: box.width, height: box.height, stageWidth: stage.width, stageHeight: stage.height,
+               rendering: getComputedStyle(canvas).imageRendering };
+    });
+  };
+  const big = await fitAt(1600, 1000);
+  check('a wide window shows the picture as high as it fits',
+        Math.abs(big.height - big.stageHeight) <= 1 && Math.abs(big.width / big.height - 4 / 3) < 0.01, JSON.stringify(big));
+  check('the pixels are drawn sharp', big.rendering === 'pixelated', big.rendering);
+  const tall = await fitAt(800, 1200);
+  check('a tall window shows the picture as wide as it fits',
+        Math.abs(tall.width - tall.stageWidth) <= 1 && Math.abs(tall.width / tall.height - 4 / 3) < 0.01, JSON.stringify(tall));
+  const native = await fitAt(1024, 800);
+  check('the window of the frame\'s size shows it 1:1', native.width === 1024 && native.height === 768, JSON.stringify(native));
+
+  // --- "F1 NEW GAME" and a walk to the first coin ----------------------------------------
+  check('a click on "F1 NEW GAME" starts a level', await clickNewGame(page));
+  const soundsBefore = await page.evaluate(() => window.tromml.soundsStarted);
+  const audibleBefore = await page.evaluate(() => window.tromml.audibleBuffers);
+  await page.keyboard.down('d');
+  check('walking right to the first coin changes the coin count shown', await walkToFirstCoin(page, async () => {}));
+  await page.keyboard.up('d');
+  const sounds = await page.evaluate(() => window.tromml.soundsStarted);
+  check('taking the coin starts a sound', sounds > soundsBefore, sounds + ' sounds started');
+  const audio = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+  if (audio === 'running') {
+    const audible = await actUntil(async () => {},
+                                   () => page.evaluate((before) => window.tromml.audibleBuffers > before, audibleBefore), 3000);
+    check('the page plays the sound', audible, 'no audible buffer within 3 s');
+  } else {
+    console.log('NOTE the audio context is ' + audio + '; audible buffers not counted');
+  }
+
+  // --- a desktop recording replayed in the page, while the game runs ------------------
+  const desktopEnd = fs.readFileSync(path.join(workDir, 'desktop-end.txt'), 'utf8');
+  const replayed = await replayFile(page, path.join(workDir, 'desktop.rec'));
+  check('the desktop recording replays in the page', replayed.replay && replayed.replay.exitCode === 0, replayed.shown);
+  check('the page\'s replay ends where the desktop\'s does', replayed.replay && replayed.replay.summary === desktopEnd,
+        '\n--- page\n' + (replayed.replay && replayed.replay.summary) + '--- desktop\n' + desktopEnd);
+  check('the end state is shown on the page', replayed.shown.includes(desktopEnd.split('\n')[0]), replayed.shown);
+  const frames = Number((desktopEnd.match(/^frames:\s*(\d+)/m) || [])[1]);
+  let bestMs = replayed.replay ? replayed.replay.ms : null;
+  for (let i = 0; i < 2 && bestMs !== null; ++i) {
+    const again = await replayFile(page, path.join(workDir, 'desktop.rec'));
+    if (again.replay && again.replay.ms !== null) bestMs = Math.min(bestMs, again.replay.ms);
+  }
+  if (bestMs !== null && frames > 0) {
+    figure('page replay of ' + frames + ' frames (best of 3): ' + bestMs.toFixed(1) + ' ms, ' +
+           (bestMs / frames).toFixed(3) + ' ms a frame');
+  }
+
+  // --- bad recordings: refused with the reason, the page running on --------------------
+  const good = fs.readFileSync(path.join(workDir, 'desktop.rec'));
+  const badFiles = {
+    'truncated.rec': [good.subarray(0, Math.floor(good.length / 2)), /stopped early|record/],
+    'other-version.rec': [Buffer.concat([good.subarray(0, 8), Buffer.from([99, 0]), good.subarray(10)]), /version/],
+    'not-a-recording.rec': [Buffer.from('this is no recording at all\n'), /./],
+    'empty.rec': [Buffer.alloc(0), /./],
+  };
+  for (const [name, [bytes, reason]] of Object.entries(badFiles)) {
+    fs.writeFileSync(path.join(workDir, name), bytes);
+    const result = await replayFile(page, path.join(workDir, name));
+    check(name + ' is refused with its reason shown', result.isError && reason.test(result.shown), result.shown);
+    await page.keyboard.press('a');
+    if (await gameRuns(page, 'the game runs on after ' + name)) check('the game runs on after ' + name, true);
+  }
+  const huge = path.join(workDir, 'huge.rec');
+  fs.closeSync(fs.openSync(huge, 'w'));
+  fs.truncateSync(huge, 257 * 1024 * 1024);
+  const hugeResult = await replayFile(page, huge);
+  check('a recording of 257 MiB is refused from its size', hugeResult.isError && /more than/.test(hugeResult.shown),
+        hugeResult.shown);
+  fs.unlinkSync(huge);
+
+  // --- Escape ends the game; its recording is taken from the page ----------------------
+  if (await endGameWithEscape(page)) {
+    const ended = await page.evaluate(() => window.tromml.gameEnded);
+    check('Escape ends the game with exit code 0', ended.exitCode === 0, JSON.stringify(ended));
+    const saveable = await page.evaluate(() => !document.getElementById('save-recording').disabled);
+    check('the game\'s recording can be saved', saveable && ended.recording !== '',
+          (await page.evaluate(() => window.tromml.stderr)).join(' | '));
+    check('the page offers "Play again"', await page.$eval('#ended', (element) => !element.hidden &&
+          document.activeElement === document.getElementById('play-again')));
+  }
+  if (await page.evaluate(() => window.tromml.gameEnded && window.tromml.gameEnded.recording !== '')) {
+    const bytes = await page.evaluate(() => Array.from(FS.readFile(window.tromml.gameEnded.recording)));
+    fs.writeFileSync(path.join(workDir, 'page.rec'), Buffer.from(bytes));
+    const own = await replayFile(page, path.join(workDir, 'page.rec'));
+    check('the page replays its own recording', own.replay && own.replay.exitCode === 0, own.shown);
+    fs.writeFileSync(path.join(workDir, 'page-replay.txt'), own.replay ? own.replay.summary : '');
+  }
+  return true;
+}
+
+// "Play again" three times, each a game from the menu to a level and Escape.
+async function checkPlayAgain(page) {
+  for (let round = 1; round <= 3; ++round) {
+    if (!(await playAgain(page))) return;
+    const state = await page.evaluate(() => ({ games: window.tromml.gamesStarted, ended: window.tromml.gameEnded,
+                                               shown: !document.getElementById('ended').hidden }));
+    check('"Play again" ' + round + ' starts game ' + (round + 1) + ' in the same page',
+          state.games === round + 1 && state.ended === null && !state.shown, JSON.stringify(state));
+    check('game ' + (round + 1) + ': a click on "F1 NEW GAME" starts a level', await clickNewGame(page));
+    if (await endGameWithEscape(page)) {
+      const ended = await page.evaluate(() => window.tromml.gameEnded);
+      check('game ' + (round + 1) + ' ends with exit code 0 and its recording', ended.exitCode === 0 && ended.recording !== '',
+            JSON.stringify(ended));
+    }
+  }
+}
+
+// The game's memory after each of 20 more games (start-up, the menu, Escape): the heap in use
+// and the WebAssembly memory stay where the second game left them, and so does the page's
+// script heap after a garbage collection.
+async function checkMemoryOverGames(page) {
+  const session = await page.createCDPSession();
+  const heaps = [];
+  for (let game = 1; game <= 20; ++game) {
+    if (!(await playAgain(page)) || !(await endGameWithEscape(page))) return;
+    await session.send('HeapProfiler.collectGarbage');
+    const script = await session.send('Runtime.getHeapUsage');
+    heaps.push({ ...(await page.evaluate(() => ({ heap: window.tromml.heapInUse(), memory: window.tromml.memoryBytes() }))),
+                 script: script.usedSize });
+  }
+  const second = heaps[1];
+  const last = heaps[heaps.length - 1];
+  figure('memory after game 2 and game 20 of 20 played again: game heap in use ' + second.heap + ' -> ' + last.heap +
+         ' bytes, WebAssembly memory ' + second.memory + ' -> ' + last.memory + ' bytes, page script heap ' +
+         second.script + ' -> ' + last.script + ' bytes');
+  check('the game\'s heap does not grow over 20 games', last.heap <= second.heap + 64 * 1024,
+        heaps.map((h) => h.heap).join(' '));
+  check('the WebAssembly memory does not grow over 20 games', last.memory === second.memory,
+        heaps.map((h) => h.memory).join(' '));
+  check('the page\'s script heap does not grow over 20 games', last.script <= second.script + 2 * 1024 * 1024,
+        heaps.map((h) => h.script).join(' '));
+  await session.detach();
+}
+
+// The page in the browser's own profile, once its service worker runs, can be installed
+// (added to a home screen): manifest, icons and worker as the browser wants them.
+async function checkInstallable(page) {
+  const kept = await waitFor(page, 'the service worker runs', async () => {
+    const registration = await navigator.serviceWorker.ready;
+    return registration.active !== null && navigator.serviceWorker.controller !== null;
+  }, 30000);
+  if (!kept) return;
+  const session = await page.createCDPSession();
+  const installability = await session.send('Page.getInstallabilityErrors');
+  check('the page can be installed (added to a home screen)', installability.installabilityErrors.length === 0,
+        JSON.stringify(installability.installabilityErrors));
+  await session.detach();
+}
+
+// --- the page opened without ?probe carries no probe ---------------------------------------
+async function checkNoProbe(browser, consoleErrors) {
+  const context = await browser.createBrowserContext();
+  const page = await newPage(context, consoleErrors);
+  const requested = [];
+  page.on('request', (request) => requested.push(new URL(request.url()).pathname));
+  await page.goto(url, { waitUntil: 'load' });
+  const runs = await waitFor(page, 'the page without ?probe runs the game', () => {
+    if (!window.Module || !Module.calledRun) return false;
+    const pixel = document.getElementById('canvas').getContext('2d').getImageData(451, 216, 1, 1).data;
+    return pixel[3] !== 0;
+  }, 30000);
+  if (runs) {
+    const found = await page.evaluate(() => ({
+      tromml: typeof window.tromml,
+      probe: typeof window.trommlProbe,
+      replayBytes: typeof window.trommlReplayBytes,
+      frameHook: typeof Module.onFramePresented,
+      soundHook: typeof Module.onSoundStarted,
+    }));
+    check('without ?probe the page has no window.tromml, no counters and no hooks',
+          Object.values(found).every((kind) => kind === 'undefined'), JSON.stringify(found));
+    check('without ?probe the page does not load probe.js', !requested.some((name) => name.endsWith('/probe.js')),
+          requested.join(' '));
+  }
+  await context.close();
+}
+
+// --- a touch screen: taps, swipes, the arrow buttons and "Menu" ----------------------------
+function overlaps(a, b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+async function swipe(page, dx, dy) {
+  const from = await pagePoint(page, 512, 500);
+  await page.touchscreen.touchStart(from.x, from.y);
+  await page.touchscreen.touchMove(from.x + dx / 2, from.y + dy / 2);
+  await page.touchscreen.touchMove(from.x + dx, from.y + dy);
+  await page.touchscreen.touchEnd();
+}
+
+async function tapNewGame(page) {
+  return actUntil(async () => {
+    const point = await pagePoint(page, NEW_GAME.x, NEW_GAME.y);
+    await page.touchscreen.tap(point.x, point.y);
+  }, () => levelShows(page), 10000, 1000);
+}
+
+async function tapButton(page, selector) {
+  const box = await (await page.$(selector)).boundingBox();
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+async function checkTouch(browser, consoleErrors) {
+  const context = await browser.createBrowserContext();
+  const page = await newPage(context, consoleErrors);
+  await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
+  await page.goto(probeUrl, { waitUntil: 'load' });
+  if (!(await waitFor(page, 'the menu shows on a touch screen', () => window.tromml && window.tromml.firstFrameMs !== null, 30000))) {
+    return;
+  }
+  const names = ['up', 'down', 'left', 'right', 'Menu'];
+  const found = {};
+  for (const name of names) found[name] = await page.$('aria/' + name + '[role="button"]');
+  check('the touch controls are buttons named "up", "down", "left", "right" and "Menu"',
+        names.every((name) => found[name] !== null), names.filter((name) => found[name] === null).join(', '));
+  if (!names.every((name) => found[name] !== null)) return;
+  for (const [orientation, width, height] of [['portrait', 390, 844], ['landscape', 844, 390]]) {
+    await page.setViewport({ width: width, height: height, hasTouch: true, isMobile: true });
+    await waitFor(page, 'the page takes the ' + orientation + ' screen',
+                  (width) => document.documentElement.clientWidth === width, 5000, width);
+    const picture = await (await page.$('#canvas')).boundingBox();
+    const covered = [];
+    for (const name of names) {
+      const box = await found[name].boundingBox();
+      if (box === null || overlaps(box, picture)) covered.push(name);
+    }
+    check('in ' + orientation + ' the buttons are shown beside or below the picture, never over it',
+          covered.length === 0 && picture.width > 0, 'covered or hidden: ' + covered.join(', ') + ' picture ' + JSON.stringify(picture));
+  }
+  await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
+  await waitFor(page, 'the page stands upright again', () => document.documentElement.clientWidth === 390, 5000);
+
+  check('a tap on "F1 NEW GAME" starts a level', await tapNewGame(page));
+  check('swipes right walk Tromml to the first coin and the count changes', await walkToFirstCoin(page, () => swipe(page, 120, 0)));
+
+  await tapButton(page, '#menu');
+  if (await waitFor(page, '"Menu" ends the game as Escape does', () => window.tromml.gameEnded !== null, 10000)) {
+    check('"Menu" ends the game as Escape does', true);
+    await tapButton(page, '#play-again');
+    if (await gameRuns(page, 'a tap on "Play again" starts the game again')) {
+      check('a tap on "Play again" starts the game again', true);
+      check('a tap on "F1 NEW GAME" starts a level in the next game', await tapNewGame(page));
+      const right = found.right;
+      check('the "right" button walks Tromml to the first coin and the count changes',
+            await walkToFirstCoin(page, () => right.tap()));
+    }
+  }
+  await context.close();
+}
+
+// --- offline after one visit; an old version's cache dropped; a new version taking over -----
+async function cacheNames(page) {
+  return page.evaluate(() => caches.keys());
+}
+
+// The network off (or on again) for the page and for its service worker, whose own fetches
+// the page's emulation does not reach.
+async function setOffline(page, offline, sessions) {
+  await page.setOfflineMode(offline);
+  if (sessions.length === 0) {
+    const worker = await page.browserContext().waitForTarget((target) => target.type() === 'service_worker',
+                                                             { timeout: 10000 });
+    sessions.push(await worker.createCDPSession());
+    await sessions[0].send('Network.enable');
+  }
+  await sessions[0].send('Network.emulateNetworkConditions',
+                         { offline: offline, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+}
+
+async function checkOffline(browser, consoleErrors) {
+  const context = await browser.createBrowserContext();
+  const page = await newPage(context, consoleErrors);
+  await page.setViewport({ width: 1024, height: 800 });
+  // The cache an older version of the page left behind.
+  await page.goto(new URL('icon-192.png', url).href);
+  await page.evaluate(() => caches.open('tromml-0000000000000000'));
+  await page.goto(probeUrl, { waitUntil: 'load' });
+  const kept = await waitFor(page, 'the service worker keeps the page', async () => {
+    const registration = await navigator.serviceWorker.ready;
+    return registration.active !== null && navigator.serviceWorker.controller !== null;
+  }, 30000);
+  if (!kept) return;
+  check('the service worker keeps the page', true);
+  const names = await cacheNames(page);
+  check('the old version\'s cache is dropped, the page\'s own kept', names.length === 1 && names[0].startsWith('tromml-') &&
+        names[0] !== 'tromml-0000000000000000', names.join(' '));
+
+  const workerSessions = [];
+  await setOffline(page, true, workerSessions);
+  await page.reload({ waitUntil: 'load' });
+  if (await waitFor(page, 'offline, the page starts from its cache', () => window.tromml && window.tromml.firstFrameMs !== null, 30000)) {
+    check('offline, the page starts from its cache', true);
+    figure('first menu frame ' + (await page.evaluate(() => window.tromml.firstFrameMs)).toFixed(0) +
+           ' ms after the page was opened (offline, from the service worker\'s cache)');
+    const network = await page.evaluate(() => fetch('not-kept-' + Date.now()).then(() => 'answered', () => 'failed'));
+    check('offline, the network is off indeed', network === 'failed', network);
+    check('offline, a click on "F1 NEW GAME" starts a level', await clickNewGame(page));
+    await page.keyboard.down('d');
+    check('offline, Tromml walks to the first coin and the count changes', await walkToFirstCoin(page, async () => {}));
+    await page.keyboard.up('d');
+  }
+  await setOffline(page, false, workerSessions);
+
+  // A new version of the page: its service worker names another cache. The next visit with
+  // the network installs it, and the version before is dropped.
+  const worker = path.join(siteDir, 'sw.js');
+  const old = fs.readFileSync(worker, 'utf8');
+  const oldCache = (await cacheNames(page))[0];
+  fs.writeFileSync(worker, old.replace(/const CACHE = CACHE_PREFIX \+ '[0-9a-f]+'/, "const CACHE = CACHE_PREFIX + 'ffffffffffffffff'"));
+  await page.goto(probeUrl, { waitUntil: 'load' });
+  const replaced = await actUntil(async () => page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r && r.update())),
+                                  async () => {
+                                    const names = await cacheNames(page);
+                                    return names.length === 1 && names[0] === 'tromml-ffffffffffffffff';
+                                  }, 20000, 2000);
+  check('a new version replaces the cached one on the next visit with the network',
+        replaced, 'caches: ' + (await cacheNames(page)).join(' ') + ' (was ' + oldCache + ')');
+  fs.writeFileSync(worker, old);
+  await context.close();
+}
+
+// The README's picture of the page on a phone standing upright: a level after a tap on
+// "F1 NEW GAME" and swipes that took Tromml to the first coin, with the touch controls.
+async function takePhoneShot(browser, file) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  await page.goto(probeUrl, { waitUntil: 'load' });
+  if (!(await waitFor(page, 'the menu shows', () => window.tromml && window.tromml.firstFrameMs !== null, 30000))) return;
+  const played = (await tapNewGame(page)) && (await walkToFirstCoin(page, () => swipe(page, 120, 0)));
+  const controls = await page.$eval('#controls', (element) => !element.hidden);
+  check('the phone shows a level after a tap and swipes, with the touch controls', played && controls);
+  if (played && controls) {
+    await page.screenshot({ path: file });
+    console.log('wrote ' + file);
+  }
+}
+
 async function main() {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
     args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--window-size=1024,800'],
   });
+  const consoleErrors = [];
+  if (process.env.TROMML_PHONE_SHOT) {
+    try {
+      await takePhoneShot(browser, process.env.TROMML_PHONE_SHOT);
+    } finally {
+      await browser.close();
+    }
+    return;
+  }
   try {
-    const page = await browser.newPage();
-    const consoleErrors = [];
-    page.on('console', (message) => {
-      if (message.type() === 'error') consoleErrors.push(message.text());
-    });
-    page.on('dialog', (dialog) => {
-      consoleErrors.push('dialog: ' + dialog.message());
-      dialog.accept();
-    });
-    await page.setViewport({ width: 1024, height: 800 });
-
-    // --- the first picture of the menu --------------------------------------------------
-    await page.goto(url, { waitUntil: 'load' });
-    check('the page title is "Tromml 1.0"', (await page.title()) === 'Tromml 1.0', await page.title());
-    if (!(await waitFor(page, 'the menu shows', () => window.tromml && window.tromml.firstFrameMs !== null, 30000))) {
-      return;
+    const page = await newPage(browser.defaultBrowserContext(), consoleErrors);
+    if (await checkDesktopPage(page)) {
+      await checkPlayAgain(page);
+      await checkMemoryOverGames(page);
+      await checkInstallable(page);
     }
-    const firstFrameMs = await page.evaluate(() => window.tromml.firstFrameMs);
-    figure('first menu frame ' + firstFrameMs.toFixed(0) + ' ms after the page was opened');
-
-    const menu = readPpm(path.join(workDir, 'menu.ppm'));
-    // The first frame as the page showed it (later frames of the menu are cleared white).
-    const shown = Buffer.from(await page.evaluate(() => Array.from(window.tromml.firstFrame)));
-    let differing = 0;
-    for (let i = 0, j = 0; i < menu.width * menu.height; ++i, j += 3) {
-      if (shown[i * 4] !== menu.rgb[j] || shown[i * 4 + 1] !== menu.rgb[j + 1] || shown[i * 4 + 2] !== menu.rgb[j + 2]) {
-        differing += 1;
-      }
-    }
-    check('the menu\'s pixels are the desktop\'s', differing === 0, differing + ' pixels differ');
-
-    // --- the picture fills the window, aspect kept, pixels sharp -------------------------
-    const fitAt = async (width, height) => {
-      await page.setViewport({ width: width, height: height });
-      await sleep(100);
-      return page.evaluate(() => {
-        const canvas = document.getElementById('canvas');
-        const box = canvas.getBoundingClientRect();
-        const stage = document.getElementById('stage').getBoundingClientRect();
-        return { width: box.width, height: box.height, stageWidth: stage.width, stageHeight: stage.height,
-                 rendering: getComputedStyle(canvas).imageRendering };
-      });
-    };
-    const big = await fitAt(1600, 1000);
-    check('a wide window shows the picture as high as it fits',
-          Math.abs(big.height - big.stageHeight) <= 1 && Math.abs(big.width / big.height - 4 / 3) < 0.01, JSON.stringify(big));
-    check('the pixels are drawn sharp', big.rendering === 'pixelated', big.rendering);
-    const tall = await fitAt(800, 1200);
-    check('a tall window shows the picture as wide as it fits',
-          Math.abs(tall.width - tall.stageWidth) <= 1 && Math.abs(tall.width / tall.height - 4 / 3) < 0.01, JSON.stringify(tall));
-    const native = await fitAt(1024, 800);
-    check('the window of the frame\'s size shows it 1:1', native.width === 1024 && native.height === 768, JSON.stringify(native));
-
-    // --- "F1 NEW GAME" ------------------------------------------------------------------
-    // The game's pointer starts at the top left and moves by relative motion: pull it there,
-    // then move it onto the button (x 400..540, y 200..230) and click.
-    const box = await (await page.$('#canvas')).boundingBox();
-    await page.mouse.move(box.x + 600, box.y + 600);
-    await sleep(50);
-    await page.mouse.move(box.x + 1, box.y + 1);
-    await sleep(50);
-    await page.mouse.move(box.x + 451, box.y + 216);
-    await sleep(100);
-    await page.mouse.down();
-    await sleep(60);
-    await page.mouse.up();
-    const inGame = await waitFor(
-      page,
-      'a click on "F1 NEW GAME" starts a level',
-      () => {
-        const pixel = document.getElementById('canvas').getContext('2d').getImageData(780, 180, 1, 1).data;
-        return pixel[0] === 0 && pixel[1] === 0 && pixel[2] === 0;
-      },
-      10000,
-    );
-    if (inGame) check('a click on "F1 NEW GAME" starts a level', true);
-
-    // --- a walk to the first coin -------------------------------------------------------
-    await sleep(2800); // the level's start pause, in which keys are not taken
-    const hudBefore = await canvasPixels(page, 0, 0, 320, 60);
-    const soundsBefore = await page.evaluate(() => window.tromml.soundsStarted);
-    const audibleBefore = await page.evaluate(() => window.tromml.audibleBuffers);
-    await page.keyboard.down('d');
-    let hudChanged = false;
-    for (let i = 0; i < 60 && !hudChanged; ++i) {
-      await sleep(50);
-      hudChanged = !hudBefore.equals(await canvasPixels(page, 0, 0, 320, 60));
-    }
-    await page.keyboard.up('d');
-    check('walking right to the first coin changes the coin count shown', hudChanged);
-    const sounds = await page.evaluate(() => window.tromml.soundsStarted);
-    check('taking the coin starts a sound', sounds > soundsBefore, sounds + ' sounds started');
-    await sleep(500);
-    const audio = await page.evaluate(() => ({
-      buffers: window.tromml.audibleBuffers,
-      state: Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none',
-    }));
-    if (audio.state === 'running') {
-      check('the page plays the sound', audio.buffers > audibleBefore, audio.buffers + ' audible buffers');
-    } else {
-      console.log('NOTE the audio context is ' + audio.state + '; audible buffers not counted');
-    }
-
-    // --- a desktop recording replayed in the page, while the game runs ------------------
-    const desktopEnd = fs.readFileSync(path.join(workDir, 'desktop-end.txt'), 'utf8');
-    const replayed = await replayFile(page, path.join(workDir, 'desktop.rec'));
-    check('the desktop recording replays in the page', replayed.replay && replayed.replay.exitCode === 0, replayed.shown);
-    check('the page\'s replay ends where the desktop\'s does', replayed.replay && replayed.replay.summary === desktopEnd,
-          '\n--- page\n' + (replayed.replay && replayed.replay.summary) + '--- desktop\n' + desktopEnd);
-    check('the end state is shown on the page', replayed.shown.includes(desktopEnd.split('\n')[0]), replayed.shown);
-    const frames = Number((desktopEnd.match(/^frames:\s*(\d+)/m) || [])[1]);
-    let bestMs = replayed.replay ? replayed.replay.ms : null;
-    for (let i = 0; i < 2 && bestMs !== null; ++i) {
-      const again = await replayFile(page, path.join(workDir, 'desktop.rec'));
-      if (again.replay && again.replay.ms !== null) bestMs = Math.min(bestMs, again.replay.ms);
-    }
-    if (bestMs !== null && frames > 0) {
-      figure('page replay of ' + frames + ' frames (best of 3): ' + bestMs.toFixed(1) + ' ms, ' +
-             (bestMs / frames).toFixed(3) + ' ms a frame');
-    }
-
-    // --- bad recordings: refused with the reason, the page running on --------------------
-    const good = fs.readFileSync(path.join(workDir, 'desktop.rec'));
-    const badFiles = {
-      'truncated.rec': [good.subarray(0, Math.floor(good.length / 2)), /stopped early|record/],
-      'other-version.rec': [Buffer.concat([good.subarray(0, 8), Buffer.from([99, 0]), good.subarray(10)]), /version/],
-      'not-a-recording.rec': [Buffer.from('this is no recording at all\n'), /./],
-      'empty.rec': [Buffer.alloc(0), /./],
-    };
-    for (const [name, [bytes, reason]] of Object.entries(badFiles)) {
-      fs.writeFileSync(path.join(workDir, name), bytes);
-      const framesBefore = await page.evaluate(() => window.tromml.framesPresented);
-      const result = await replayFile(page, path.join(workDir, name));
-      check(name + ' is refused with its reason shown', result.isError && reason.test(result.shown), result.shown);
-      await page.keyboard.press('a');
-      await sleep(300);
-      const framesAfter = await page.evaluate(() => window.tromml.framesPresented);
-      check('the game runs on after ' + name, framesAfter > framesBefore, framesBefore + ' -> ' + framesAfter);
-    }
-    const huge = path.join(workDir, 'huge.rec');
-    fs.closeSync(fs.openSync(huge, 'w'));
-    fs.truncateSync(huge, 257 * 1024 * 1024);
-    const hugeResult = await replayFile(page, huge);
-    check('a recording of 257 MiB is refused from its size', hugeResult.isError && /more than/.test(hugeResult.shown),
-          hugeResult.shown);
-    fs.unlinkSync(huge);
-
-    // --- Escape ends the game; its recording is taken from the page ----------------------
-    await page.keyboard.press('Escape');
-    if (await waitFor(page, 'Escape ends the game', () => window.tromml.gameEnded !== null, 10000)) {
-      const ended = await page.evaluate(() => window.tromml.gameEnded);
-      check('Escape ends the game with exit code 0', ended.exitCode === 0, JSON.stringify(ended));
-      const saveable = await page.evaluate(() => !document.getElementById('save-recording').disabled);
-      check('the game\'s recording can be saved', saveable && ended.recording !== '',
-            (await page.evaluate(() => window.tromml.stderr)).join(' | '));
-    }
-    if (await page.evaluate(() => window.tromml.gameEnded && window.tromml.gameEnded.recording !== '')) {
-      const bytes = await page.evaluate(() => Array.from(FS.readFile(window.tromml.gameEnded.recording)));
-      fs.writeFileSync(path.join(workDir, 'page.rec'), Buffer.from(bytes));
-      const own = await replayFile(page, path.join(workDir, 'page.rec'));
-      check('the page replays its own recording', own.replay && own.replay.exitCode === 0, own.shown);
-      fs.writeFileSync(path.join(workDir, 'page-replay.txt'), own.replay ? own.replay.summary : '');
-    }
+    await page.close();
+    await checkNoProbe(browser, consoleErrors);
+    await checkTouch(browser, consoleErrors);
+    await checkOffline(browser, consoleErrors);
     check('no errors in the console', consoleErrors.length === 0, consoleErrors.join(' | '));
 
     // --- a page that cannot load its WebAssembly says so --------------------------------
-    const broken = await browser.newPage();
+    const brokenContext = await browser.createBrowserContext();
+    const broken = await brokenContext.newPage();
     await broken.setRequestInterception(true);
     broken.on('request', (request) => (request.url().endsWith('.wasm') ? request.abort() : request.continue()));
     await broken.goto(url, { waitUntil: 'load' });

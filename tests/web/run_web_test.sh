@@ -67,9 +67,11 @@ for file in "$web_dir"/*; do
 done
 echo "FIGURE the page's files: $raw bytes, $compressed bytes compressed with gzip -9"
 
-# A server for the page alone, on a free port of 127.0.0.1.
+# A server for a copy of the page alone (the check changes its service worker to make a new
+# version), on a free port of 127.0.0.1.
+cp -R "$web_dir" "$work/site"
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server --bind 127.0.0.1 --directory "$web_dir" "$port" >"$work/server.log" 2>&1 &
+python3 -m http.server --bind 127.0.0.1 --directory "$work/site" "$port" >"$work/server.log" 2>&1 &
 server_pid=$!
 for _ in $(seq 1 100); do
   python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/index.html')" 2>/dev/null && break
@@ -77,7 +79,13 @@ for _ in $(seq 1 100); do
 done
 
 status=0
-node "$here/page_test.js" "http://127.0.0.1:$port/index.html" "$modules_dir" "$work" || status=1
+node "$here/page_test.js" "http://127.0.0.1:$port/index.html" "$modules_dir" "$work" "$work/site" || status=1
+
+# A page frame against a desktop frame: the same recording replayed, best of 3 each.
+page_ms=$(sed -n 's/^page replay of [0-9]* frames (best of 3): \([0-9.]*\) ms.*/\1/p' "$work/figures.txt" 2>/dev/null)
+if [ -n "$page_ms" ] && [ "$best_ms" -gt 0 ]; then
+  echo "FIGURE a page frame takes $(awk -v page="$page_ms" -v desktop="$best_ms" 'BEGIN { printf "%.2f", page / desktop }') times a desktop frame (the same replay of $frames frames)"
+fi
 
 # The page's recording on the desktop.
 if [ -f "$work/page.rec" ]; then

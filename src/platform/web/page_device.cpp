@@ -24,6 +24,7 @@ void PageClock::sleep(std::uint32_t ms) { emscripten_sleep(ms); }
 
 void PageClock::waitForInput(std::uint32_t untilTick) {
   for (;;) {
+    if (input_.pending()) return;
     SDL_PumpEvents();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return;  // left for the SDL device
     const auto msLeft = static_cast<std::int32_t>(untilTick - ticks());
@@ -38,5 +39,9 @@ void PageDevice::playSound(SoundHandle handle) {
     if (Module.onSoundStarted) Module.onSoundStarted();
   });
 }
+
+bool PageDevice::readKeyboard(bool (&down)[256]) { return input_.readKeyboard(inner(), down); }
+
+bool PageDevice::takeMouseEvent(MouseEvent& event) { return input_.takeMouseEvent(inner(), event); }
 
 }  // namespace tromml::platform

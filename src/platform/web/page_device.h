@@ -3,19 +3,23 @@
 // clicks and sound to be delivered, so the game's waits become yields (emscripten's
 // asyncify unwinds the game's stack and resumes it when the time is up), and each
 // presented frame yields once. The game's ticks and the order of its calls stay as they are.
-// It also tells the page about frames presented and sounds started, for the page's checks.
+// The page's own controls (taps, swipes, on-screen buttons) reach the game through it as
+// clicks and keys (page_input.h). It tells the page about frames presented and sounds
+// started; only the page's probe (web/probe.js, on with ?probe) listens.
 //
 // Made by the browser's main() (app/main_web.cpp) around the SDL device.
 #pragma once
 
 #include "platform/device/forwarding_device.h"
+#include "platform/web/page_input.h"
 
 namespace tromml::platform {
 
-// The SDL device's ticks, with its sleeps and waits made as yields to the page.
+// The SDL device's ticks, with its sleeps and waits made as yields to the page; a wait
+// for input also ends on input from the page's controls.
 class PageClock final : public Clock {
  public:
-  explicit PageClock(Clock& inner) : inner_(inner) {}
+  PageClock(Clock& inner, const PageInput& input) : inner_(inner), input_(input) {}
 
   std::uint32_t ticks() override { return inner_.ticks(); }
   void sleep(std::uint32_t ms) override;
@@ -23,16 +27,24 @@ class PageClock final : public Clock {
 
  private:
   Clock& inner_;
+  const PageInput& input_;
 };
 
 class PageDevice final : public ForwardingDevice {
  public:
-  explicit PageDevice(Device& inner) : ForwardingDevice(inner, clock_), clock_(inner) {}
+  explicit PageDevice(Device& inner) : ForwardingDevice(inner, clock_), clock_(inner, input_) {}
+
+  // The page's controls: a click at a point of the frame, a key pressed and let go.
+  void click(int x, int y) { input_.click(x, y); }
+  void pressKey(int pcScanCode) { input_.pressKey(pcScanCode); }
 
   void present() override;
   void playSound(SoundHandle handle) override;
+  bool readKeyboard(bool (&down)[256]) override;
+  bool takeMouseEvent(MouseEvent& event) override;
 
  private:
+  PageInput input_;
   PageClock clock_;
 };
 
