@@ -29,7 +29,18 @@ void fillRect(Image& target, int x, int y, int w, int h, Pixel colour);
 // The outermost ring of pixels of the rectangle.
 void outlineRect(Image& target, int x, int y, int w, int h, Pixel colour);
 // The colour laid over `under` with a weight of coverage / 255, each channel rounded.
-Pixel blendPixel(Pixel under, Pixel colour, std::uint8_t coverage);
+// Inline: the compositor calls it for every covered pixel of a text.
+inline Pixel blendPixel(Pixel under, Pixel colour, std::uint8_t coverage) {
+  const std::uint32_t a = coverage;
+  const std::uint32_t rest = 255u - a;
+  Pixel result = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const std::uint32_t top = (colour >> shift) & 0xFFu;
+    const std::uint32_t bottom = (under >> shift) & 0xFFu;
+    result |= ((top * a + bottom * rest + 127u) / 255u) << shift;
+  }
+  return result;
+}
 // Coverage-weighted text of the colour with its top-left corner at (x, y).
 void blendText(Image& target, int x, int y, const TextImage& text, Pixel colour);
 // The source's opaque runs (those of its pixels that differ from its colour key) with its
