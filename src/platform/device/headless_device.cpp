@@ -79,7 +79,7 @@ FrameBuffer HeadlessDevice::backBuffer() {
 }
 
 void HeadlessDevice::changedBeforePresent(std::span<const FrameRect> changed) {
-  changedBeforePresent_.assign(changed.begin(), changed.end());
+  changedBeforePresent_.insert(changedBeforePresent_.end(), changed.begin(), changed.end());
   changedTold_ = true;
 }
 
@@ -90,6 +90,7 @@ void HeadlessDevice::present() {
   } else {
     changedAtPresent_.assign(1, FrameRect{0, 0, width_, height_});
   }
+  changedBeforePresent_.clear();
   changedTold_ = false;
   if (screenLost_ || screen_.empty()) {
     return;

@@ -146,10 +146,10 @@ void SdlWindow::changedBeforePresent(std::span<const FrameRect> changed) {
 
 void SdlWindow::present(const SdlClock& clock) {
   onShow_ = false;
+  uploadChanges();
   if (renderer_ == nullptr) {
     return;
   }
-  uploadChanges();
   if ((SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
     return;
   }
