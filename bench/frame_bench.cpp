@@ -1,17 +1,27 @@
 // A typical frame: the screen cleared and covered with 768 colour-keyed 32 x 32 sprites,
 // composed into a 1024 x 768 back buffer, against writing the same 3 MiB with memset.
-//   Frame/<kernel>  with each colour-keyed kernel this processor has; the game uses the one
-//                   Frame/chosen names (also run as Frame/chosen:<kernel>)
+//   Frame/<kernel>  the typical frame composed whole with each colour-keyed kernel this
+//                   processor has; the game uses the one Frame/chosen names (also run as
+//                   Frame/chosen:<kernel>)
+//   Frame/walking   a game frame after the one on show: the typical frame as the level's
+//                   screen, the player drawn over it and the heads-up display's two lines;
+//                   the player has moved one cell
+//   Frame/coin      the same, the player has eaten a coin: the coin is gone and the coin
+//                   count's text changed
+//   Frame/screen    the same, the player has paged to a new screen: every tile changed
 //   SameFrame       recording the typical frame and finding it equal to the one on show
-// Run: build/<dir>/bench/frame_bench (Release); compare Frame with Memset.
+// Each Frame benchmark records the frame's commands and composes them.
+// Run: build/<dir>/bench/frame_bench (Release); compare each Frame with Memset.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/compositor.h"
+#include "platform/fonts.h"
 
 namespace {
 
@@ -20,6 +30,7 @@ using tromml::platform::FrameBuffer;
 using tromml::platform::Image;
 using tromml::platform::Pixel;
 using tromml::platform::Sprite;
+using tromml::platform::TextImage;
 
 constexpr int kWidth = 1024;
 constexpr int kHeight = 768;
@@ -86,11 +97,91 @@ void Frame(benchmark::State& state, Compositor::Kernel kernel) {
   Compositor compositor(kWidth, kHeight, kernel);
   for (auto _ : state) {
     recordTypicalFrame(compositor, shapes);
+    compositor.forgetComposed();  // composed whole, as a frame after a new screen
     compositor.compose(target);
     benchmark::DoNotOptimize(screen.data());
     benchmark::ClobberMemory();
   }
 }
+
+// A line of the heads-up display: 8 pixel wide strokes, a pattern of its own for each count.
+std::shared_ptr<const TextImage> hudText(int count) {
+  auto text = std::make_shared<TextImage>();
+  text->width = 160;
+  text->height = 16;
+  text->coverage.resize(static_cast<std::size_t>(text->width) * text->height);
+  for (int y = 0; y < text->height; ++y) {
+    for (int x = 0; x < text->width; ++x) {
+      const bool stroke = ((x / 8 + y / 4 + count) % 3) == 0;
+      text->coverage[static_cast<std::size_t>(y) * text->width + x] = stroke ? static_cast<std::uint8_t>(255 - x) : 0;
+    }
+  }
+  return text;
+}
+
+// What a game frame shows: a screen of tiles (the variant picks the arrangement), a coin
+// unless it is eaten, the player, and the heads-up display of coins and lives.
+struct GameFrame {
+  int screen = 0;
+  int playerColumn = 10;
+  bool coinShown = true;
+  int coins = 3;
+};
+
+class GameFrames {
+ public:
+  GameFrames() : shapes_(sprites()), player_(shapes_[1]), coin_(shapes_[0]) {
+    for (int count = 0; count < 5; ++count) texts_.push_back(hudText(count));
+  }
+
+  void record(Compositor& compositor, const GameFrame& frame) const {
+    compositor.clear(0x000000);
+    for (int row = 0; row < kHeight / 32; ++row) {
+      for (int column = 0; column < kWidth / 32; ++column) {
+        const auto shape = static_cast<std::size_t>(row + column + frame.screen) % shapes_.size();
+        compositor.blitKeyed(shapes_[shape], column * 32, row * 32);
+      }
+    }
+    if (frame.coinShown) compositor.blitKeyed(coin_, 11 * 32, 12 * 32);
+    compositor.blitKeyed(player_, frame.playerColumn * 32, 12 * 32);
+    for (int line = 0; line < 2; ++line) {
+      const auto& text = texts_[static_cast<std::size_t>(line == 0 ? frame.coins : 4)];
+      const int y = 18 * (line + 1);
+      compositor.blendText(text, 9, y - 1, 0x05059B);
+      compositor.blendText(text, 11, y + 1, 0x0505FF);
+      compositor.blendText(text, 10, y, 0x050505);
+    }
+  }
+
+ private:
+  std::vector<Sprite> shapes_;
+  Sprite player_;
+  Sprite coin_;
+  std::vector<std::shared_ptr<const TextImage>> texts_;
+};
+
+// Composes `before` once, then in turn `after` and `before`: each frame differs from the
+// one on show as `after` differs from `before`.
+void GameFrameAfter(benchmark::State& state, GameFrame before, GameFrame after) {
+  const GameFrames frames;
+  Screen screen;
+  const FrameBuffer target{screen.data(), kWidth, kWidth, kHeight};
+  Compositor compositor(kWidth, kHeight);
+  frames.record(compositor, before);
+  compositor.compose(target);
+  bool next = true;
+  for (auto _ : state) {
+    frames.record(compositor, next ? after : before);
+    compositor.compose(target);
+    next = !next;
+    benchmark::DoNotOptimize(screen.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK_CAPTURE(GameFrameAfter, walking, GameFrame{}, GameFrame{.playerColumn = 11})->Name("Frame/walking");
+BENCHMARK_CAPTURE(GameFrameAfter, coin, GameFrame{}, GameFrame{.playerColumn = 11, .coinShown = false, .coins = 4})
+    ->Name("Frame/coin");
+BENCHMARK_CAPTURE(GameFrameAfter, screen, GameFrame{}, GameFrame{.screen = 1, .playerColumn = 0})->Name("Frame/screen");
 
 void SameFrame(benchmark::State& state) {
   const std::vector<Sprite> shapes = sprites();

@@ -26,18 +26,6 @@ Span clipSpan(std::int64_t start, std::int64_t length, int limit) {
 
 }  // namespace
 
-Pixel blendPixel(Pixel under, Pixel colour, std::uint8_t coverage) {
-  const std::uint32_t a = coverage;
-  const std::uint32_t rest = 255u - a;
-  Pixel result = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const std::uint32_t top = (colour >> shift) & 0xFFu;
-    const std::uint32_t bottom = (under >> shift) & 0xFFu;
-    result |= ((top * a + bottom * rest + 127u) / 255u) << shift;
-  }
-  return result;
-}
-
 namespace {
 
 void fillClipped(Image& target, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, Pixel colour) {

@@ -1,10 +1,16 @@
-// The frame's display list and its renderer. Commands are kept in recording order and
-// filed by bands of 8 rows; compose() finishes the frame band by band, laying the
-// commands that touch a band over it in their order, so a band is done while it sits in
-// the cache. The clear is folded in: a command drawn onto still-empty columns writes the
+// The frame's display list and its renderer. Commands are kept in recording order, and
+// filed by bands of 8 rows when composed; compose() finishes the frame band by band,
+// laying the commands that touch a band over it in their order, so a band is done while
+// it sits in the cache. The clear is folded in: a command drawn onto still-empty columns writes the
 // clear colour into its own transparent pixels, so each pixel of the frame is written
 // once in the usual frame of tiles and sprites. Each command holds on to the pixels it
 // shows, so a sprite may be changed or freed before the frame is presented.
+//
+// Only what changed is composed. The new list is matched, in order, against the list of
+// the frame in the target: equal commands show equal pixels (see `composed`), so a pixel
+// that no unmatched command of either list covers has the same commands in the same order
+// over the same clear, and keeps its value. Each band is composed in the columns its
+// unmatched commands span, and nowhere else.
 // Called by the Platform facade: recording during the frame, compose() at the flip.
 #include "platform/compositor.h"
 
@@ -29,6 +35,10 @@ constexpr int kBandRows = 8;
 // A frame that records more than this many commands without being presented is
 // flattened into one picture, so the list cannot grow without bound.
 constexpr std::size_t kMaxCommands = 1u << 16;
+// Matching the lists looks this many commands ahead for the next equal pair after a
+// difference, and gives up (composing the frame whole) after this many differences.
+constexpr std::size_t kLookAhead = 4;
+constexpr std::size_t kMaxUnmatched = 128;
 
 enum class Kind { Fill, Outline, Blit, BlitKeyed, Text };
 
@@ -55,6 +65,18 @@ struct Command {
 };
 
 int clampTo(std::int64_t value, int limit) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, limit)); }
+
+// The columns [left, right) of a band to compose; none when left >= right.
+struct Columns {
+  int left = 0;
+  int right = 0;
+
+  bool empty() const { return left >= right; }
+  void add(int from, int to) {
+    left = empty() ? from : std::min(left, from);
+    right = empty() ? to : std::max(right, to);
+  }
+};
 
 // The frame's memory seen from row `top` on.
 struct Band {
@@ -313,7 +335,7 @@ void drawRows(const Command& c, const KeyedRows& keyed, const Band& target, int 
 // One frame's recorded drawing.
 struct FrameList {
   std::vector<Command> list;
-  std::vector<std::vector<std::uint32_t>> bands;  // indices into list, by band of rows
+  std::vector<std::vector<std::uint32_t>> bands;  // indices into list, by band of rows, filed by compose()
   bool cleared = false;
   Pixel clearColour = 0;
   // Everything the commands point into. A sprite shown many times in a frame is kept
@@ -343,6 +365,15 @@ struct Compositor::Commands {
   // meanwhile gets pixels of its own (copy on write). Equal addresses mean equal pixels.
   FrameList composed;
   bool composedValid = false;
+  // Where the composed frame lies; only a frame composed into the same memory is composed
+  // in part.
+  FrameBuffer composedInto;
+  bool wholeFrames = false;
+  // By band: the columns the frame being composed writes.
+  std::vector<Columns> regions;
+  std::vector<int> composedBefore;
+  // The rectangles of the target the last compose() wrote.
+  std::vector<FrameRect> changed;
 
   // Keeps what `data` points to alive until the frame is composed; share() gives the
   // owning pointer and is called only when it is not kept yet.
@@ -362,12 +393,32 @@ struct Compositor::Commands {
     if (recording.list.size() >= kMaxCommands) flatten();
   }
 
-  void record(Command&& command) {
-    const auto index = static_cast<std::uint32_t>(recording.list.size());
-    for (int band = command.top / kBandRows; band <= (command.bottom - 1) / kBandRows; ++band) {
-      recording.bands[static_cast<std::size_t>(band)].push_back(index);
+  void record(Command&& command) { recording.list.push_back(std::move(command)); }
+
+  // Files the commands by the bands they touch, in the bands to be composed.
+  void fileByBands(FrameList& frameList) {
+    for (auto& band : frameList.bands) band.clear();
+    // composedBefore[b]: how many of the bands above band b are composed, so that a
+    // command over none of them is passed over at once.
+    composedBefore.resize(regions.size() + 1);
+    composedBefore[0] = 0;
+    for (std::size_t band = 0; band < regions.size(); ++band) {
+      composedBefore[band + 1] = composedBefore[band] + (regions[band].empty() ? 0 : 1);
     }
-    recording.list.push_back(std::move(command));
+    const auto count = static_cast<std::uint32_t>(frameList.list.size());
+    for (std::uint32_t index = 0; index < count; ++index) {
+      const Command& c = frameList.list[index];
+      const int firstBand = c.top / kBandRows;
+      const int lastBand = (c.bottom - 1) / kBandRows;
+      if (composedBefore[static_cast<std::size_t>(lastBand) + 1] ==
+          composedBefore[static_cast<std::size_t>(firstBand)]) {
+        continue;
+      }
+      for (int band = firstBand; band <= lastBand; ++band) {
+        const auto at = static_cast<std::size_t>(band);
+        if (!regions[at].empty()) frameList.bands[at].push_back(index);
+      }
+    }
   }
 
   bool sameAsComposed() const {
@@ -376,81 +427,192 @@ struct Compositor::Commands {
     return composedValid && now.cleared && then.cleared && now.clearColour == then.clearColour && now.list == then.list;
   }
 
-  void render(FrameList& frameList, const FrameBuffer& target) {
-    const int rows = std::min(height, target.height);
+  // Sets `regions` to what composing the recorded frame into target must write: every
+  // band, or where it differs from the composed frame lying in target.
+  void findChanges(const FrameBuffer& target) {
     const int columns = std::min(width, target.width);
-    if (target.pixels == nullptr || rows <= 0 || columns <= 0 || target.pitch < columns) return;
-    std::vector<Command>& list = frameList.list;
-    if (columns < width) {
-      for (Command& c : list) {
-        c.left = std::min(c.left, columns);
-        c.right = std::min(c.right, columns);
-      }
+    std::fill(regions.begin(), regions.end(), Columns{});
+    if (!recording.cleared) {
+      // Drawn over what the target holds: where the commands draw.
+      for (const Command& c : recording.list) mark(c, columns);
+      return;
     }
-    const bool cleared = frameList.cleared;
-    const Pixel clearColour = frameList.clearColour;
-    const Band frame{target.pixels, target.pitch, 0};
-    for (int bandTop = 0; bandTop < rows; bandTop += kBandRows) {
-      const auto& inBand = frameList.bands[static_cast<std::size_t>(bandTop / kBandRows)];
-      if (inBand.empty() && !cleared) continue;
-      const int bandEnd = std::min(bandTop + kBandRows, rows);
-      if (!cleared) {
-        for (const std::uint32_t index : inBand) drawClipped(list[index], frame, bandTop, bandEnd);
+    const bool overComposed = !wholeFrames && composedValid && composed.cleared &&
+                              recording.clearColour == composed.clearColour && target.pixels == composedInto.pixels &&
+                              target.pitch == composedInto.pitch && target.width == composedInto.width &&
+                              target.height == composedInto.height;
+    if (overComposed && markDifferences(columns)) return;
+    std::fill(regions.begin(), regions.end(), Columns{0, columns});
+  }
+
+  // Marks the columns of the commands that the recorded and the composed list do not
+  // share, matching them in order: after a difference, the next equal pair is looked for
+  // a few commands ahead on either side (commands added or removed), else the two differ
+  // in place. False, with regions half marked, after too many differences.
+  bool markDifferences(int columns) {
+    const std::vector<Command>& now = recording.list;
+    const std::vector<Command>& then = composed.list;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    std::size_t unmatched = 0;
+    while (i < now.size() || j < then.size()) {
+      if (i < now.size() && j < then.size() && now[i] == then[j]) {
+        ++i;
+        ++j;
         continue;
       }
-      // The clear is folded in: in each row, columns [0, mark) are cleared or drawn; a
-      // command that starts at or right of that mark in all its rows clears as it draws.
-      // While every row of the band has the same mark (tiles laid side by side, each as
-      // high as the band or higher), `even` holds it and done[] is not kept.
-      int done[kBandRows] = {};
-      int even = 0;
-      for (const std::uint32_t index : inBand) {
-        const Command& c = list[index];
-        const int first = std::max(c.top, bandTop);
-        const int end = std::min(c.bottom, bandEnd);
-        if (first >= end || c.left >= c.right) continue;
-        if (even >= 0 && first == bandTop && end == bandEnd) {
-          const bool fresh = even <= c.left;
-          const int clearTo = fresh ? c.left : c.right;
-          if (even < clearTo) {
-            for (int y = first; y < end; ++y) fillPixels(rowOf(frame, y) + even, clearTo - even, clearColour);
-          }
-          even = std::max(even, c.right);
-          drawRows(c, keyed, frame, first, end, fresh, clearColour);
-          continue;
+      std::size_t skipNow = 1;
+      std::size_t skipThen = 1;
+      for (std::size_t k = 1; k <= kLookAhead && i < now.size() && j < then.size(); ++k) {
+        if (i + k < now.size() && now[i + k] == then[j]) {
+          skipThen = 0;
+          skipNow = k;
+          break;
         }
-        if (even >= 0) {
-          std::fill(std::begin(done), std::end(done), even);
-          even = -1;
+        if (j + k < then.size() && now[i] == then[j + k]) {
+          skipNow = 0;
+          skipThen = k;
+          break;
         }
-        int* marks = done + (first - bandTop);
-        const int count = end - first;
-        int lowest = marks[0];
-        int highest = marks[0];
-        for (int i = 1; i < count; ++i) {
-          lowest = std::min(lowest, marks[i]);
-          highest = std::max(highest, marks[i]);
-        }
-        // Fresh: nothing is drawn yet from the command's left edge on, in any of its rows.
-        const bool fresh = highest <= c.left;
-        if (!fresh || lowest < c.left) {
-          for (int y = first; y < end; ++y) {
-            const int mark = marks[y - first];
-            const int clearTo = fresh ? c.left : c.right;
-            if (mark < clearTo) fillPixels(rowOf(frame, y) + mark, clearTo - mark, clearColour);
-          }
-        }
-        for (int i = 0; i < count; ++i) marks[i] = std::max(marks[i], c.right);
-        drawRows(c, keyed, frame, first, end, fresh, clearColour);
       }
-      for (int y = bandTop; y < bandEnd; ++y) {
-        const int mark = even >= 0 ? even : done[y - bandTop];
-        if (mark < columns) fillPixels(rowOf(frame, y) + mark, columns - mark, clearColour);
+      for (const std::size_t end = std::min(i + skipNow, now.size()); i < end; ++i) mark(now[i], columns);
+      for (const std::size_t end = std::min(j + skipThen, then.size()); j < end; ++j) mark(then[j], columns);
+      unmatched += skipNow + skipThen;
+      if (unmatched > kMaxUnmatched) return false;
+    }
+    return true;
+  }
+
+  void mark(const Command& c, int columns) {
+    const int left = std::min(c.left, columns);
+    const int right = std::min(c.right, columns);
+    if (left >= right) return;
+    for (int band = c.top / kBandRows; band <= (c.bottom - 1) / kBandRows; ++band) {
+      regions[static_cast<std::size_t>(band)].add(left, right);
+    }
+  }
+
+  // The regions as rectangles of the target, bands with the same columns joined.
+  void listChanged(const FrameBuffer& target) {
+    changed.clear();
+    if (!usable(target)) return;
+    const int rows = std::min(height, target.height);
+    for (int top = 0; top < rows; top += kBandRows) {
+      const Columns region = regions[static_cast<std::size_t>(top / kBandRows)];
+      if (region.empty()) continue;
+      const int bottom = std::min(top + kBandRows, rows);
+      FrameRect* last = changed.empty() ? nullptr : &changed.back();
+      if (last != nullptr && last->y + last->h == top && last->x == region.left && last->x + last->w == region.right) {
+        last->h = bottom - last->y;
+      } else {
+        changed.push_back(FrameRect{region.left, top, region.right - region.left, bottom - top});
       }
     }
   }
 
-  void drawClipped(const Command& c, const Band& frame, int bandTop, int bandEnd) const {
+  bool usable(const FrameBuffer& target) const {
+    const int columns = std::min(width, target.width);
+    return target.pixels != nullptr && std::min(height, target.height) > 0 && columns > 0 && target.pitch >= columns;
+  }
+
+  // Composes the bands' columns in `regions` of the frame into target.
+  void render(FrameList& frameList, const FrameBuffer& target) {
+    if (!usable(target)) return;
+    const int rows = std::min(height, target.height);
+    const int columns = std::min(width, target.width);
+    if (columns < width) {
+      for (Command& c : frameList.list) {
+        c.left = std::min(c.left, columns);
+        c.right = std::min(c.right, columns);
+      }
+    }
+    fileByBands(frameList);
+    const Band frame{target.pixels, target.pitch, 0};
+    for (int bandTop = 0; bandTop < rows; bandTop += kBandRows) {
+      const auto band = static_cast<std::size_t>(bandTop / kBandRows);
+      const Columns region = regions[band];
+      if (region.empty()) continue;
+      const int bandEnd = std::min(bandTop + kBandRows, rows);
+      if (frameList.cleared) {
+        renderClearedBand(frameList, frame, bandTop, bandEnd, region);
+      } else {
+        for (const std::uint32_t index : frameList.bands[band]) {
+          drawClipped(frameList.list[index], frame, bandTop, bandEnd, region);
+        }
+      }
+    }
+  }
+
+  // One band's columns of a frame that starts with a clear. The clear is folded in: in
+  // each row, columns [region.left, mark) are cleared or drawn; a command that starts at
+  // or right of that mark in all its rows clears as it draws. While every row of the band
+  // has the same mark (tiles laid side by side, each as high as the band or higher),
+  // `even` holds it and done[] is not kept.
+  void renderClearedBand(const FrameList& frameList, const Band& frame, int bandTop, int bandEnd,
+                         Columns region) const {
+    const Pixel clearColour = frameList.clearColour;
+    int done[kBandRows] = {};
+    int even = region.left;
+    Command clipped;
+    for (const std::uint32_t index : frameList.bands[static_cast<std::size_t>(bandTop / kBandRows)]) {
+      const Command& c = clipTo(frameList.list[index], region, clipped);
+      const int first = std::max(c.top, bandTop);
+      const int end = std::min(c.bottom, bandEnd);
+      if (first >= end || c.left >= c.right) continue;
+      if (even >= 0 && first == bandTop && end == bandEnd) {
+        const bool fresh = even <= c.left;
+        const int clearTo = fresh ? c.left : c.right;
+        if (even < clearTo) {
+          for (int y = first; y < end; ++y) fillPixels(rowOf(frame, y) + even, clearTo - even, clearColour);
+        }
+        even = std::max(even, c.right);
+        drawRows(c, keyed, frame, first, end, fresh, clearColour);
+        continue;
+      }
+      if (even >= 0) {
+        std::fill(std::begin(done), std::end(done), even);
+        even = -1;
+      }
+      const bool fresh = clearBefore(c, done + (first - bandTop), frame, first, end, clearColour);
+      drawRows(c, keyed, frame, first, end, fresh, clearColour);
+    }
+    for (int y = bandTop; y < bandEnd; ++y) {
+      const int mark = even >= 0 ? even : done[y - bandTop];
+      if (mark < region.right) fillPixels(rowOf(frame, y) + mark, region.right - mark, clearColour);
+    }
+  }
+
+  // Clears what is still empty in the command's rows [first, end) up to where it draws,
+  // given each row's mark, and moves the marks past it. True when it is fresh: nothing is
+  // drawn yet from its left edge on, in any of its rows, so it clears as it draws.
+  static bool clearBefore(const Command& c, int* marks, const Band& frame, int first, int end, Pixel clearColour) {
+    const int count = end - first;
+    const int lowest = *std::min_element(marks, marks + count);
+    const int highest = *std::max_element(marks, marks + count);
+    const bool fresh = highest <= c.left;
+    if (!fresh || lowest < c.left) {
+      const int clearTo = fresh ? c.left : c.right;
+      for (int y = first; y < end; ++y) {
+        const int mark = marks[y - first];
+        if (mark < clearTo) fillPixels(rowOf(frame, y) + mark, clearTo - mark, clearColour);
+      }
+    }
+    for (int i = 0; i < count; ++i) marks[i] = std::max(marks[i], c.right);
+    return fresh;
+  }
+
+  // The command itself, or its part in the region's columns, made in `clipped`.
+  static const Command& clipTo(const Command& c, Columns region, Command& clipped) {
+    if (c.left >= region.left && c.right <= region.right) return c;
+    clipped = c;
+    clipped.left = std::max(c.left, region.left);
+    clipped.right = std::min(c.right, region.right);
+    return clipped;
+  }
+
+  void drawClipped(const Command& command, const Band& frame, int bandTop, int bandEnd, Columns region) const {
+    Command clipped;
+    const Command& c = clipTo(command, region, clipped);
     const int first = std::max(c.top, bandTop);
     const int end = std::min(c.bottom, bandEnd);
     if (first < end && c.left < c.right) drawRows(c, keyed, frame, first, end, false, 0);
@@ -461,6 +623,7 @@ struct Compositor::Commands {
   void flatten() {
     if (!recording.cleared) return;
     Image frame(width, height);
+    std::fill(regions.begin(), regions.end(), Columns{0, width});
     render(recording, FrameBuffer{frame.pixels.data(), width, width, height});
     recording.forget();
     recording.cleared = true;
@@ -516,6 +679,7 @@ Compositor::Compositor(int width, int height, Kernel kernel)
   const auto bands = static_cast<std::size_t>((height_ + kBandRows - 1) / kBandRows);
   commands_->recording.bands.resize(bands);
   commands_->composed.bands.resize(bands);
+  commands_->regions.resize(bands);
 }
 
 Compositor::~Compositor() = default;
@@ -602,9 +766,12 @@ void Compositor::blendText(std::shared_ptr<const TextImage> text, int x, int y, 
 
 void Compositor::compose(const FrameBuffer& target) {
   Commands& commands = *commands_;
+  commands.findChanges(target);
   commands.render(commands.recording, target);
+  commands.listChanged(target);
   // What was drawn into a target becomes the frame the next one is compared with.
   commands.composedValid = target.pixels != nullptr;
+  commands.composedInto = target;
   std::swap(commands.recording, commands.composed);
   commands.recording.forget();
 }
@@ -612,6 +779,10 @@ void Compositor::compose(const FrameBuffer& target) {
 bool Compositor::sameAsComposed() const { return commands_->sameAsComposed(); }
 
 void Compositor::dropFrame() { commands_->recording.forget(); }
+
+const std::vector<FrameRect>& Compositor::changedAreas() const { return commands_->changed; }
+
+void Compositor::composeWhole(bool whole) { commands_->wholeFrames = whole; }
 
 void Compositor::forgetComposed() {
   commands_->composed.forget();

@@ -1,6 +1,7 @@
 // The frame's display list. Drawing onto the back buffer is recorded here and rendered
 // when the frame is presented, band by band of rows with the clear folded in, so each
-// row of the frame is written to memory once. The result is exactly that of drawing the
+// row of the frame is written to memory once, and only where the frame differs from the
+// one composed before it. The result is exactly that of drawing the
 // commands one after another. Called by the Platform facade.
 #pragma once
 
@@ -37,8 +38,14 @@ class Compositor {
   void blendText(std::shared_ptr<const TextImage> text, int x, int y, Pixel colour);
 
   // Renders the recorded commands into target in their order and forgets them; they are
-  // remembered as the composed frame that sameAsComposed() compares with.
+  // remembered as the composed frame that sameAsComposed() compares with. When target
+  // holds the last composed frame and both start with the same clear, only the parts
+  // whose commands differ are composed: the pixels are those of composing it whole.
   void compose(const FrameBuffer& target);
+  // The rectangles of the target the last compose() wrote; the rest of it is as it was.
+  const std::vector<FrameRect>& changedAreas() const;
+  // When on, every frame is composed whole (the tests compare the two ways).
+  void composeWhole(bool whole);
   bool empty() const;
 
   // True when the recorded frame starts with a clear and draws exactly what the last

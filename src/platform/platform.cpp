@@ -79,6 +79,7 @@ void Platform::flipBuffers(int /*mode*/) {
     return;
   }
   compositor_.compose(device_.backBuffer());
+  device_.changedBeforePresent(compositor_.changedAreas());
   device_.present();
 }
 

@@ -65,10 +65,13 @@ class Platform {
   int frameRate() const { return frameRate_; }
   void clearScreen(Colour colour);
   // Presents the back buffer. Every mode presents at once; the game uses 1. A frame that
-  // draws exactly what the screen shows already is neither composed nor presented again.
+  // draws exactly what the screen shows already is neither composed nor presented again;
+  // of any other, only what differs from the frame on show is composed and handed on.
   void flipBuffers(int mode);
   // True when the last flip found the frame on show already.
   bool lastFlipShowedAgain() const { return shownAgain_; }
+  // When on, every frame is composed whole (the tests compare the two ways).
+  void composeWholeFrames(bool whole) { compositor_.composeWhole(whole); }
 
   // --- sprites --------------------------------------------------------------------
   SpriteHandle createSprite(int width, int height);

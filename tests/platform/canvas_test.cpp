@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <string>
 
 namespace tromml::platform {
@@ -84,6 +85,28 @@ TEST(Canvas, TextBlendsByCoverageAndClips) {
   blendText(image, 2, -1, text, 0x00FF00);  // wholly above the picture
   EXPECT_EQ(image.at(2, 0), 0xFFFFFFu);
   EXPECT_EQ(blendPixel(0x102030, 0xF0E0D0, 64), 0x485058u);
+}
+
+// Every channel of every blend is the rounded weighted mean, whatever the other channels
+// and the unused top byte hold.
+TEST(Canvas, BlendingRoundsEachChannelOfEveryValue) {
+  long wrong = 0;
+  for (std::uint32_t coverage = 0; coverage < 256; ++coverage) {
+    for (std::uint32_t top = 0; top < 256; ++top) {
+      for (std::uint32_t bottom = 0; bottom < 256; ++bottom) {
+        const Pixel colour = 0xAB000000u | (top ^ 0x5Au) << 16 | (255u - top) << 8 | top;
+        const Pixel under = 0x12000000u | (255u - bottom) << 16 | (bottom ^ 0xA5u) << 8 | bottom;
+        Pixel expected = 0;
+        for (int shift = 0; shift <= 16; shift += 8) {
+          const std::uint32_t t = (colour >> shift) & 0xFFu;
+          const std::uint32_t b = (under >> shift) & 0xFFu;
+          expected |= ((t * coverage + b * (255u - coverage) + 127u) / 255u) << shift;
+        }
+        wrong += blendPixel(under, colour, static_cast<std::uint8_t>(coverage)) != expected;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(Canvas, KeyedPicturesLayTheirOpaqueRunsClipped) {

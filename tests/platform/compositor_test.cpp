@@ -265,6 +265,82 @@ TEST_F(RandomFrames, SmallerTargetGetsTheTopLeftOfTheFrame) {
   EXPECT_TRUE(screen.guardsIntact());
 }
 
+// True when every pixel that differs between the two pictures lies in one of the areas.
+bool changesInside(const Image& before, const Image& after, const std::vector<FrameRect>& areas) {
+  for (int y = 0; y < after.height; ++y) {
+    for (int x = 0; x < after.width; ++x) {
+      if (before.at(x, y) == after.at(x, y)) continue;
+      const auto inside = [&](const FrameRect& a) { return x >= a.x && x < a.x + a.w && y >= a.y && y < a.y + a.h; };
+      if (std::none_of(areas.begin(), areas.end(), inside)) return false;
+    }
+  }
+  return true;
+}
+
+// Frame after frame into the same target, each a few edits away from the one before (a
+// command moved, replaced, added or removed, a sprite drawn into in place, the clear's
+// colour changed or the clear left out): the frames composed in part must each equal
+// drawing its commands in order, and the areas handed on must hold every changed pixel.
+TEST_F(RandomFrames, SuccessiveFramesComposedInPartEqualDrawingInOrder) {
+  for (const Compositor::Kernel kernel : Compositor::availableKernels()) {
+    for (const auto& [w, h] : {std::pair{101, 70}, std::pair{64, 16}}) {
+      std::vector<Sprite> shapes = sprites();
+      Image expected = noise(w, h);
+      Screen screen(w, h, expected);
+      Compositor compositor(w, h, kernel);
+      std::vector<DrawCommand> commands{Clear{colour()}};
+      for (int i = 0; i < 30; ++i) commands.push_back(command(shapes, w, h));
+      int inPart = 0;
+      for (int frame = 0; frame < 120; ++frame) {
+        for (int edits = between(1, 3); edits > 0; --edits) {
+          const auto at = static_cast<std::size_t>(between(1, static_cast<int>(commands.size())));
+          switch (between(0, 6)) {
+            case 0:
+              commands.insert(commands.begin() + static_cast<std::ptrdiff_t>(at), command(shapes, w, h));
+              break;
+            case 1:
+              if (at < commands.size()) commands.erase(commands.begin() + static_cast<std::ptrdiff_t>(at));
+              break;
+            case 2:
+              if (at < commands.size()) commands[at] = command(shapes, w, h);
+              break;
+            case 3: {
+              Image& pixels = shapes[static_cast<std::size_t>(between(0, 3))].mutableImage();
+              pixels.pixels[static_cast<std::size_t>(between(0, static_cast<int>(pixels.pixels.size()) - 1))] =
+                  colour();
+              break;
+            }
+            case 4:
+              if (between(0, 3) == 0)
+                commands[0] = between(0, 2) == 0 ? DrawCommand{Fill{0, 0, 1, 1, 7}} : Clear{colour()};
+              break;
+            default:
+              if (at < commands.size()) {
+                if (auto* blit = std::get_if<Blit>(&commands[at])) blit->x += between(-40, 40);
+              }
+              break;
+          }
+        }
+        const Image before = screen.picture();
+        for (const DrawCommand& c : commands) {
+          paint(expected, c);
+          record(compositor, c);
+        }
+        compositor.compose(screen.frame());
+        const Image got = screen.picture();
+        ASSERT_EQ(got.pixels, expected.pixels)
+            << w << "x" << h << " frame " << frame << " kernel " << Compositor::kernelName(kernel);
+        ASSERT_TRUE(screen.guardsIntact());
+        ASSERT_TRUE(changesInside(before, got, compositor.changedAreas())) << "frame " << frame;
+        long area = 0;
+        for (const FrameRect& a : compositor.changedAreas()) area += long{a.w} * a.h;
+        inPart += area < long{w} * h;
+      }
+      EXPECT_GT(inPart, 30) << "frames composed in part";
+    }
+  }
+}
+
 TEST(Compositor, FrameKeepsSpritesAsTheyWereWhenDisplayed) {
   for (const Compositor::Kernel kernel : Compositor::availableKernels()) {
     auto changed = std::make_unique<Sprite>(Image(2, 1, 0x111111));

@@ -21,6 +21,16 @@ struct FrameBuffer {
   int height = 0;
 };
 
+// A rectangle of the frame: columns [x, x + w), rows [y, y + h).
+struct FrameRect {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+
+  bool operator==(const FrameRect&) const = default;
+};
+
 struct MouseEvent {
   enum class Kind { Motion, ButtonDown, ButtonUp };
   Kind kind = Kind::Motion;
@@ -48,6 +58,10 @@ class Device : public Clock {
   // Handles pending window messages, then shows the composed frame without waiting.
   // Presents nothing while the screen is lost (the player switched away).
   virtual void present() = 0;
+  // Said before present(): only these rectangles of the back buffer differ from the frame
+  // presented last, so a device that copies the frame elsewhere to show it may copy just
+  // them. Without it, present() takes the whole back buffer.
+  virtual void changedBeforePresent(std::span<const FrameRect> changed) { (void)changed; }
   // For a frame equal to the last one presented: handles pending window messages like
   // present() and answers true when the screen still shows that frame, so it need be
   // neither composed nor presented again. False when it must be: nothing presented yet,

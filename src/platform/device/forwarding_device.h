@@ -30,6 +30,7 @@ class ForwardingDevice : public Device {
   }
   FrameBuffer backBuffer() override { return inner_.backBuffer(); }
   void present() override { inner_.present(); }
+  void changedBeforePresent(std::span<const FrameRect> changed) override { inner_.changedBeforePresent(changed); }
   bool showAgain() override { return inner_.showAgain(); }
 
   bool readKeyboard(bool (&down)[256]) override { return inner_.readKeyboard(down); }

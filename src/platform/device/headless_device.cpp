@@ -78,8 +78,20 @@ FrameBuffer HeadlessDevice::backBuffer() {
   return FrameBuffer{screen_.data(), width_, width_, height_};
 }
 
+void HeadlessDevice::changedBeforePresent(std::span<const FrameRect> changed) {
+  changedBeforePresent_.insert(changedBeforePresent_.end(), changed.begin(), changed.end());
+  changedTold_ = true;
+}
+
 void HeadlessDevice::present() {
   ++presentCalls_;
+  if (changedTold_) {
+    changedAtPresent_.swap(changedBeforePresent_);
+  } else {
+    changedAtPresent_.assign(1, FrameRect{0, 0, width_, height_});
+  }
+  changedBeforePresent_.clear();
+  changedTold_ = false;
   if (screenLost_ || screen_.empty()) {
     return;
   }
@@ -115,11 +127,16 @@ Pixel HeadlessDevice::pixelAt(int x, int y) const {
 }
 
 std::vector<Pixel> HeadlessDevice::presentedFrame() const {
+  const std::span<const Pixel> frame = presentedPixels();
+  return std::vector<Pixel>(frame.begin(), frame.end());
+}
+
+std::span<const Pixel> HeadlessDevice::presentedPixels() const {
   const Pixel* frame = readableFrame();
   if (frame == nullptr) {
     return {};
   }
-  return std::vector<Pixel>(frame, frame + screen_.size());
+  return {frame, screen_.size()};
 }
 
 // --- input -------------------------------------------------------------------------------

@@ -52,6 +52,7 @@ class HeadlessDevice final : public Device {
   bool openScreen(int width, int height, const std::string& title) override;
   FrameBuffer backBuffer() override;
   void present() override;
+  void changedBeforePresent(std::span<const FrameRect> changed) override;
   bool showAgain() override;
 
   bool readKeyboard(bool (&down)[256]) override;
@@ -111,6 +112,9 @@ class HeadlessDevice final : public Device {
   int screenHeight() const { return height_; }
   // Flips: present() and showAgain() calls that answered true.
   int presentCalls() const { return presentCalls_; }
+  // The rectangles the last present() was told had changed; the whole screen when it was
+  // told nothing.
+  const std::vector<FrameRect>& changedAtLastPresent() const { return changedAtPresent_; }
   // Frames on show after a flip, the ones shown again included.
   int framesPresented() const { return framesPresented_; }
   // Flips whose frame was the one on show already (showAgain() answered true).
@@ -120,6 +124,8 @@ class HeadlessDevice final : public Device {
   Pixel pixelAt(int x, int y) const;
   // A copy of the last presented frame, width x height pixels row by row; empty when unreadable.
   std::vector<Pixel> presentedFrame() const;
+  // The same without the copy, valid until the game asks for the back buffer again.
+  std::span<const Pixel> presentedPixels() const;
   int sleepCalls() const { return sleepCalls_; }
   std::uint64_t totalSleptMs() const { return totalSleptMs_; }
   int waitCalls() const { return waitCalls_; }
@@ -151,6 +157,9 @@ class HeadlessDevice final : public Device {
   bool screenLost_ = false;
   bool presentedUntouched_ = false;  // screen_ still holds the last presented frame
   bool keptValid_ = false;
+  std::vector<FrameRect> changedBeforePresent_;  // since the last present(), when told
+  bool changedTold_ = false;
+  std::vector<FrameRect> changedAtPresent_;
   int presentCalls_ = 0;
   int framesPresented_ = 0;
   int framesShownAgain_ = 0;

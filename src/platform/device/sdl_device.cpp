@@ -93,7 +93,9 @@ bool SdlDevice::openScreen(int width, int height, const std::string& title) {
   return true;
 }
 
-FrameBuffer SdlDevice::backBuffer() { return window_.backBuffer(lastError_); }
+FrameBuffer SdlDevice::backBuffer() { return window_.backBuffer(); }
+
+void SdlDevice::changedBeforePresent(std::span<const FrameRect> changed) { window_.changedBeforePresent(changed); }
 
 void SdlDevice::present() {
   pumpEvents();

@@ -43,6 +43,7 @@ class SdlDevice final : public Device {
   bool openScreen(int width, int height, const std::string& title) override;
   FrameBuffer backBuffer() override;
   void present() override;
+  void changedBeforePresent(std::span<const FrameRect> changed) override;
   bool showAgain() override;
 
   bool readKeyboard(bool (&down)[256]) override;

@@ -76,12 +76,13 @@ bool SdlWindow::createScreen(const std::string& title, int width, int height) {
   chooseScaling();
   texture_.reset(
       SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height));
+  frame_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  textureStale_ = true;
   return texture_ != nullptr;
 }
 
 void SdlWindow::close() {
   SDL_SetEventFilter(nullptr, nullptr);
-  unlockTexture();
   texture_.reset();
   renderer_.reset();
   window_.reset();
@@ -131,43 +132,58 @@ void SdlWindow::chooseScaling() {
   SDL_RenderSetIntegerScale(renderer_.get(), roomForDouble ? SDL_TRUE : SDL_FALSE);
 }
 
-FrameBuffer SdlWindow::backBuffer(std::string& error) {
+FrameBuffer SdlWindow::backBuffer() {
   if (texture_ == nullptr) {
     return {};
   }
-  if (!textureLocked_) {
-    void* pixels = nullptr;
-    int pitchBytes = 0;
-    if (SDL_LockTexture(texture_.get(), nullptr, &pixels, &pitchBytes) != 0 || pixels == nullptr) {
-      error = SDL_GetError();
-      return {};
-    }
-    locked_ = FrameBuffer{static_cast<Pixel*>(pixels), pitchBytes / static_cast<int>(sizeof(Pixel)), width_, height_};
-    textureLocked_ = true;
-  }
-  return locked_;
+  return FrameBuffer{frame_.data(), width_, width_, height_};
 }
 
-void SdlWindow::unlockTexture() {
-  if (textureLocked_) {
-    SDL_UnlockTexture(texture_.get());
-    textureLocked_ = false;
-    locked_ = {};
-  }
+void SdlWindow::changedBeforePresent(std::span<const FrameRect> changed) {
+  changed_.insert(changed_.end(), changed.begin(), changed.end());
+  changedTold_ = true;
 }
 
 void SdlWindow::present(const SdlClock& clock) {
   onShow_ = false;
+  uploadChanges();
   if (renderer_ == nullptr) {
     return;
   }
-  unlockTexture();
   if ((SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
     return;
   }
   drawFrameInWindow();
   onShow_ = true;
   presentedAt_ = clock.ticks();
+}
+
+// The texture gets the changed rectangles of the frame, each in one copy, or the whole
+// frame after it may have lost its pixels or when nobody said what changed.
+void SdlWindow::uploadChanges() {
+  if (texture_ != nullptr) {
+    if (textureStale_ || !changedTold_) {
+      upload(FrameRect{0, 0, width_, height_});
+      textureStale_ = false;
+    } else {
+      for (const FrameRect& area : changed_) upload(area);
+    }
+  }
+  changed_.clear();
+  changedTold_ = false;
+}
+
+void SdlWindow::upload(const FrameRect& area) {
+  const int left = std::clamp(area.x, 0, width_);
+  const int top = std::clamp(area.y, 0, height_);
+  const int right = std::clamp(area.x + std::max(area.w, 0), left, width_);
+  const int bottom = std::clamp(area.y + std::max(area.h, 0), top, height_);
+  if (left == right || top == bottom) {
+    return;
+  }
+  const SDL_Rect rect{left, top, right - left, bottom - top};
+  const Pixel* first = frame_.data() + static_cast<std::size_t>(top) * static_cast<std::size_t>(width_) + left;
+  SDL_UpdateTexture(texture_.get(), &rect, first, width_ * static_cast<int>(sizeof(Pixel)));
 }
 
 // Window messages that can spoil what the window shows (exposed, resized, restored, a
@@ -191,6 +207,7 @@ void SdlWindow::handleEvent(const SDL_Event& event) {
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       onShow_ = false;
+      textureStale_ = true;
       break;
     default:
       break;
@@ -225,7 +242,7 @@ void SdlWindow::toggleFullScreen() {
 }
 
 void SdlWindow::showLastFrame() {
-  if (renderer_ == nullptr || textureLocked_) {
+  if (renderer_ == nullptr) {
     return;
   }
   drawFrameInWindow();

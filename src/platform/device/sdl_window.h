@@ -1,12 +1,15 @@
 // The SDL device's window and presentation: a desktop-wide full-screen window (or, when
 // asked, a window of a whole multiple of the frame's size; Alt+Enter switches between the
-// two) that shows the frame sharply scaled with its aspect kept, drawn into one streaming
-// texture. Owned by the SDL device, which hands it the window's events.
+// two) that shows the frame sharply scaled with its aspect kept. The frame is composed in
+// memory of its own, and what changed of it is copied into one streaming texture when it is
+// presented. Owned by the SDL device, which hands it the window's events.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/device/device.h"
 
@@ -44,9 +47,12 @@ class SdlWindow {
   bool isOpen() const { return window_ != nullptr; }
   SDL_Window* window() const { return window_.get(); }
 
-  // The texture's pixels, locked until present(); empty (error set) when they cannot be had.
-  FrameBuffer backBuffer(std::string& error);
-  // Shows the frame, unless the window is minimised or hidden.
+  // The frame's pixels; empty when no screen is open.
+  FrameBuffer backBuffer();
+  // The parts of the frame the next present() copies to the texture (all of it without).
+  void changedBeforePresent(std::span<const FrameRect> changed);
+  // Copies what changed to the texture and shows the frame, unless the window is minimised
+  // or hidden.
   void present(const SdlClock& clock);
   // True while the window still shows the last presented frame.
   bool stillShows(const SdlClock& clock) const;
@@ -66,7 +72,8 @@ class SdlWindow {
   static int limitWindowSize(void* window, SDL_Event* event);
   void chooseScaling();
   void drawFrameInWindow();
-  void unlockTexture();
+  void uploadChanges();
+  void upload(const FrameRect& area);
   // The window size as a whole multiple of the frame, when not full screen.
   int windowScale() const;
 
@@ -77,8 +84,10 @@ class SdlWindow {
   std::unique_ptr<SDL_Texture, SdlDestroy> texture_;
   int width_ = 0;
   int height_ = 0;
-  FrameBuffer locked_;  // pixels of the texture while it is locked
-  bool textureLocked_ = false;
+  std::vector<Pixel> frame_;  // the back buffer, width_ x height_
+  std::vector<FrameRect> changed_;
+  bool changedTold_ = false;   // changed_ holds all that changed since the last present()
+  bool textureStale_ = false;  // the texture may have lost its pixels: copy the whole frame
 
   bool switchAsked_ = false;         // full screen or window asked, no answer yet
   std::uint32_t switchAskedAt_ = 0;  // SDL's ticks when it was asked
