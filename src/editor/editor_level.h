@@ -64,6 +64,8 @@ class EditorLevel {
   // True while the level differs from what was last opened or saved.
   bool modified() const { return state_ != savedState_; }
   void markSaved() { savedState_ = state_; }
+  // Counts the level as differing from its file until the next save (a restored level).
+  void markUnsaved() { savedState_ = kNeverSaved; }
 
   // The level file: what was opened, with the edits.
   std::vector<std::uint8_t> fileBytes() const { return game::writeLevelSource(source_, objects_); }
@@ -107,6 +109,7 @@ class EditorLevel {
   std::uint64_t state_ = 0;  // names the level's state: each new step gets a fresh one
   std::uint64_t lastState_ = 0;
   std::uint64_t savedState_ = 0;
+  static constexpr std::uint64_t kNeverSaved = UINT64_MAX;
 
   std::uint64_t changes_ = 0;
   // Positions by screen, rebuilt after a change.
