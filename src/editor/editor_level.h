@@ -45,7 +45,7 @@ class EditorLevel {
 
   const std::vector<game::SourcedObject>& objects() const { return objects_; }
   // Positions in objects() of the objects on a screen, in file order.
-  std::span<const std::size_t> objectsOnScreen(std::int32_t screen);
+  std::span<const std::uint32_t> objectsOnScreen(std::int32_t screen);
   // Screens from 0 to the last that holds an object (at most kMaxMapScreens), at least 1.
   std::int32_t usedScreens();
 
@@ -112,11 +112,12 @@ class EditorLevel {
   static constexpr std::uint64_t kNeverSaved = UINT64_MAX;
 
   std::uint64_t changes_ = 0;
-  // Positions by screen, rebuilt after a change.
+  // Positions by screen, rebuilt after a change: 4 bytes an object (a level file holds
+  // far fewer than 2^32 records).
   bool indexStale_ = true;
   std::vector<std::int32_t> indexScreens_;
   std::vector<std::size_t> indexStarts_;
-  std::vector<std::size_t> indexPositions_;
+  std::vector<std::uint32_t> indexPositions_;
 
   bool verdictStale_ = true;
   game::LevelVerdict verdict_;
