@@ -1,7 +1,9 @@
 #include "app/editor_mode.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -10,12 +12,14 @@
 #include "app/modes.h"
 #include "app/play_test_mode.h"
 #include "editor/editor_file.h"
+#include "editor/editor_recovery.h"
 #include "editor/editor_title.h"
 #include "editor/editor_view.h"
 #include "game/level_file.h"
 #include "game/level_list.h"
 #include "gui/widgets.h"
 #include "platform/files.h"
+#include "platform/stderr_report.h"
 #include "state/frame_clock.h"
 
 namespace tromml::app {
@@ -57,6 +61,11 @@ void openLevel(GameState& state, platform::Platform& platform, const std::string
   editor::removeChooser(state.editor, state.toolkit, platform);
   editor::openForEditing(state.editor, platform, map);
   if (state.editor.gridShown) editor::createPalette(state.toolkit, platform);
+  // Edits a killed editor kept are offered first.
+  if (editor::recoveryWaiting(state.editor)) {
+    editor::createRecoveryDialog(state.toolkit, platform);
+    state.editor.recoveryDialog = true;
+  }
 }
 
 // The chooser's frame: a click on a level opens it, "new level" opens a new one.
@@ -74,31 +83,48 @@ void chooserClicks(GameState& state, platform::Platform& platform) {
   }
 }
 
-// Paints, erases and ends a drag, from the mouse of this frame.
-void mouseEdits(editor::EditorState& editor, platform::Platform& platform) {
-  const bool left = platform.mouseButtonDown(1);
-  const bool right = platform.mouseButtonDown(kRightButton);
-  const int x = platform.mouseX();
-  const int y = platform.mouseY();
-  const bool overOverlay = editor.gridShown && (y < editor::kPaletteBottom || y >= 744);
-  const bool dragging = editor.leftHeld || editor.rightHeld;
-  if ((left || right) && !dragging && !overOverlay) {
-    editor.level.beginStroke();
-    editor.leftHeld = left;
-    editor.rightHeld = !left && right;
-  }
-  if (editor.leftHeld && !left) editor.leftHeld = false;
-  if (editor.rightHeld && !right) editor.rightHeld = false;
-  if (dragging && !editor.leftHeld && !editor.rightHeld) editor.level.endStroke();
-  if (!editor.leftHeld && !editor.rightHeld) return;
-  if (overOverlay) return;
+// True where the palette, the title bar or the status line lie over the level.
+bool overOverlay(const editor::EditorState& editor, int y) {
+  return editor.gridShown && (y < editor::kPaletteBottom || y >= 744);
+}
+
+// Paints or erases at the point (x, y) of the screen shown.
+void editAt(editor::EditorState& editor, int x, int y) {
+  if (overOverlay(editor, y)) return;
   const editor::Cell cell{editor.screen, x / game::kCellSize, y / game::kCellSize};
   if (editor.rightHeld || editor.tool == editor::Tool::Eraser) {
     editor.level.eraseAt(cell, x, y);
   } else {
     editor.level.place(cell, editor::kindOfTool(editor.tool));
   }
-  editor.message.clear();
+}
+
+// Paints, erases and ends a drag, from the mouse of this frame. A pointer that moved far
+// between two frames edits along the line between them, in steps of half a cell, so a quick
+// drag leaves no gaps.
+void mouseEdits(editor::EditorState& editor, platform::Platform& platform) {
+  const bool left = platform.mouseButtonDown(1);
+  const bool right = platform.mouseButtonDown(kRightButton);
+  const int x = platform.mouseX();
+  const int y = platform.mouseY();
+  const bool dragging = editor.leftHeld || editor.rightHeld;
+  if ((left || right) && !dragging && !overOverlay(editor, y)) {
+    editor.level.beginStroke();
+    editor.leftHeld = left;
+    editor.rightHeld = !left && right;
+    editor.lastPointer.reset();
+  }
+  if (editor.leftHeld && !left) editor.leftHeld = false;
+  if (editor.rightHeld && !right) editor.rightHeld = false;
+  if (dragging && !editor.leftHeld && !editor.rightHeld) editor.level.endStroke();
+  if (!editor.leftHeld && !editor.rightHeld) return;
+  const auto [fromX, fromY] = editor.lastPointer.value_or(std::array<int, 2>{x, y});
+  editor.lastPointer = std::array<int, 2>{x, y};
+  const int steps = std::max(std::abs(x - fromX), std::abs(y - fromY)) / (game::kCellSize / 2) + 1;
+  for (int step = 1; step <= steps; ++step) {
+    editAt(editor, fromX + (x - fromX) * step / steps, fromY + (y - fromY) * step / steps);
+  }
+  if (!editor.saveFailed) editor.message.clear();
 }
 
 enum class KeyAction { None, Save, PlayTest };
@@ -158,6 +184,49 @@ FrameOutcome leave(GameState& state, platform::Platform& platform) {
   return FrameOutcome::Quit;
 }
 
+// The answer to the dialog on show: true when it leaves the editor.
+bool dialogClicks(GameState& state, platform::Platform& platform, const std::string& clicked) {
+  editor::EditorState& editor = state.editor;
+  if (editor.recoveryDialog) {
+    if (clicked != editor::kRestoreId && clicked != editor::kDropRecoveryId) return false;
+    editor::removeRecoveryDialog(state.toolkit, platform);
+    editor.recoveryDialog = false;
+    if (clicked == editor::kRestoreId) editor::restoreRecovery(editor);
+    if (clicked == editor::kDropRecoveryId) editor::dropRecovery(editor);
+    return false;
+  }
+  if (clicked == editor::kDiscardId) {
+    editor::dropRecovery(editor);
+    return true;
+  }
+  if (clicked != editor::kStayId && clicked != editor::kSaveId) return false;
+  editor::removeLeaveDialog(state.toolkit, platform);
+  editor.leaveDialog = false;
+  return clicked == editor::kSaveId && editor::saveEdited(editor);
+}
+
+// Escape, or the title bar's close button: leaves, or asks first about unsaved edits; with
+// the leave dialog on show, Escape closes it. True when the editor is left.
+bool escapeOrClose(GameState& state, platform::Platform& platform, bool closeClicked) {
+  editor::EditorState& editor = state.editor;
+  const bool escape = platform.keyReleased(platform::key::Escape);
+  if (closeClicked) editor::leaveTitle(editor, platform);
+  if (editor.recoveryDialog || !(escape || closeClicked)) return false;
+  if (editor.leaveDialog) {
+    if (!closeClicked) {
+      editor::removeLeaveDialog(state.toolkit, platform);
+      editor.leaveDialog = false;
+    }
+    return false;
+  }
+  if (!editor::hasUnsavedEdits(editor)) return true;
+  editor.level.endStroke();
+  editor.leftHeld = editor.rightHeld = false;
+  editor::createLeaveDialog(state.toolkit, platform);
+  editor.leaveDialog = true;
+  return false;
+}
+
 // One frame of the editor: the chooser, or the level with its palette, title and keys.
 FrameOutcome editorFrame(GameState& state, platform::Platform& platform) {
   editor::EditorState& editor = state.editor;
@@ -166,9 +235,13 @@ FrameOutcome editorFrame(GameState& state, platform::Platform& platform) {
   clearFrame(state.shell, platform);
   state.shell.clearColour = platform::kBlack;
 
+  const bool buttonDown = platform.mouseButtonDown(1) || platform.mouseButtonDown(kRightButton);
+  if (!buttonDown) editor.pointerTaken = false;
+
   if (!editor.opened) {
     if (widgetsAndClicks(state, platform) == FrameOutcome::Quit) return FrameOutcome::Quit;
     chooserClicks(state, platform);
+    editor.pointerTaken = buttonDown;
     drawCursor(state.registry, state.clock, platform);
     return endFrame(state, platform, start);
   }
@@ -177,9 +250,9 @@ FrameOutcome editorFrame(GameState& state, platform::Platform& platform) {
   // The title bar's close button leaves as Escape does, asking first about unsaved edits.
   gui::processWidgets(state.toolkit, platform);
   const std::string clicked = state.toolkit.clickedWidgetId;
-  const bool closeClicked = clicked == kTitleCloseId;
+  const bool dialog = editor.leaveDialog || editor.recoveryDialog;
   // The title field has the keyboard while the player types in it.
-  const bool typing = editor.gridShown && !editor.leaveDialog && editor::titleFrame(editor, platform, state.clock);
+  const bool typing = editor.gridShown && !dialog && editor::titleFrame(editor, platform, state.clock);
   if (editor.gridShown) {
     editor::drawPaletteMarks(editor, state.registry, platform);
     editor::drawTitle(editor, state.toolkit.styleColours, platform);
@@ -187,23 +260,17 @@ FrameOutcome editorFrame(GameState& state, platform::Platform& platform) {
   }
 
   KeyAction action = KeyAction::None;
-  if (editor.leaveDialog) {
-    if (clicked == editor::kStayId) {
-      editor::removeLeaveDialog(state.toolkit, platform);
-      editor.leaveDialog = false;
-    } else if (clicked == editor::kDiscardId) {
-      return leave(state, platform);
-    } else if (clicked == editor::kSaveId) {
-      editor::removeLeaveDialog(state.toolkit, platform);
-      editor.leaveDialog = false;
-      if (editor::saveEdited(editor)) return leave(state, platform);
-    }
+  const bool dragging = editor.leftHeld || editor.rightHeld;
+  if (buttonDown && (dialog || typing || (!clicked.empty() && !dragging))) editor.pointerTaken = true;
+  if (dialog) {
+    if (dialogClicks(state, platform, clicked)) return leave(state, platform);
   } else if (!typing) {
     paletteClicks(editor, clicked);
-    mouseEdits(editor, platform);
+    if (!editor.pointerTaken) mouseEdits(editor, platform);
     action = keyEdits(state, platform);
   }
   drawCursor(state.registry, state.clock, platform);
+  editor::recoveryTimer(editor, state.clock);
 
   if (action == KeyAction::Save) editor::saveEdited(editor);
   if (action == KeyAction::PlayTest) {
@@ -212,22 +279,7 @@ FrameOutcome editorFrame(GameState& state, platform::Platform& platform) {
     playTestMode().enter(state, platform);
     return FrameOutcome::Continue;
   }
-  const bool escape = platform.keyReleased(platform::key::Escape);
-  if (closeClicked) editor::leaveTitle(editor, platform);
-  if (closeClicked && !editor.leaveDialog && !editor::hasUnsavedEdits(editor)) return leave(state, platform);
-  if ((escape || closeClicked) && !(closeClicked && editor.leaveDialog)) {
-    if (editor.leaveDialog) {
-      editor::removeLeaveDialog(state.toolkit, platform);
-      editor.leaveDialog = false;
-    } else if (editor::hasUnsavedEdits(editor)) {
-      editor.level.endStroke();
-      editor.leftHeld = editor.rightHeld = false;
-      editor::createLeaveDialog(state.toolkit, platform);
-      editor.leaveDialog = true;
-    } else {
-      return leave(state, platform);
-    }
-  }
+  if (escapeOrClose(state, platform, clicked == kTitleCloseId)) return leave(state, platform);
   return endFrame(state, platform, start);
 }
 
@@ -281,6 +333,9 @@ void EditorMode::enter(GameState& state, platform::Platform& platform) const {
   CursorList<game::LevelEntry> levels;
   game::loadLevelList(levels, platform);
   editor.choices.assign(levels.begin(), levels.end());
+  // A level folder the player cannot read hides every level: said, not silent.
+  editor.message = platform::unreadableFolder(game::kLevelFolder);
+  if (!editor.message.empty()) platform::reportRefused(editor.message);
   // The chooser shows as many levels as fit on the screen.
   if (editor.choices.size() > 18) editor.choices.resize(18);
   editor::createChooser(editor, state.toolkit, platform);

@@ -4,6 +4,7 @@
 
 #include "app/frame.h"
 #include "app/modes.h"
+#include "editor/editor_recovery.h"
 #include "gui/style_sheet.h"
 #include "gui/widgets.h"
 #include "platform/quit_signals.h"
@@ -94,6 +95,8 @@ FrameOutcome GameDriver::frame() {
 
 void GameDriver::quit() {
   if (!running_) return;
+  // Told to quit (a signal): the editor keeps its unsaved edits in a recovery file.
+  editor::keepEditsOnQuit(state_.editor);
   resources::releaseResources(state_.registry, platform_);
   shutdown(platform_);
   running_ = false;

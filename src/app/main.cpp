@@ -30,8 +30,10 @@ int play(const tromml::app::Options& options) {
   tromml::platform::SdlDevice screen(tromml::platform::DisplaySettings{!options.window, options.scale});
   std::unique_ptr<tromml::platform::RecordingDevice> recorder;
   tromml::platform::Device* device = &screen;
+  const std::string editMap = tromml::platform::asCodePageText(options.editMap);
   if (!options.recordFile.empty()) {
-    recorder = std::make_unique<tromml::platform::RecordingDevice>(screen, options.recordFile);
+    recorder = std::make_unique<tromml::platform::RecordingDevice>(
+        screen, options.recordFile, tromml::platform::RecordedSession{options.edit, editMap});
     if (!recorder->ok()) {
       std::cerr << "tromml: --record: " << recorder->error() << '\n';
       return kExitBadOptions;
@@ -41,7 +43,7 @@ int play(const tromml::app::Options& options) {
   tromml::platform::catchQuitSignals();
   tromml::platform::Platform platform(*device);
   tromml::GameState state;
-  state.editor.map = tromml::platform::asCodePageText(options.editMap);
+  state.editor.map = editMap;
   const int exitCode = tromml::app::runGame(state, platform, options.edit);
   // Only a game that ran replaces the file named; one that did not start leaves it be.
   if (recorder && exitCode == tromml::app::kExitOk && !recorder->finish()) {

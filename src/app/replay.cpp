@@ -66,7 +66,9 @@ int runReplay(platform::Device& device, const std::string& path, std::ostream& o
   platform::Platform platform(replay);
   GameState state;
   GameDriver driver(state, platform);
-  if (!driver.start()) {
+  // The game starts as it was recorded: on the main menu, or in the editor on its level.
+  state.editor.map = replay.session().map;
+  if (!driver.start(replay.session().edit)) {
     errors << "tromml: the game did not start\n";
     return kReplayFailed;
   }

@@ -4,25 +4,55 @@
 #include <optional>
 #include <vector>
 
+#include "editor/editor_recovery.h"
 #include "editor/editor_title.h"
 #include "game/level_file.h"
 #include "game/level_list.h"
 #include "game/level_list_append.h"
 #include "platform/file_writing.h"
 #include "platform/files.h"
+#include "platform/preferences.h"
 #include "platform/stderr_report.h"
 
 namespace tromml::editor {
 
 namespace {
 
-// A level list is small; the preference reader takes up to this much.
-constexpr std::size_t kMaxLevelListBytes = 16 * 1024 * 1024;
-
 bool fail(EditorState& editor, const std::string& reason) {
   editor.message = reason;
+  editor.saveFailed = true;
   platform::reportRefused(reason);
   return false;
+}
+
+// The level list as it will be saved: with the level's title, and the level added at its
+// end when the list does not name it (its number then in `number`). Nothing, with the
+// reason in `error`, when the list cannot be read or changed, or would grow past what the
+// game reads.
+std::optional<std::string> changedLevelList(const EditorState& editor, std::int32_t& number, std::string& error) {
+  const std::string listPath = game::kLevelListPath;
+  std::string list;
+  if (platform::fileSizeOf(listPath) >= 0) {
+    std::optional<std::vector<std::uint8_t>> read =
+        platform::readWholeFile(listPath, platform::kMaxPreferenceFileBytes);
+    if (!read) {
+      error = listPath + ": cannot be read";
+      return std::nullopt;
+    }
+    list.assign(read->begin(), read->end());
+  }
+  const bool changed = editor.listed ? game::setLevelDescription(list, editor.listNumber, editor.title, error)
+                                     : game::appendToLevelList(list, editor.map, editor.title, error, &number);
+  if (!changed) {
+    error = listPath + ": " + error;
+    return std::nullopt;
+  }
+  if (list.size() > platform::kMaxPreferenceFileBytes) {
+    error = listPath + ": would be larger than the " + std::to_string(platform::kMaxPreferenceFileBytes >> 20) +
+            " MiB the game reads";
+    return std::nullopt;
+  }
+  return list;
 }
 
 }  // namespace
@@ -33,6 +63,8 @@ void openForEditing(EditorState& editor, platform::Platform& platform, const std
   editor.screen = 0;
   editor.leftHeld = editor.rightHeld = editor.leaveDialog = false;
   editor.message.clear();
+  editor.saveFailed = editor.listMissing = false;
+  editor.recoveryDialog = editor.recoveryTimerOn = false;
   editor.refused = false;
 
   std::vector<std::uint8_t> bytes;
@@ -85,31 +117,37 @@ void openForEditing(EditorState& editor, platform::Platform& platform, const std
   showTitle(editor);
 }
 
+// Everything that can be checked is checked before anything is written: the level's and
+// the list's sizes against what the game reads, and the list's change. Only a failing write
+// can then leave a save half done.
 bool saveEdited(EditorState& editor) {
   const std::string path = game::kLevelFolder + editor.map;
   if (editor.refused) return fail(editor, path + ": not saved, the file was not opened whole");
+  const std::vector<std::uint8_t> bytes = editor.level.fileBytes();
+  if (static_cast<std::int64_t>(bytes.size()) > game::kMaxLevelFileBytes) {
+    return fail(editor, path + ": not saved, " + std::to_string(bytes.size()) + " bytes, more than the " +
+                            std::to_string(game::kMaxLevelFileBytes >> 20) + " MiB the game opens");
+  }
+  const bool listChanges = !editor.listed || editor.titleChanged;
+  std::int32_t number = 0;
   std::string error;
-  if (!platform::writeFileWhole(path, editor.level.fileBytes(), error)) return fail(editor, error);
+  std::optional<std::string> list;
+  if (listChanges && !(list = changedLevelList(editor, number, error))) return fail(editor, "not saved, " + error);
+  if (!platform::writeFileWhole(path, bytes, error)) return fail(editor, error);
   editor.level.markSaved();
-  if (!editor.listed || editor.titleChanged) {
-    std::int32_t number = 0;
-    std::string list;
-    const std::int64_t size = platform::fileSizeOf(game::kLevelListPath);
-    if (size >= 0) {
-      std::optional<std::vector<std::uint8_t>> read = platform::readWholeFile(game::kLevelListPath, kMaxLevelListBytes);
-      if (!read) return fail(editor, std::string(game::kLevelListPath) + ": cannot be read, the level is not listed");
-      list.assign(read->begin(), read->end());
-    }
-    const bool changed = editor.listed ? game::setLevelDescription(list, editor.listNumber, editor.title, error)
-                                       : game::appendToLevelList(list, editor.map, editor.title, error, &number);
-    if (!changed) return fail(editor, std::string(game::kLevelListPath) + ": not saved, " + error);
-    if (!platform::writeFileWhole(game::kLevelListPath, std::vector<std::uint8_t>(list.begin(), list.end()), error)) {
-      return fail(editor, error);
+  if (listChanges) {
+    // The level is written: until the list is too, the save is half done and says so.
+    editor.listMissing = !editor.listed;
+    if (!platform::writeFileWhole(game::kLevelListPath, std::vector<std::uint8_t>(list->begin(), list->end()), error)) {
+      return fail(editor, editor.map + " saved, but " + error +
+                              (editor.listed ? "; the title is not saved" : "; the level is not in the level list"));
     }
     if (!editor.listed) editor.listNumber = number;
     editor.listed = true;
-    editor.titleChanged = false;
+    editor.titleChanged = editor.listMissing = false;
   }
+  editor.saveFailed = false;
+  dropRecovery(editor);
   editor.message = "Gespeichert: " + editor.map;
   return true;
 }

@@ -18,8 +18,10 @@ namespace tromml::editor {
 void openForEditing(EditorState& editor, platform::Platform& platform, const std::string& map);
 
 // Saves the level: its file written whole, then, for a level the list does not name yet,
-// the level list with the level added at its end. True when both were written; otherwise
-// false, with the reason in `editor.message` and on stderr, and the edits kept.
+// the level list with the level added at its end (or, for a new title, the list with it).
+// True when both were written; otherwise false, with the reason in `editor.message` (kept
+// there until the next save) and on stderr, and the edits kept. A save that wrote the
+// level but not the list counts as unsaved (`listMissing`), and its message says so.
 bool saveEdited(EditorState& editor);
 
 }  // namespace tromml::editor

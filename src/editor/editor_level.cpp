@@ -54,12 +54,12 @@ void EditorLevel::open(std::vector<std::uint8_t> bytes) {
   changed();
 }
 
-std::span<const std::size_t> EditorLevel::objectsOnScreen(std::int32_t screen) {
+std::span<const std::uint32_t> EditorLevel::objectsOnScreen(std::int32_t screen) {
   if (indexStale_) rebuildIndex();
   const auto found = std::lower_bound(indexScreens_.begin(), indexScreens_.end(), screen);
   if (found == indexScreens_.end() || *found != screen) return {};
   const auto bucket = static_cast<std::size_t>(found - indexScreens_.begin());
-  return std::span<const std::size_t>(indexPositions_)
+  return std::span<const std::uint32_t>(indexPositions_)
       .subspan(indexStarts_[bucket], indexStarts_[bucket + 1] - indexStarts_[bucket]);
 }
 
@@ -75,7 +75,7 @@ bool EditorLevel::place(Cell cell, std::int32_t kind) {
   if (kind == 0) return eraseAt(cell, cell.column * game::kCellSize, cell.row * game::kCellSize);
   const bool ownStep = !inStroke_;
   if (ownStep) beginStroke();
-  const std::span<const std::size_t> here = objectsOnScreen(cell.screen);
+  const std::span<const std::uint32_t> here = objectsOnScreen(cell.screen);
   std::vector<std::size_t> onCell;
   for (const std::size_t position : here) {
     if (sitsOnCell(objects_[position].object, cell)) onCell.push_back(position);
@@ -100,7 +100,7 @@ bool EditorLevel::place(Cell cell, std::int32_t kind) {
 }
 
 bool EditorLevel::eraseAt(Cell cell, std::int32_t x, std::int32_t y) {
-  const std::span<const std::size_t> here = objectsOnScreen(cell.screen);
+  const std::span<const std::uint32_t> here = objectsOnScreen(cell.screen);
   std::vector<std::size_t> doomed;
   for (const std::size_t position : here) {
     const game::LevelObject& object = objects_[position].object;
@@ -186,23 +186,24 @@ void EditorLevel::changed() {
   verdictStale_ = true;
 }
 
+// The positions sorted by their screen, stably: a sort of 4-byte positions, with no copy
+// of the objects' screens beside them.
 void EditorLevel::rebuildIndex() {
   indexScreens_.clear();
   indexStarts_.clear();
-  indexPositions_.clear();
-  std::vector<std::pair<std::int32_t, std::size_t>> byScreen;
-  byScreen.reserve(objects_.size());
+  indexPositions_.resize(objects_.size());
   for (std::size_t position = 0; position < objects_.size(); ++position) {
-    byScreen.emplace_back(objects_[position].object.screen, position);
+    indexPositions_[position] = static_cast<std::uint32_t>(position);
   }
-  std::stable_sort(byScreen.begin(), byScreen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  indexPositions_.reserve(byScreen.size());
-  for (const auto& [screen, position] : byScreen) {
+  std::stable_sort(indexPositions_.begin(), indexPositions_.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return objects_[a].object.screen < objects_[b].object.screen;
+  });
+  for (std::size_t i = 0; i < indexPositions_.size(); ++i) {
+    const std::int32_t screen = objects_[indexPositions_[i]].object.screen;
     if (indexScreens_.empty() || indexScreens_.back() != screen) {
       indexScreens_.push_back(screen);
-      indexStarts_.push_back(indexPositions_.size());
+      indexStarts_.push_back(i);
     }
-    indexPositions_.push_back(position);
   }
   indexStarts_.push_back(indexPositions_.size());
   indexStale_ = false;
@@ -226,13 +227,14 @@ void EditorLevel::fillLevelData(game::LevelData& data) const {
 
 const game::LevelVerdict& EditorLevel::verdict() {
   if (verdictStale_) {
-    std::vector<game::PlacedObject> placed;
-    placed.reserve(objects_.size());
-    for (const game::SourcedObject& sourced : objects_) {
-      const game::LevelObject& object = sourced.object;
-      placed.push_back({object.kind, object.x, object.y, object.screen});
-    }
-    verdict_ = game::checkLevel(placed, game::screensOf(placed));
+    // Straight from the objects: a copy of a million of them would cost more than the file.
+    verdict_ = game::checkLevel(
+        objects_.size(),
+        [&](std::size_t position) {
+          const game::LevelObject& object = objects_[position].object;
+          return game::PlacedObject{object.kind, object.x, object.y, object.screen};
+        },
+        usedScreens());
     verdictStale_ = false;
     unreachableByScreen_.clear();
     unreachableByScreen_.reserve(verdict_.unreachableCoins.size());

@@ -45,7 +45,7 @@ class EditorLevel {
 
   const std::vector<game::SourcedObject>& objects() const { return objects_; }
   // Positions in objects() of the objects on a screen, in file order.
-  std::span<const std::size_t> objectsOnScreen(std::int32_t screen);
+  std::span<const std::uint32_t> objectsOnScreen(std::int32_t screen);
   // Screens from 0 to the last that holds an object (at most kMaxMapScreens), at least 1.
   std::int32_t usedScreens();
 
@@ -64,6 +64,8 @@ class EditorLevel {
   // True while the level differs from what was last opened or saved.
   bool modified() const { return state_ != savedState_; }
   void markSaved() { savedState_ = state_; }
+  // Counts the level as differing from its file until the next save (a restored level).
+  void markUnsaved() { savedState_ = kNeverSaved; }
 
   // The level file: what was opened, with the edits.
   std::vector<std::uint8_t> fileBytes() const { return game::writeLevelSource(source_, objects_); }
@@ -107,13 +109,15 @@ class EditorLevel {
   std::uint64_t state_ = 0;  // names the level's state: each new step gets a fresh one
   std::uint64_t lastState_ = 0;
   std::uint64_t savedState_ = 0;
+  static constexpr std::uint64_t kNeverSaved = UINT64_MAX;
 
   std::uint64_t changes_ = 0;
-  // Positions by screen, rebuilt after a change.
+  // Positions by screen, rebuilt after a change: 4 bytes an object (a level file holds
+  // far fewer than 2^32 records).
   bool indexStale_ = true;
   std::vector<std::int32_t> indexScreens_;
   std::vector<std::size_t> indexStarts_;
-  std::vector<std::size_t> indexPositions_;
+  std::vector<std::uint32_t> indexPositions_;
 
   bool verdictStale_ = true;
   game::LevelVerdict verdict_;

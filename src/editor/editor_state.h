@@ -70,10 +70,19 @@ struct EditorState {
   std::int32_t screens = 1;  // screens that can be paged to: the used ones and those visited
   Tool tool = Tool::Ground;
   bool gridShown = true;
-  bool leftHeld = false;   // a drag of the left button is under way
-  bool rightHeld = false;  // a drag of the right button
+  bool leftHeld = false;                          // a drag of the left button is under way
+  bool rightHeld = false;                         // a drag of the right button
+  std::optional<std::array<int, 2>> lastPointer;  // where the drag's last frame saw the pointer
+  // A button went down to open, close or answer something (the chooser, the leave dialog, a
+  // widget, the title field): it edits nothing until every button is up again.
+  bool pointerTaken = false;
   bool leaveDialog = false;
+  bool recoveryDialog = false;   // the dialog offering the recovery file is shown
+  bool recoveryTimerOn = false;  // the recovery file's timer runs (while edits are unsaved)
+  std::int32_t recoverySince = 0;
   std::string message;                    // the last save's outcome, shown in the status line
+  bool saveFailed = false;                // the message is why the last save failed: it stays until the next save
+  bool listMissing = false;               // the level file is saved, but the level list does not name it yet
   std::vector<game::LevelEntry> choices;  // the chooser's levels, from the level list
   // A shortcut counts with every modifier held while its key was down: Ctrl+Z typed within
   // one frame can show Z still down in a frame where Ctrl is already up.
@@ -82,7 +91,9 @@ struct EditorState {
   ScreenPicture picture;
 };
 
-// Edits not saved yet: to the level, or to its title.
-inline bool hasUnsavedEdits(const EditorState& editor) { return editor.level.modified() || editor.titleChanged; }
+// Edits not saved yet: to the level, to its title, or the level missing from the list.
+inline bool hasUnsavedEdits(const EditorState& editor) {
+  return editor.level.modified() || editor.titleChanged || editor.listMissing;
+}
 
 }  // namespace tromml::editor

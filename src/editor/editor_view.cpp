@@ -151,6 +151,18 @@ void removeLeaveDialog(gui::Toolkit& toolkit, platform::Platform& platform) {
   for (const char* id : {"editor_dialog", kSaveId, kDiscardId, kStayId}) gui::removeWidget(toolkit, platform, id);
 }
 
+void createRecoveryDialog(gui::Toolkit& toolkit, platform::Platform& platform) {
+  gui::createWidget(toolkit, platform, "editor_recovery", "frame", 262, 300, 500, 120, "", "");
+  gui::createWidget(toolkit, platform, "editor_recovery", "label", 272, 312, 480, 24,
+                    "Ungespeicherte \xC4nderungen gefunden. Wiederherstellen?", "");
+  gui::createWidget(toolkit, platform, kRestoreId, "button", 272, 370, 230, 30, "WIEDERHERSTELLEN", "");
+  gui::createWidget(toolkit, platform, kDropRecoveryId, "button", 522, 370, 230, 30, "VERWERFEN", "");
+}
+
+void removeRecoveryDialog(gui::Toolkit& toolkit, platform::Platform& platform) {
+  for (const char* id : {"editor_recovery", kRestoreId, kDropRecoveryId}) gui::removeWidget(toolkit, platform, id);
+}
+
 void createChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::Platform& platform) {
   int y = 80;
   for (std::size_t i = 0; i < editor.choices.size(); ++i) {
@@ -160,6 +172,10 @@ void createChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::P
     y += 34;
   }
   gui::createWidget(toolkit, platform, kChooseNewId, "button", 312, y + 10, 400, 30, "NEUES LEVEL", "");
+  // Why levels are missing (a folder that cannot be read), above them.
+  if (!editor.message.empty()) {
+    gui::createWidget(toolkit, platform, kChooserProblemId, "label", 62, 46, 900, 24, editor.message, "");
+  }
 }
 
 void removeChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::Platform& platform) {
@@ -167,6 +183,7 @@ void removeChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::P
     gui::removeWidget(toolkit, platform, kChooseIdPrefix + std::to_string(i + 1));
   }
   gui::removeWidget(toolkit, platform, kChooseNewId);
+  gui::removeWidget(toolkit, platform, kChooserProblemId);
 }
 
 void drawEditor(EditorState& editor, resources::Registry& registry, platform::Platform& platform) {

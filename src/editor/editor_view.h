@@ -20,9 +20,14 @@ inline constexpr const char* kToolIdPrefix = "editor_tool_";
 inline constexpr const char* kSaveId = "editor_save";
 inline constexpr const char* kDiscardId = "editor_discard";
 inline constexpr const char* kStayId = "editor_stay";
+// The recovery dialog's buttons.
+inline constexpr const char* kRestoreId = "editor_restore";
+inline constexpr const char* kDropRecoveryId = "editor_drop_recovery";
 // The chooser's buttons: "editor_choose_" followed by the level's number from 1, or "new".
 inline constexpr const char* kChooseIdPrefix = "editor_choose_";
 inline constexpr const char* kChooseNewId = "editor_choose_new";
+// The chooser's line saying why levels are missing.
+inline constexpr const char* kChooserProblemId = "editor_choose_problem";
 
 // The top of the screen holds the title bar and the palette; the pointer edits below it.
 inline constexpr int kPaletteBottom = 41;
@@ -34,6 +39,8 @@ void createPalette(gui::Toolkit& toolkit, platform::Platform& platform);
 void removePalette(gui::Toolkit& toolkit, platform::Platform& platform);
 void createLeaveDialog(gui::Toolkit& toolkit, platform::Platform& platform);
 void removeLeaveDialog(gui::Toolkit& toolkit, platform::Platform& platform);
+void createRecoveryDialog(gui::Toolkit& toolkit, platform::Platform& platform);
+void removeRecoveryDialog(gui::Toolkit& toolkit, platform::Platform& platform);
 void createChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::Platform& platform);
 void removeChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::Platform& platform);
 

@@ -28,14 +28,18 @@ struct Step {
 // What every cell of the map's screens holds for the player: death, and which coins.
 class Field {
  public:
-  Field(std::span<const PlacedObject> objects, int screens)
+  Field(std::size_t count, const std::function<PlacedObject(std::size_t)>& objectAt, int screens)
       : screens_(std::clamp(screens, 1, kMaxMapScreens)),
         deadly_(static_cast<std::size_t>(screens_ * kCellColumns * kRowsPerScreen), false) {
-    for (const PlacedObject& object : objects) {
+    for (std::size_t position = 0; position < count; ++position) {
+      const PlacedObject object = objectAt(position);
       if (object.kind == kGround) markGround(object);
       if (object.kind == kCoin) coinCells_.push_back(centreCell(object));
     }
   }
+  Field(std::span<const PlacedObject> objects, int screens)
+      : Field(
+            objects.size(), [&](std::size_t position) { return objects[position]; }, screens) {}
 
   int cellCount() const { return static_cast<int>(deadly_.size()); }
   int start() const { return cellId(0, kStartColumn, kStartRow); }
@@ -165,15 +169,20 @@ int screensOf(std::span<const PlacedObject> objects) {
 }
 
 LevelVerdict checkLevel(std::span<const PlacedObject> objects, int screens) {
+  return checkLevel(
+      objects.size(), [&](std::size_t position) { return objects[position]; }, screens);
+}
+
+LevelVerdict checkLevel(std::size_t count, const std::function<PlacedObject(std::size_t)>& objectAt, int screens) {
   LevelVerdict verdict;
-  const Field field(objects, screens);
+  const Field field(count, objectAt, screens);
   verdict.noCoins = field.coinCells().empty();
   verdict.startOnGround = field.deadly(field.start());
   const std::optional<Search> search =
       verdict.startOnGround ? std::nullopt : std::optional<Search>(std::in_place, field, field.start(), nullptr);
   std::size_t coin = 0;
-  for (std::size_t position = 0; position < objects.size(); ++position) {
-    if (objects[position].kind != kCoin) continue;
+  for (std::size_t position = 0; position < count; ++position) {
+    if (objectAt(position).kind != kCoin) continue;
     const int cell = field.coinCells()[coin++];
     if (!search || cell == kNoCell || !search->touched[static_cast<std::size_t>(cell)]) {
       verdict.unreachableCoins.push_back(position);

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -41,6 +42,9 @@ struct LevelVerdict {
 
 // Checks the objects on the first `screens` screens (1 to kMaxMapScreens).
 LevelVerdict checkLevel(std::span<const PlacedObject> objects, int screens);
+// The same for `count` objects handed out one by one (in order, each once) by `objectAt`,
+// for a caller that keeps its objects in another form and would not copy them all.
+LevelVerdict checkLevel(std::size_t count, const std::function<PlacedObject(std::size_t)>& objectAt, int screens);
 
 // The verdict's problems in words, one line each: the start on ground, and every
 // unreachable coin with its position. A level without coins has none: the compiler

@@ -97,10 +97,10 @@ CountField countFieldOf(std::string_view list, const Line& line) {
 }
 
 // Whether texts are written to the list in UTF-8: when it starts with the byte-order mark
-// or is UTF-8 already; else in the code page.
+// or its bytes are UTF-8 already (even with characters the code page lacks, which the
+// list's reading then keeps as bytes); else in the code page.
 bool listInUtf8(std::string_view list) {
-  if (list.starts_with(platform::kUtf8ByteOrderMark)) return true;
-  return platform::asCodePageText(list) != list;
+  return list.starts_with(platform::kUtf8ByteOrderMark) || platform::isUtf8Text(list);
 }
 
 bool holdsLineEnd(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }

@@ -82,6 +82,9 @@ void encodeRecord(std::vector<std::uint8_t>& out, const LevelObject& object) {
 
 // Number, text end, x, y, kind, the byte and the screen.
 constexpr std::size_t kLargestRecordBesidesText = 4 + 1 + 17;
+// A record with an empty text: the least a record takes in a file (the last one may be
+// cut short, hence the one more the reserve allows).
+constexpr std::size_t kSmallestRecord = kLargestRecordBesidesText;
 
 // True when the objects are the file's records, all of them, in their order.
 bool holdsTheFileAsItWas(const LevelSource& source, std::span<const SourcedObject> objects) {
@@ -130,6 +133,11 @@ void readLevelSource(std::vector<std::uint8_t> bytes, LevelSource& source, std::
       !reader.pastEnd() && source.values.size() == static_cast<std::size_t>(std::max(header.valueCount, 0));
   source.valuesEnd = std::min(reader.position(), source.bytes.size());
 
+  // Room for every record the bytes can hold, made once: growing a vector of a million
+  // objects would hold its old and new storage at the same time. Pages never written to
+  // cost no memory.
+  const std::size_t recordsHeld = (source.bytes.size() - source.valuesEnd) / kSmallestRecord + 1;
+  objects.reserve(objects.size() + std::min(static_cast<std::size_t>(std::max(header.objectCount, 0)), recordsHeld));
   std::int32_t coins = 0;
   for (std::int32_t i = 0; i < header.objectCount && !reader.atEnd(); ++i) {
     const std::size_t start = reader.position();

@@ -159,9 +159,12 @@ FieldOutcome textFieldFrame(TextField& field, platform::Platform& platform, Fram
   }
   std::size_t refused = 0;
   const std::string typed = platform.takeTypedText(refused);
-  const bool taken = typed.empty() || typeInto(field, typed);
+  // Each character on its own, in order: one refused leaves the others as typed.
+  for (const char c : typed) {
+    if (!typeInto(field, std::string_view(&c, 1))) ++refused;
+  }
   editingKeys(field, platform, clock);
-  return refused > 0 || !taken ? FieldOutcome::Refused : FieldOutcome::None;
+  return refused > 0 ? FieldOutcome::Refused : FieldOutcome::None;
 }
 
 void drawTextField(const TextField& field, const StyleColours& colours, platform::Platform& platform) {

@@ -2,7 +2,8 @@
 // caret. Its text is in the game's code page, one byte a character; typed text arrives
 // converted by the platform, and what the field cannot hold (characters the code page
 // lacks, control codes, the bytes the caller refuses, text past the length limit) is
-// refused whole, never changed into something else.
+// refused character by character, never changed into something else: the characters
+// typed within one frame are taken or refused each on its own, in order.
 //
 // Unlike the other widgets it is drawn every frame, straight onto the back buffer in the
 // style colours, since its text changes while the player types. Owned by its caller (the

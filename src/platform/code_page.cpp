@@ -138,6 +138,17 @@ std::string asCodePageText(std::string_view bytes) {
   return out;
 }
 
+bool isUtf8Text(std::string_view bytes) {
+  bool pastAscii = false;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    const DecodedCharacter decoded = decodeAt(bytes, pos);
+    if (!decoded.valid) return false;
+    pastAscii = pastAscii || decoded.length > 1;
+    pos += decoded.length;
+  }
+  return pastAscii;
+}
+
 std::string codePageToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());

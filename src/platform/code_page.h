@@ -25,6 +25,9 @@ std::string typedTextToCodePage(std::string_view utf8, std::size_t& refused);
 // broken UTF-8, or characters the code page lacks) stays the bytes it is. Plain ASCII is
 // the same either way.
 std::string asCodePageText(std::string_view bytes);
+// True when the bytes are well-formed UTF-8 and hold at least one character past ASCII:
+// text that is UTF-8, whether or not the code page holds its characters.
+bool isUtf8Text(std::string_view bytes);
 // Each byte becomes the UTF-8 encoding of its character.
 std::string codePageToUtf8(std::string_view text);
 

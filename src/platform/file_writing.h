@@ -14,10 +14,17 @@ namespace tromml::platform {
 // temporary file in the same folder, which is flushed to the disk and then renamed over
 // the old file, so a crash or a full disk leaves either the old file or the new one, never
 // half of one. Each folder on the way is entered without following a symbolic link and
-// ".." is refused; a link or anything but a plain file in the file's place is not written
-// through or over. The new file is readable by all and writable by its owner (0644).
+// ".." is refused; a folder on the way that only the installed data has is made in the
+// player's folder (files.h). A link or anything but a plain file in the file's place is not
+// written through or over, nor is a file its owner made read-only (its mode says so, even
+// to the superuser). A replaced file keeps its permissions; a new one is readable by all
+// and writable by its owner (0644).
 // False with the reason in `error` (one line, naming the file) when anything fails; the
 // old file is then as it was and no temporary file is left.
 bool writeFileWhole(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
+
+// Removes the plain file `path` (a game name); a link in its place is removed itself, never
+// what it points to. Nothing when there is no such file.
+void removeFile(const std::string& path);
 
 }  // namespace tromml::platform

@@ -45,13 +45,6 @@ std::string readableName(const std::string& path) {
   return installedDataFolder() + "/" + path;
 }
 
-// True when the installed data has a folder of this relative name.
-bool installedFolderExists(const std::string& relative) {
-  struct stat info {};
-  return !installedDataFolder().empty() && ::stat((installedDataFolder() + "/" + relative).c_str(), &info) == 0 &&
-         S_ISDIR(info.st_mode);
-}
-
 bool isLineEnd(std::uint8_t byte) { return byte == '\n' || byte == '\r' || byte == 0; }
 
 // read() that retries when interrupted; a negative result is a real error.
@@ -101,7 +94,7 @@ int createInItsFolder(const std::string& path) {
     } else if (!last) {
       folderName += (folderName.empty() ? "" : "/") + parts[i];
       next = ::openat(folder, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (next < 0 && errno == ENOENT && path.front() != '/' && installedFolderExists(folderName) &&
+      if (next < 0 && errno == ENOENT && path.front() != '/' && installedDataHasFolder(folderName) &&
           (::mkdirat(folder, parts[i].c_str(), 0755) == 0 || errno == EEXIST)) {
         next = ::openat(folder, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
       }
@@ -315,6 +308,23 @@ void FileTable::forgetCachedFile() {
 }
 
 void setInstalledDataFolder(const std::string& folder) { installedDataFolder() = folder; }
+
+std::string unreadableFolder(const std::string& folder) {
+  if (!isUsablePath(folder)) return "";
+  const int fd = ::open(fileSystemName(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    return "";
+  }
+  if (errno == ENOENT || errno == ENOTDIR) return "";
+  return folder + ": cannot be read (" + std::strerror(errno) + "), its levels are not shown";
+}
+
+bool installedDataHasFolder(const std::string& relative) {
+  struct stat info {};
+  return !installedDataFolder().empty() && ::stat((installedDataFolder() + "/" + relative).c_str(), &info) == 0 &&
+         S_ISDIR(info.st_mode);
+}
 
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path, std::size_t maxBytes) {
   const int fd = openRegularFile(path, O_RDONLY);

@@ -71,6 +71,13 @@ class FileTable {
 // that name is there, else from this folder; files are only ever created in the working
 // folder, in the folders the installed data has. "" (the start): the working folder alone.
 void setInstalledDataFolder(const std::string& folder);
+// True when the installed data has a folder of this relative name (in file-system names):
+// the player's folder may get one of that name.
+bool installedDataHasFolder(const std::string& relative);
+
+// Why the player's folder `folder` (a relative name) cannot be read, as one line; "" when
+// it can, or when there is no such folder (the installed data's is read then).
+std::string unreadableFolder(const std::string& folder);
 
 // FileTable::fileSize without a table: -1 missing or empty name, -2 a folder.
 std::int64_t fileSizeOf(const std::string& path);

@@ -28,9 +28,6 @@ namespace tromml::platform {
 
 namespace {
 
-// A level list is a few hundred kilobytes at most; anything far larger is not ours.
-constexpr std::size_t kMaxPreferenceFileBytes = 16 * 1024 * 1024;
-
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool isLineEnd(char c) { return c == '\n' || c == '\r'; }

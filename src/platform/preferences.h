@@ -2,12 +2,17 @@
 // The whole file is parsed at open; lookups never touch the disk again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 
 namespace tromml::platform {
+
+// The largest preference file read: a level list is a few hundred kilobytes at most;
+// anything far larger is not ours.
+inline constexpr std::size_t kMaxPreferenceFileBytes = 16 * 1024 * 1024;
 
 class PreferenceFile;
 

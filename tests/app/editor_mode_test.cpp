@@ -10,9 +10,15 @@
 #include <string>
 #include <vector>
 
+#include "editor/editor_recovery.h"
+#include "editor/editor_view.h"
+#include "game/level_file.h"
 #include "game/level_source.h"
+#include "platform/files.h"
+#include "platform/preferences.h"
 #include "resources/default_assets.h"
 #include "resources/resource_index.h"
+#include "support/act_as_nobody.h"
 #include "support/headless_game.h"
 
 namespace tromml {
@@ -42,9 +48,14 @@ std::vector<game::PlacedObject> objectsIn(const std::string& bytes) {
   return placed;
 }
 
+constexpr const char* kList = "; mine\r\n[general]\r\nlevels=1\r\n[1]\r\nmap=a.lvl\r\ndesc=Erstes\r\n";
+
 struct EditorGame : testing::HeadlessGame {
-  explicit EditorGame(const std::string& map) {
-    dir.write("data/levels/levellist.txt", "; mine\r\n[general]\r\nlevels=1\r\n[1]\r\nmap=a.lvl\r\ndesc=Erstes\r\n");
+  // The editor on `map` ("" for the chooser), in a folder holding kList, or nothing.
+  explicit EditorGame(const std::string& map, bool withList = true,
+                      const std::function<void(const testing::WorkingDir&)>& prepare = {}) {
+    if (withList) dir.write("data/levels/levellist.txt", kList);
+    if (prepare) prepare(dir);
     state.editor.map = map;
     started = driver.start(true);
   }
@@ -58,6 +69,14 @@ struct EditorGame : testing::HeadlessGame {
     device.pushMouseButton(button, true);
     frames(1);
     device.pushMouseButton(button, false);
+    frames(1);
+  }
+  // A click as a hand makes it: the button stays down for a few frames.
+  void slowClick(int x, int y, int downFrames = 3) {
+    pointAt(x, y);
+    device.pushMouseButton(1, true);
+    frames(downFrames);
+    device.pushMouseButton(1, false);
     frames(1);
   }
   void ctrlTap(int code, bool shift = false) {
@@ -273,6 +292,271 @@ TEST(EditorMode, LeavingWithUnsavedEdits_AsksToSaveDiscardOrStay) {
   EXPECT_FALSE(std::filesystem::exists(game.dir.path() / "data/levels/a.lvl"));
 }
 
+// The leave dialog's buttons lie over the level, and a hand holds a button down for a few
+// frames: the frames after the dialog went must not take the held button for a drag.
+TEST(EditorMode, AClickThatAnswersTheLeaveDialog_PaintsNothing_AndAFailedSavesReasonStays) {
+  testing::WorkingDir outside;
+  const std::filesystem::path theirs = outside.write("theirs.lvl", "");
+  EditorGame game("b.lvl");
+  std::filesystem::create_symlink(theirs, game.dir.path() / "data/levels/b.lvl");
+  ASSERT_TRUE(game.started);
+  game.click(10 * 32, 10 * 32);
+  ASSERT_EQ(game.state.editor.level.objects().size(), 1u);
+
+  game.tap(platform::key::Escape);
+  ASSERT_TRUE(game.state.editor.leaveDialog);
+  game.slowClick(582 + 10, 370 + 10);  // stay
+  EXPECT_FALSE(game.state.editor.leaveDialog);
+  EXPECT_EQ(game.state.editor.level.objects().size(), 1u) << "BLEIBEN placed a tile under itself";
+
+  game.tap(platform::key::Escape);
+  ASSERT_TRUE(game.state.editor.leaveDialog);
+  game.slowClick(322 + 10, 370 + 10);  // save, which the link refuses
+  EXPECT_TRUE(game.driver.running());
+  EXPECT_EQ(game.state.editor.level.objects().size(), 1u) << "SPEICHERN placed a tile under itself";
+  EXPECT_NE(game.state.editor.message.find("symbolic link"), std::string::npos) << game.state.editor.message;
+  EXPECT_NE(editor::statusLine(game.state.editor).find("symbolic link"), std::string::npos);
+
+  game.slowClick(12 * 32 + 5, 12 * 32 + 5);  // a click on the level itself still paints
+  EXPECT_EQ(game.state.editor.level.objects().size(), 2u);
+}
+
+// A click on a level's name in the chooser opens it and nothing else, however long the
+// button stays down; the next click paints.
+TEST(EditorMode, AClickThatOpensALevelInTheChooser_PaintsNothingIntoIt) {
+  EditorGame game("");
+  ASSERT_TRUE(game.started);
+  ASSERT_FALSE(game.state.editor.opened);
+  game.slowClick(312 + 200, 80 + 15);  // "Erstes", the first level of the list
+  ASSERT_TRUE(game.state.editor.opened);
+  EXPECT_EQ(game.state.editor.map, "a.lvl");
+  EXPECT_EQ(game.state.editor.level.objects().size(), 0u);
+  EXPECT_FALSE(editor::hasUnsavedEdits(game.state.editor));
+  game.slowClick(312 + 200, 80 + 15);
+  EXPECT_EQ(game.state.editor.level.objects().size(), 1u);
+}
+
+// The installed game's data lies under the player's folder, which starts empty.
+struct InstalledData {
+  InstalledData() { platform::setInstalledDataFolder(folder.path().string()); }
+  ~InstalledData() { platform::setInstalledDataFolder(""); }
+  testing::WorkingDir folder;
+};
+
+TEST(EditorMode, ALevelOnlyTheInstalledDataHas_IsSavedIntoANewPlayersFolder_AndTheInstalledOneIsNotTouched) {
+  InstalledData installed;
+  const std::filesystem::path installedList = installed.folder.write("data/levels/levellist.txt", kList);
+  const std::filesystem::path installedLevel = installed.folder.write("data/levels/a.lvl", "");
+  EditorGame game("a.lvl", false);
+  ASSERT_TRUE(game.started);
+  EXPECT_EQ(game.state.editor.title, "Erstes") << "read from the installed list";
+  game.click(10 * 32, 10 * 32);
+  game.ctrlTap(kS);
+  EXPECT_EQ(game.state.editor.message, "Gespeichert: a.lvl");
+  EXPECT_FALSE(editor::hasUnsavedEdits(game.state.editor));
+  EXPECT_EQ(objectsIn(contents(game.dir.path() / "data/levels/a.lvl")).size(), 1u);
+  EXPECT_EQ(contents(installedLevel), "");
+  EXPECT_EQ(contents(installedList), kList);
+
+  // A new level goes into the player's list, made from the installed one.
+  EditorGame other("b.lvl", false);
+  std::filesystem::remove_all(other.dir.path() / "data");
+  ASSERT_TRUE(other.started);
+  std::filesystem::create_directory(other.dir.path() / "elsewhere");
+  std::filesystem::create_directory_symlink(other.dir.path() / "elsewhere", other.dir.path() / "data");
+  other.click(10 * 32, 10 * 32);
+  other.ctrlTap(kS);
+  EXPECT_NE(other.state.editor.message.find("symbolic link"), std::string::npos) << other.state.editor.message;
+  EXPECT_TRUE(std::filesystem::is_empty(other.dir.path() / "elsewhere"));
+  std::filesystem::remove(other.dir.path() / "data");
+  other.ctrlTap(kS);
+  EXPECT_EQ(other.state.editor.message, "Gespeichert: b.lvl");
+  EXPECT_EQ(
+      contents(other.dir.path() / "data/levels/levellist.txt"),
+      "; mine\r\n[general]\r\nlevels=2\r\n[1]\r\nmap=a.lvl\r\ndesc=Erstes\r\n\r\n[2]\r\nmap = b.lvl\r\ndesc = b\r\n");
+  EXPECT_EQ(contents(installedList), kList);
+  EXPECT_FALSE(std::filesystem::exists(installed.folder.path() / "data/levels/b.lvl"));
+}
+
+// The level written and the list refused: the level is not in the game yet, so the edits
+// still count as unsaved until a save writes the list too.
+TEST(EditorMode, AHalfSave_KeepsTheEditsUnsaved_AndSaysWhatIsMissing) {
+  testing::WorkingDir outside;
+  const std::filesystem::path theirs = outside.write("levellist.txt", kList);
+  EditorGame game("new.lvl");
+  ASSERT_TRUE(game.started);
+  const std::filesystem::path list = game.dir.path() / "data/levels/levellist.txt";
+  std::filesystem::remove(list);
+  std::filesystem::create_symlink(theirs, list);
+  game.click(10 * 32, 10 * 32);
+  game.ctrlTap(kS);
+  EXPECT_EQ(objectsIn(contents(game.dir.path() / "data/levels/new.lvl")).size(), 1u) << "the level is written";
+  EXPECT_TRUE(editor::hasUnsavedEdits(game.state.editor));
+  const std::string status = editor::statusLine(game.state.editor);
+  EXPECT_NE(status.find("ge\xE4ndert"), std::string::npos) << status;
+  EXPECT_NE(status.find("not in the level list"), std::string::npos) << status;
+  EXPECT_NE(status.find("symbolic link"), std::string::npos) << status;
+  game.click(11 * 32, 10 * 32);
+  EXPECT_NE(editor::statusLine(game.state.editor).find("not in the level list"), std::string::npos)
+      << "the reason stays after the next edit";
+  game.ctrlTap(kZ);
+  game.tap(platform::key::Escape);
+  EXPECT_TRUE(game.state.editor.leaveDialog) << "left without asking, the level never reaches the list";
+  game.click(582 + 10, 370 + 10);  // stay
+
+  std::filesystem::remove(list);
+  game.dir.write("data/levels/levellist.txt", kList);
+  game.ctrlTap(kS);
+  EXPECT_FALSE(editor::hasUnsavedEdits(game.state.editor));
+  EXPECT_NE(contents(list).find("map = new.lvl"), std::string::npos);
+  EXPECT_EQ(contents(theirs), kList);
+}
+
+TEST(EditorMode, AReadOnlyLevel_IsNotSaved_AndTheEditsStay) {
+  EditorGame game("a.lvl");
+  const std::filesystem::path level = game.dir.write("data/levels/a.lvl", "");
+  std::filesystem::permissions(level, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+  ASSERT_TRUE(game.started);
+  game.click(10 * 32, 10 * 32);
+  game.ctrlTap(kS);
+  EXPECT_NE(game.state.editor.message.find("read-only"), std::string::npos) << game.state.editor.message;
+  EXPECT_TRUE(editor::hasUnsavedEdits(game.state.editor));
+  EXPECT_EQ(contents(level), "");
+}
+
+// A quit signal ends the editor at once: its unsaved edits go to a recovery file beside the
+// level (as they do every minute while there are any), which the next opening offers.
+TEST(EditorMode, AnEditorToldToQuit_KeepsItsEditsBesideTheLevel_AndTheNextOpeningOffersThem) {
+  const std::string recovery = "data/levels/a.lvl.recovery";
+  std::string kept;
+  {
+    EditorGame game("a.lvl");
+    ASSERT_TRUE(game.started);
+    game.click(10 * 32, 10 * 32);
+    game.device.advance(editor::kRecoveryIntervalMs - 1000);
+    game.frames(1);
+    EXPECT_FALSE(std::filesystem::exists(game.dir.path() / recovery)) << "not before a minute";
+    game.device.advance(1000);
+    game.frames(1);
+    EXPECT_EQ(objectsIn(contents(game.dir.path() / recovery)).size(), 1u) << "a minute of unsaved edits";
+    game.click(11 * 32, 10 * 32);
+    ::testing::internal::CaptureStderr();
+    game.driver.quit();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("a.lvl.recovery"), std::string::npos) << said;
+    kept = contents(game.dir.path() / recovery);
+    EXPECT_EQ(objectsIn(kept).size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(game.dir.path() / "data/levels/a.lvl")) << "the level is not written";
+  }
+  testing::WorkingDir outside;
+  const std::filesystem::path theirs = outside.write("theirs", "");
+  EditorGame game("a.lvl", true, [&](const testing::WorkingDir& dir) { dir.write(recovery, kept); });
+  ASSERT_TRUE(game.started);
+  ASSERT_TRUE(game.state.editor.recoveryDialog);
+  game.slowClick(272 + 100, 370 + 15);  // restore
+  EXPECT_FALSE(game.state.editor.recoveryDialog);
+  EXPECT_EQ(game.state.editor.level.objects().size(), 2u) << "nothing painted by the click";
+  EXPECT_TRUE(editor::hasUnsavedEdits(game.state.editor));
+  game.ctrlTap(kS);
+  EXPECT_EQ(contents(game.dir.path() / "data/levels/a.lvl"), kept);
+  EXPECT_FALSE(std::filesystem::exists(game.dir.path() / recovery)) << "saved, so no longer needed";
+
+  // Never through a link in its place.
+  std::filesystem::create_symlink(theirs, game.dir.path() / recovery);
+  game.click(12 * 32, 10 * 32);
+  ::testing::internal::CaptureStderr();
+  game.driver.quit();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("symbolic link"), std::string::npos) << said;
+  EXPECT_EQ(contents(theirs), "");
+}
+
+// The pointer can cross several cells between two frames; the cells on the way are edited.
+TEST(EditorMode, AQuickDrag_EditsEveryCellOnTheLineBetweenTwoFrames) {
+  EditorGame game("mine.lvl");
+  ASSERT_TRUE(game.started);
+  game.pointAt(5 * 32 + 16, 15 * 32 + 16);
+  game.device.pushMouseButton(1, true);
+  game.frames(1);
+  game.device.pushMouseMotion(6 * 32, 0);  // six cells right in one frame
+  game.frames(1);
+  game.device.pushMouseMotion(0, -4 * 32);  // then four up
+  game.frames(1);
+  game.device.pushMouseButton(1, false);
+  game.frames(1);
+  std::vector<game::PlacedObject> expected;
+  for (int column = 5; column <= 11; ++column) expected.push_back({game::kGround, column * 32, 15 * 32, 0});
+  for (int row = 14; row >= 11; --row) expected.push_back({game::kGround, 11 * 32, row * 32, 0});
+  game.ctrlTap(kS);
+  EXPECT_EQ(objectsIn(contents(game.dir.path() / "data/levels/mine.lvl")), expected);
+
+  game.ctrlTap(kZ);
+  EXPECT_TRUE(game.state.editor.level.objects().empty()) << "one drag, one step";
+  // The right button erases along its line as well.
+  game.ctrlTap(kZ, true);
+  game.pointAt(4 * 32 + 16, 15 * 32 + 16);
+  game.device.pushMouseButton(3, true);
+  game.frames(1);
+  game.device.pushMouseMotion(8 * 32, 0);
+  game.frames(1);
+  game.device.pushMouseButton(3, false);
+  game.frames(1);
+  EXPECT_EQ(game.state.editor.level.objects().size(), 4u) << "the column up is left";
+}
+
+// Permissions count only for a plain user, so root acts as nobody here.
+TEST(EditorMode, AnUnreadableLevelFolder_IsSaidOnStderrAndInTheChooser) {
+  const testing::ActAsNobody nobody;
+  ASSERT_TRUE(nobody.ok());
+  ::testing::internal::CaptureStderr();
+  EditorGame game("", true, [](const testing::WorkingDir& dir) {
+    std::filesystem::permissions(dir.path() / "data/levels", std::filesystem::perms::none);
+  });
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  const bool started = game.started;
+  std::filesystem::permissions(game.dir.path() / "data/levels", std::filesystem::perms::owner_all);
+  ASSERT_TRUE(started);
+  EXPECT_TRUE(game.state.editor.choices.empty());
+  EXPECT_NE(said.find("./data/levels/: cannot be read (Permission denied)"), std::string::npos) << said;
+  std::string shown;
+  for (const gui::Widget& widget : game.state.toolkit.widgets) {
+    if (widget.id == editor::kChooserProblemId) shown = widget.text;
+  }
+  EXPECT_NE(shown.find("cannot be read"), std::string::npos) << "the chooser says it: " << shown;
+}
+
+// The game's readers stop at their limits (a level of 64 MiB, a level list of 16 MiB): a
+// save that would pass one is refused before anything is written.
+TEST(EditorMode, ASaveTheGameCouldNotReadBack_IsRefusedBeforeAnythingIsWritten) {
+  {
+    // A level of a header and bytes after it (kept as they are) 10 bytes under the limit:
+    // one new record passes it.
+    std::string level(32, '\0');
+    level.resize(static_cast<std::size_t>(game::kMaxLevelFileBytes) - 10, 'x');
+    EditorGame game("a.lvl", true, [&](const testing::WorkingDir& dir) { dir.write("data/levels/a.lvl", level); });
+    ASSERT_TRUE(game.started);
+    ASSERT_FALSE(game.state.editor.refused);
+    game.click(10 * 32, 10 * 32);
+    game.ctrlTap(kS);
+    EXPECT_NE(game.state.editor.message.find("64 MiB"), std::string::npos) << game.state.editor.message;
+    EXPECT_TRUE(editor::hasUnsavedEdits(game.state.editor));
+    EXPECT_EQ(std::filesystem::file_size(game.dir.path() / "data/levels/a.lvl"), level.size());
+  }
+  {
+    const std::string list = std::string(kList) + "; " +
+                             std::string(platform::kMaxPreferenceFileBytes - std::string(kList).size() - 10, 'x');
+    EditorGame game("new.lvl", true,
+                    [&](const testing::WorkingDir& dir) { dir.write("data/levels/levellist.txt", list); });
+    ASSERT_TRUE(game.started);
+    game.click(10 * 32, 10 * 32);
+    game.ctrlTap(kS);
+    EXPECT_NE(game.state.editor.message.find("16 MiB"), std::string::npos) << game.state.editor.message;
+    EXPECT_FALSE(std::filesystem::exists(game.dir.path() / "data/levels/new.lvl")) << "nothing is written";
+    EXPECT_EQ(std::filesystem::file_size(game.dir.path() / "data/levels/levellist.txt"), list.size());
+    EXPECT_TRUE(editor::hasUnsavedEdits(game.state.editor));
+  }
+}
+
 TEST(EditorMode, ALinkInTheFolder_IsNotSavedThrough_AndTheEditsStay) {
   testing::WorkingDir outside;
   const std::filesystem::path theirs = outside.write("theirs.lvl", "");
@@ -324,11 +608,12 @@ TEST(EditorMode, TheTitleIsTypedInItsField_AndSavedIntoTheLevelList) {
   EXPECT_EQ(contents(game.dir.path() / "data/levels/levellist.txt"),
             "; mine\r\n[general]\r\nlevels=1\r\n[1]\r\nmap=a.lvl\r\ndesc=Erstes 2 H\xF6hle\r\n");
 
-  // A title longer than the field takes is cut at nothing: the field refuses the text.
+  // A title longer than the field takes: the characters past the limit are refused.
   game.click(652 + 330, 20);
   game.device.typeText(std::string(editor::kMaxTitleLength, 'x'));
   game.frames(1);
-  EXPECT_EQ(editor.titleField.text, "Erstes 2 H\xF6hle");
+  EXPECT_EQ(editor.titleField.text.size(), editor::kMaxTitleLength);
+  EXPECT_NE(editor.message.find("abgelehnt"), std::string::npos) << editor.message;
   game.tap(platform::key::Escape);
   EXPECT_FALSE(editor.titleField.focused);
   EXPECT_TRUE(game.driver.running()) << "Escape left the field, not the editor";

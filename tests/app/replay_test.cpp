@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -41,6 +42,11 @@ struct RecordedGame : CampaignFolder, testing::RecordedGame {
 };
 
 std::string recordingPath(const char* name) { return ::testing::TempDir() + name; }
+
+std::string contents(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 TEST(Replay, TheFirstLevelPlayedAlongItsRouteReplaysToTheSameEnd) {
   const std::string recording = recordingPath("replay_test_level1.rec");
@@ -99,6 +105,70 @@ TEST(Replay, ARecordingTheGameNoLongerMatchesStopsEarlyWithTheReason) {
   EXPECT_EQ(runReplay(fresh, recording, out, errors), kReplayFailed);
   EXPECT_NE(out.str().find("screen state: mainscreen"), std::string::npos) << out.str();
   EXPECT_NE(errors.str().find("replay stopped early: record "), std::string::npos) << errors.str();
+  std::remove(recording.c_str());
+}
+
+// An editing session: the recording says the game started in the editor on rec.lvl, and
+// holds the typed title; its replay in a fresh folder saves the same bytes.
+TEST(Replay, AnEditingSessionReplaysToTheSameSavedFiles) {
+  const std::string recording = recordingPath("replay_test_editor.rec");
+  const std::string list = "[general]\r\nlevels=0\r\n";
+  const auto press = [](testing::RecordedGame& game, std::initializer_list<int> codes) {
+    for (const int code : codes) game.device.setKey(code, true);
+    game.tick();
+    for (const int code : codes) game.device.setKey(code, false);
+    game.tick();
+  };
+  const auto click = [](testing::RecordedGame& game, int x, int y) {
+    game.device.pushMouseMotion(-5000, -5000);
+    game.device.pushMouseMotion(x, y);
+    game.tick();
+    game.device.pushMouseButton(1, true);
+    game.tick();
+    game.device.pushMouseButton(1, false);
+    game.tick();
+  };
+  std::string savedLevel;
+  std::string savedList;
+  {
+    testing::WorkingDir dir;
+    dir.write("data/levels/levellist.txt", list);
+    testing::RecordedGame game(recording, platform::RecordedSession{true, "rec.lvl"});
+    ASSERT_TRUE(game.recorder.ok());
+    game.state.editor.map = "rec.lvl";
+    ASSERT_TRUE(game.driver.start(true));
+    click(game, 10 * 32 + 5, 10 * 32 + 5);
+    click(game, 982, 20);  // the title field
+    game.device.typeText(" Neu");
+    game.tick();
+    press(game, {28});      // Enter
+    press(game, {29, 31});  // Ctrl+S
+    press(game, {platform::key::Escape});
+    ASSERT_FALSE(game.driver.running());
+    ASSERT_TRUE(game.recorder.finish()) << game.recorder.error();
+    savedLevel = contents(dir.path() / "data/levels/rec.lvl");
+    savedList = contents(dir.path() / "data/levels/levellist.txt");
+  }
+  ASSERT_FALSE(savedLevel.empty());
+  ASSERT_NE(savedList.find("desc = rec Neu"), std::string::npos) << savedList;
+
+  testing::WorkingDir dir;
+  dir.write("data/levels/levellist.txt", list);
+  platform::HeadlessDevice fresh(1);
+  std::ostringstream out;
+  std::ostringstream errors;
+  EXPECT_EQ(runReplay(fresh, recording, out, errors), kReplayPlayed) << errors.str();
+  EXPECT_EQ(contents(dir.path() / "data/levels/rec.lvl"), savedLevel);
+  EXPECT_EQ(contents(dir.path() / "data/levels/levellist.txt"), savedList);
+
+  // A recording whose start the game does not know is not replayed, and says why.
+  std::string bytes = contents(recording);
+  bytes[10] = 7;
+  std::ofstream(recording, std::ios::binary | std::ios::trunc) << bytes;
+  std::ostringstream noOut;
+  std::ostringstream noErrors;
+  EXPECT_EQ(runReplay(fresh, recording, noOut, noErrors), kReplayFailed);
+  EXPECT_NE(noErrors.str().find("unknown mode"), std::string::npos) << noErrors.str();
   std::remove(recording.c_str());
 }
 

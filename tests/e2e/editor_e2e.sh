@@ -65,6 +65,14 @@ press() {  # press KEY: held long enough for a frame to see it
   sleep 0.2
 }
 
+slow_click_at() {  # a click held for several frames, as a hand makes one
+  point_at "$1" "$2"
+  xdotool mousedown 1
+  sleep 0.4
+  xdotool mouseup 1
+  sleep 0.4
+}
+
 # The cells of the level (32 pixels): the player starts at column 3, row 7.
 coin_x=$((6 * 32))
 coin_y=$((7 * 32))
@@ -151,5 +159,29 @@ press Escape
 wait_exit 10
 check "Escape quits the game with code 0" "$exit_code" "0"
 stop_game
+
+# --- clicks that open or answer something edit nothing ---------------------------------------
+level_sum() { md5sum <"$work/game/data/levels/mine.lvl"; }
+saved_sum=$(level_sum)
+# The chooser: the first level's button covers x 312..712, y 80..110.
+start_game --edit || exit 1
+slow_click_at 512 95
+press Escape  # a level opened without an edit is left at once
+wait_exit 10
+check "a click that opens a level in the chooser paints nothing into it" "$exit_code" "0"
+stop_game
+# The leave dialog: "BLEIBEN" covers x 582..702, y 370..400; Ctrl+Z then takes back the one
+# edit made, so an editor with nothing painted by the click leaves at once.
+start_game --edit mine.lvl || exit 1
+click_at $((25 * 32 + 16)) $((3 * 32 + 16))
+press Escape
+slow_click_at 642 385
+xdotool key ctrl+z
+sleep 0.5
+press Escape
+wait_exit 10
+check "a click on BLEIBEN paints nothing under it" "$exit_code" "0"
+stop_game
+check "the level is as it was saved" "$(level_sum)" "$saved_sum"
 
 [ "$failures" -eq 0 ]

@@ -109,6 +109,11 @@ TEST(LevelListDescription, ReplacesTheValueTheGameReads_KeepingEveryOtherByte) {
       {"byte-order mark: UTF-8", "\xEF\xBB\xBF[general]\nlevels=2\n[2]\ndesc=x\n",
        "\xEF\xBB\xBF[general]\nlevels=2\n[2]\ndesc=M\xC3\xBChle\n"},
       {"the last line without a line end", "[2]\ndesc=Alt", "[2]\ndesc=M\xFChle"},
+      {"UTF-8 without a mark, with a character the code page lacks: still UTF-8",
+       "[general]\nlevels=2\n[1]\ndesc=\xE2\x9C\x93 fertig\n[2]\ndesc=x\n",
+       "[general]\nlevels=2\n[1]\ndesc=\xE2\x9C\x93 fertig\n[2]\ndesc=M\xC3\xBChle\n"},
+      {"code-page bytes that are no UTF-8 stay the code page", "[1]\ndesc=\xE4\n[2]\ndesc=x\n",
+       "[1]\ndesc=\xE4\n[2]\ndesc=M\xFChle\n"},
   };
   for (const AppendCase& test : cases) {
     std::string list = test.list;

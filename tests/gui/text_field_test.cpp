@@ -173,6 +173,25 @@ TEST_F(TextFieldFrames, AClickFocuses_TypingEdits_EnterKeepsTheText) {
   EXPECT_EQ(field.text, "lt\xE4r") << "no typing without the focus";
 }
 
+// Fast typing delivers several characters in one frame: a refused one (a refused byte, a
+// character the code page lacks, one past the limit) drops itself alone, not its neighbours.
+TEST_F(TextFieldFrames, CharactersTypedWithinOneFrame_AreTakenOrRefusedEachOnItsOwn_InOrder) {
+  field.refusedBytes = "\\";
+  clickAt(390, 60);
+  device.typeText(
+      "a\\b\xE2\x86\x92"
+      "cdefgh");
+  EXPECT_EQ(frame(), FieldOutcome::Refused);
+  EXPECT_EQ(field.text, "Altabcdefg") << "the limit of 10 refuses the h alone";
+  EXPECT_EQ(field.caret, 10u);
+  tap(field_key::Backspace);
+  device.typeText("\\");
+  EXPECT_EQ(frame(), FieldOutcome::Refused);
+  device.typeText("x");
+  EXPECT_EQ(frame(), FieldOutcome::None);
+  EXPECT_EQ(field.text, "Altabcdefx");
+}
+
 TEST_F(TextFieldFrames, EscapeGivesBackTheTextItHad_AClickElsewhereKeepsTheNewOne) {
   clickAt(390, 60);
   device.typeText("er");

@@ -84,6 +84,33 @@ TEST(FileWriting, RefusedPlaces_LeaveEverythingAsItWas) {
   EXPECT_EQ(namesIn(dir.file("")), (std::vector<std::string>{"folder.lvl", "link.lvl", "linked"}));
 }
 
+// The mode bits are the owner's word, whoever runs the game (the suite runs as root too).
+TEST(FileWriting, AFileItsOwnerMadeReadOnly_IsNotWritten_AndAReplacedFileKeepsItsMode) {
+  ScratchDir dir;
+  ASSERT_TRUE(dir.ok());
+  const std::string locked = dir.write("locked.lvl", "old");
+  ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+  std::string error;
+  EXPECT_FALSE(writeFileWhole(locked, bytesOf("new"), error));
+  EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+  EXPECT_EQ(contents(locked), "old");
+
+  const struct {
+    const char* name;
+    mode_t mode;
+  } kept[] = {{"private.lvl", 0600}, {"shared.lvl", 0664}, {"open.lvl", 0666}};
+  for (const auto& file : kept) {
+    const std::string path = dir.write(file.name, "old");
+    ASSERT_EQ(::chmod(path.c_str(), file.mode), 0);
+    ASSERT_TRUE(writeFileWhole(path, bytesOf("new"), error)) << error;
+    EXPECT_EQ(contents(path), "new");
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, file.mode) << file.name;
+  }
+  EXPECT_EQ(namesIn(dir.file("")), (std::vector<std::string>{"locked.lvl", "open.lvl", "private.lvl", "shared.lvl"}));
+}
+
 TEST(FileWriting, ReadOnlyFolder_SaysSo_AndKeepsTheOldFile) {
   ScratchDir dir;
   ASSERT_TRUE(dir.ok());

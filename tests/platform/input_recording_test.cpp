@@ -47,12 +47,15 @@ std::vector<InputRecord> sampleRecords() {
   records.push_back(InputRecord{InputRecord::Kind::MouseEvent, 0, false, {}, {}});
   records.push_back(InputRecord{InputRecord::Kind::MouseActive, 0, true, {}, {}});
   records.push_back(InputRecord{InputRecord::Kind::MouseActive, 0, false, {}, {}});
+  for (const char* text : {"", "H\xC3\xB6hle \\ 2"}) {
+    records.push_back(InputRecord{InputRecord::Kind::TypedText, 0, false, {}, {}, text});
+  }
   return records;
 }
 
-std::string written(const std::vector<InputRecord>& records) {
+std::string written(const std::vector<InputRecord>& records, const RecordedSession& session = {}) {
   std::ostringstream out;
-  InputRecordWriter writer(out);
+  InputRecordWriter writer(out, session);
   for (const InputRecord& record : records) writer.write(record);
   return out.str();
 }
@@ -66,14 +69,17 @@ void expectSame(const InputRecord& read, const InputRecord& wrote) {
   EXPECT_EQ(read.event.dx, wrote.event.dx);
   EXPECT_EQ(read.event.dy, wrote.event.dy);
   EXPECT_EQ(read.event.button, wrote.event.button);
+  EXPECT_EQ(read.text, wrote.text);
 }
 
 TEST(InputRecording, RecordsReadBackAsWritten) {
   const std::vector<InputRecord> records = sampleRecords();
-  const std::string file = written(records);
-  EXPECT_EQ(file.substr(0, 10), std::string("TROMMLIN\x01\x00", 10));
+  const RecordedSession session{true, "rec.lvl"};
+  const std::string file = written(records, session);
+  EXPECT_EQ(file.substr(0, 20), std::string("TROMMLIN\x02\x00\x01\x07\x00rec.lvl", 20));
   InputRecordReader reader(bytesOf(file));
   ASSERT_TRUE(reader.headerValid()) << reader.error();
+  EXPECT_EQ(reader.session(), session);
   for (const InputRecord& wrote : records) {
     InputRecord read;
     ASSERT_TRUE(reader.next(read)) << reader.error();
@@ -94,7 +100,7 @@ TEST(InputRecording, ADamagedFileIsReadUpToItsFirstBadRecord) {
     InputRecord record;
     while (reader.next(record)) {
     }
-    if (length < 10) {
+    if (length < 13) {
       EXPECT_FALSE(reader.headerValid()) << length;
     } else {
       EXPECT_TRUE(reader.atEnd() || !reader.error().empty()) << length;
@@ -105,7 +111,17 @@ TEST(InputRecording, ADamagedFileIsReadUpToItsFirstBadRecord) {
     const char* error;
   } cases[] = {
       {std::string("TROMMLIX\x01\x00", 10), "not an input recording"},
-      {std::string("TROMMLIN\x02\x00", 10), "input recording of version 2; this game reads version 1"},
+      {std::string("TROMMLIN\x03\x00", 10), "input recording of version 3; this game reads versions 1 to 2"},
+      {std::string("TROMMLIN\x02\x00\x02\x00\x00", 13), "the game started in an unknown mode (2)"},
+      {std::string("TROMMLIN\x02\x00\x01\x05\x00a.lv", 17), "the header's level name is cut short or too long"},
+      {std::string("TROMMLIN\x02\x00\x00\x00\x00"
+                   "C\x03\x00\x00\x00ab",
+                   20),
+       "record 1 is cut short or too long"},
+      {std::string("TROMMLIN\x02\x00\x00\x00\x00"
+                   "C\xFF\xFF\xFF\xFF",
+                   18),
+       "record 1 is cut short or too long"},
       {std::string("TROMMLIN\x01\x00T\x01\x00\x00\x00X", 16), "record 2 is of an unknown kind"},
       {std::string("TROMMLIN\x01\x00T\x01\x00", 13), "record 1 is cut short"},
       {std::string("TROMMLIN\x01\x00K\x02", 12), "record 1 is cut short or bad"},

@@ -16,7 +16,8 @@ namespace tromml::testing {
 struct RecordedGame {
   static constexpr std::uint32_t kFrameMs = 10;
 
-  explicit RecordedGame(const std::string& recording) : recorder(device, recording) {}
+  explicit RecordedGame(const std::string& recording, const platform::RecordedSession& session = {})
+      : recorder(device, recording, session) {}
 
   void tick() {
     device.advance(kFrameMs);

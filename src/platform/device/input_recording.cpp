@@ -28,10 +28,9 @@ struct RecordKind {
   bool answered;
 };
 constexpr RecordKind kRecordKinds[] = {
-    {InputRecord::Kind::Ticks, false},
-    {InputRecord::Kind::Keyboard, true},
-    {InputRecord::Kind::MouseEvent, true},
-    {InputRecord::Kind::MouseActive, true},
+    {InputRecord::Kind::Ticks, false},     {InputRecord::Kind::Keyboard, true},
+    {InputRecord::Kind::MouseEvent, true}, {InputRecord::Kind::MouseActive, true},
+    {InputRecord::Kind::TypedText, false},
 };
 
 const RecordKind* recordKindOf(std::uint8_t byte) {
@@ -73,15 +72,21 @@ const char* kindName(InputRecord::Kind kind) {
       return "a mouse event";
     case InputRecord::Kind::MouseActive:
       return "whether the mouse is active";
+    case InputRecord::Kind::TypedText:
+      return "the typed text";
   }
   return "something unknown";
 }
 
 // --- writing -----------------------------------------------------------------------------
 
-InputRecordWriter::InputRecordWriter(std::ostream& out) : out_(out) {
+InputRecordWriter::InputRecordWriter(std::ostream& out, const RecordedSession& session) : out_(out) {
   out_.write(kInputRecordMagic, sizeof(kInputRecordMagic));
   put(out_, le16Bytes(kInputRecordVersion));
+  out_.put(session.edit ? 1 : 0);
+  const std::string map = session.map.substr(0, kMaxRecordedNameBytes);
+  put(out_, le16Bytes(static_cast<std::uint16_t>(map.size())));
+  out_.write(map.data(), static_cast<std::streamsize>(map.size()));
 }
 
 void InputRecordWriter::write(const InputRecord& record) {
@@ -110,6 +115,12 @@ void InputRecordWriter::write(const InputRecord& record) {
       break;
     case InputRecord::Kind::MouseActive:
       break;
+    case InputRecord::Kind::TypedText: {
+      const std::string text = record.text.substr(0, kMaxRecordedTextBytes);
+      put(out_, le32Bytes(static_cast<std::uint32_t>(text.size())));
+      out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+      break;
+    }
   }
 }
 
@@ -126,10 +137,33 @@ InputRecordReader::InputRecordReader(std::vector<std::uint8_t> bytes) : bytes_(s
     return;
   }
   const std::uint32_t version = readLe16(header, sizeof(kInputRecordMagic));
-  if (version != kInputRecordVersion) {
-    fail("input recording of version " + std::to_string(version) + "; this game reads version " +
-         std::to_string(kInputRecordVersion));
+  if (version < kFirstInputRecordVersion || version > kInputRecordVersion) {
+    fail("input recording of version " + std::to_string(version) + "; this game reads versions " +
+         std::to_string(kFirstInputRecordVersion) + " to " + std::to_string(kInputRecordVersion));
+    return;
   }
+  if (version >= 2) takeSession();
+}
+
+bool InputRecordReader::takeSession() {
+  std::uint8_t mode[1] = {};
+  if (!take(mode)) return fail("the header is cut short");
+  if (mode[0] > 1) return fail("the game started in an unknown mode (" + std::to_string(mode[0]) + ")");
+  session_.edit = mode[0] == 1;
+  if (!takeText(2, kMaxRecordedNameBytes, session_.map))
+    return fail("the header's level name is cut short or too long");
+  return true;
+}
+
+bool InputRecordReader::takeText(std::size_t lengthBytes, std::size_t maxBytes, std::string& text) {
+  std::uint8_t length[4] = {};
+  if (!take(std::span<std::uint8_t>(length, lengthBytes))) return false;
+  const std::size_t size = lengthBytes == 2 ? readLe16(length, 0) : readLe32(length, 0);
+  if (size > maxBytes || bytes_.size() - offset_ < size) return false;
+  text.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(offset_),
+              bytes_.begin() + static_cast<std::ptrdiff_t>(offset_ + size));
+  offset_ += size;
+  return true;
 }
 
 bool InputRecordReader::fail(const std::string& why) {
@@ -193,6 +227,8 @@ bool InputRecordReader::takeBody(InputRecord& read, const std::string& where) {
     }
     case InputRecord::Kind::MouseActive:
       return true;
+    case InputRecord::Kind::TypedText:
+      return takeText(4, kMaxRecordedTextBytes, read.text) || fail(where + " is cut short or too long");
   }
   return true;
 }

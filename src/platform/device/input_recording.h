@@ -18,7 +18,21 @@
 namespace tromml::platform {
 
 inline constexpr char kInputRecordMagic[8] = {'T', 'R', 'O', 'M', 'M', 'L', 'I', 'N'};
-inline constexpr std::uint16_t kInputRecordVersion = 1;
+// Version 2 added what the game started as (the session) and the typed text; version 1
+// recordings are still read, as games started on the main menu.
+inline constexpr std::uint16_t kInputRecordVersion = 2;
+inline constexpr std::uint16_t kFirstInputRecordVersion = 1;
+// Longest level name and typed text a recording holds; longer ones are not ours.
+inline constexpr std::size_t kMaxRecordedNameBytes = 4096;
+inline constexpr std::size_t kMaxRecordedTextBytes = 64 * 1024;
+
+// What the game started as: the main menu, or the level editor on a level (or its chooser
+// when the name is empty). The replay starts the game the same way.
+struct RecordedSession {
+  bool edit = false;
+  std::string map;  // the level's name below "./data/levels/", in the code page
+  bool operator==(const RecordedSession&) const = default;
+};
 
 struct InputRecord {
   enum class Kind : std::uint8_t {
@@ -26,21 +40,23 @@ struct InputRecord {
     Keyboard = 'K',     // readKeyboard(): its answer and, when true, the keys
     MouseEvent = 'M',   // takeMouseEvent(): its answer and, when true, the event
     MouseActive = 'A',  // mouseActive(): its answer
+    TypedText = 'C',    // takeTypedText(): the text
   };
   Kind kind = Kind::Ticks;
   std::uint32_t ticks = 0;
   bool answer = false;  // what readKeyboard, takeMouseEvent or mouseActive answered
   std::array<bool, 256> keys{};
   MouseEvent event;
+  std::string text;  // the typed text, UTF-8
 };
 
 const char* kindName(InputRecord::Kind kind);
 
-// Writes the header on construction, then one record per call. The stream's state tells
-// whether writing worked.
+// Writes the header with the session on construction, then one record per call. The
+// stream's state tells whether writing worked.
 class InputRecordWriter {
  public:
-  explicit InputRecordWriter(std::ostream& out);
+  explicit InputRecordWriter(std::ostream& out, const RecordedSession& session = {});
   void write(const InputRecord& record);
 
  private:
@@ -54,6 +70,8 @@ class InputRecordReader {
 
   // False when the header is not a recording of a version this game reads; error() says why.
   bool headerValid() const { return error_.empty(); }
+  // What the game started as (the main menu for a version 1 recording).
+  const RecordedSession& session() const { return session_; }
   // The next record; false at the end or at the first bad record (error() is set then).
   bool next(InputRecord& record);
   bool atEnd() const { return error_.empty() && offset_ == bytes_.size(); }
@@ -65,11 +83,15 @@ class InputRecordReader {
   // What follows the kind and the answer byte of a record of read.kind.
   bool takeBody(InputRecord& read, const std::string& where);
   bool fail(const std::string& why);
+  bool takeSession();
+  // A length of `lengthBytes` bytes (2 or 4), then that many bytes, at most `maxBytes`.
+  bool takeText(std::size_t lengthBytes, std::size_t maxBytes, std::string& text);
 
   std::vector<std::uint8_t> bytes_;
   std::size_t offset_ = 0;
   std::size_t recordsRead_ = 0;
   std::string error_;
+  RecordedSession session_;
 };
 
 }  // namespace tromml::platform

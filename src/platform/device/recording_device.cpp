@@ -81,12 +81,12 @@ std::string createPartFile(const std::string& path, std::string& error) {
 
 }  // namespace
 
-RecordingDevice::RecordingDevice(Device& inner, const std::string& path)
+RecordingDevice::RecordingDevice(Device& inner, const std::string& path, const RecordedSession& session)
     : ForwardingDevice(inner, clock_),
       path_(path),
       partPath_(createPartFile(path, error_)),
       out_(partPath_.empty() ? std::ofstream() : std::ofstream(partPath_, std::ios::binary | std::ios::trunc)),
-      writer_(out_),
+      writer_(out_, session),
       clock_(inner, *this) {
   if (error_.empty() && !out_) error_ = "cannot write " + partPath_;
   // A second way into the file, only to ask the disk to keep what was flushed.
@@ -143,6 +143,14 @@ bool RecordingDevice::mouseActive() {
   record.answer = inner().mouseActive();
   writer_.write(record);
   return record.answer;
+}
+
+std::string RecordingDevice::takeTypedText() {
+  InputRecord record;
+  record.kind = InputRecord::Kind::TypedText;
+  record.text = inner().takeTypedText().substr(0, kMaxRecordedTextBytes);
+  writer_.write(record);
+  return record.text;
 }
 
 void RecordingDevice::shutdown() {

@@ -1,5 +1,5 @@
 // A device that plays through another one and writes down every tick count and every
-// keyboard and mouse answer the game gets, in the input recording format
+// keyboard, mouse and typed-text answer the game gets, in the input recording format
 // (input_recording.h). Everything else passes straight through.
 //
 // The recording is written into a new file beside the named one ("NAME.part-" and six
@@ -24,9 +24,9 @@ namespace tromml::platform {
 
 class RecordingDevice final : public ForwardingDevice {
  public:
-  // Records for the file at path, which must be a regular file or not exist yet; ok()
-  // tells whether recording could begin, error() why not.
-  RecordingDevice(Device& inner, const std::string& path);
+  // Records for the file at path, which must be a regular file or not exist yet, a game
+  // started as `session` says; ok() tells whether recording could begin, error() why not.
+  RecordingDevice(Device& inner, const std::string& path, const RecordedSession& session = {});
   // Removes the unfinished recording, unless finish() put it in place.
   ~RecordingDevice() override;
   RecordingDevice(const RecordingDevice&) = delete;
@@ -38,6 +38,7 @@ class RecordingDevice final : public ForwardingDevice {
   bool readKeyboard(bool (&down)[256]) override;
   bool takeMouseEvent(MouseEvent& event) override;
   bool mouseActive() override;
+  std::string takeTypedText() override;
 
   // Flushes what was recorded, then shuts the inner device down.
   void shutdown() override;

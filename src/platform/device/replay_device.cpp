@@ -58,4 +58,9 @@ bool ReplayDevice::mouseActive() {
   return nextOf(InputRecord::Kind::MouseActive, record) && record.answer;
 }
 
+std::string ReplayDevice::takeTypedText() {
+  InputRecord record;
+  return nextOf(InputRecord::Kind::TypedText, record) ? record.text : std::string();
+}
+
 }  // namespace tromml::platform

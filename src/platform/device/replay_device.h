@@ -1,4 +1,4 @@
-// A device that answers the game's tick counts and its keyboard and mouse questions from an
+// A device that answers the game's tick counts, its keyboard and mouse questions and its typed text from an
 // input recording, and passes everything else (screen, sound, sleeping, message boxes) to
 // another device: the headless one for a quick replay, the SDL one to watch it.
 //
@@ -26,10 +26,13 @@ class ReplayDevice final : public ForwardingDevice {
   const std::string& problem() const { return problem_; }
   std::size_t recordsPlayed() const { return reader_.recordsRead(); }
   bool headerValid() const { return reader_.headerValid(); }
+  // What the recorded game started as.
+  const RecordedSession& session() const { return reader_.session(); }
 
   bool readKeyboard(bool (&down)[256]) override;
   bool takeMouseEvent(MouseEvent& event) override;
   bool mouseActive() override;
+  std::string takeTypedText() override;
 
  private:
   // The recording's tick counts. Sleeps pass to the inner device, so a replay watched on
