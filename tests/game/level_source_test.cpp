@@ -146,7 +146,9 @@ TEST(LevelSource, AnEdit_ChangesOnlyWhatWasEdited) {
       ++recordsFound;
     }
     // Every level with records keeps at least one whole record to look for.
-    if (source.loadedObjects > 0) EXPECT_GE(recordsFound, 1u) << level.name;
+    if (source.loadedObjects > 0) {
+      EXPECT_GE(recordsFound, 1u) << level.name;
+    }
     if (std::string(level.name) == "bytes after the last record") {
       EXPECT_EQ(savedText.substr(saved.size() - 5), "junk\n");
     }

@@ -38,15 +38,15 @@ std::vector<InputRecord> sampleRecords() {
   keys.answer = true;
   for (int code : {0, 1, 7, 8, 32, 255}) keys.keys[static_cast<std::size_t>(code)] = true;
   records.push_back(keys);
-  records.push_back(InputRecord{InputRecord::Kind::Keyboard, 0, false, {}, {}});
+  records.push_back(InputRecord{InputRecord::Kind::Keyboard, 0, false, {}, {}, {}});
   for (const MouseEvent event :
        {MouseEvent{MouseEvent::Kind::Motion, INT_MIN, INT_MAX, 0}, MouseEvent{MouseEvent::Kind::Motion, -1, 7, 0},
         MouseEvent{MouseEvent::Kind::ButtonDown, 0, 0, 1}, MouseEvent{MouseEvent::Kind::ButtonUp, 0, 0, 3}}) {
-    records.push_back(InputRecord{InputRecord::Kind::MouseEvent, 0, true, {}, event});
+    records.push_back(InputRecord{InputRecord::Kind::MouseEvent, 0, true, {}, event, {}});
   }
-  records.push_back(InputRecord{InputRecord::Kind::MouseEvent, 0, false, {}, {}});
-  records.push_back(InputRecord{InputRecord::Kind::MouseActive, 0, true, {}, {}});
-  records.push_back(InputRecord{InputRecord::Kind::MouseActive, 0, false, {}, {}});
+  records.push_back(InputRecord{InputRecord::Kind::MouseEvent, 0, false, {}, {}, {}});
+  records.push_back(InputRecord{InputRecord::Kind::MouseActive, 0, true, {}, {}, {}});
+  records.push_back(InputRecord{InputRecord::Kind::MouseActive, 0, false, {}, {}, {}});
   for (const char* text : {"", "H\xC3\xB6hle \\ 2"}) {
     records.push_back(InputRecord{InputRecord::Kind::TypedText, 0, false, {}, {}, text});
   }

@@ -47,8 +47,8 @@ class PageInputTest : public ::testing::Test {
 };
 
 TEST_F(PageInputTest, AClickLandsOnItsPointWhereverThePointerWasAndLetsGoInTheNextSample) {
-  for (const auto [fromX, fromY, x, y] : {std::array{0, 0, 451, 216}, std::array{1000, 700, 451, 216},
-                                          std::array{500, 300, 0, 0}, std::array{3, 3, 1023, 767}}) {
+  for (const auto& [fromX, fromY, x, y] : {std::array{0, 0, 451, 216}, std::array{1000, 700, 451, 216},
+                                           std::array{500, 300, 0, 0}, std::array{3, 3, 1023, 767}}) {
     headless.pushMouseMotion(fromX - pf.mouseX(), fromY - pf.mouseY());
     pf.examineMouse();
     ASSERT_EQ(pf.mouseX(), fromX);
@@ -75,8 +75,8 @@ TEST_F(PageInputTest, TheMouseOwnEventsFollowAClick) {
 }
 
 TEST_F(PageInputTest, PointsOutsideTheFrameAreRefusedAndWaitingClicksAreBounded) {
-  for (const auto [x, y] : {std::pair{-1, 0}, std::pair{0, -1}, std::pair{1024, 0}, std::pair{0, 768},
-                            std::pair{-2147483647 - 1, 2147483647}}) {
+  for (const auto& [x, y] : {std::pair{-1, 0}, std::pair{0, -1}, std::pair{1024, 0}, std::pair{0, 768},
+                             std::pair{-2147483647 - 1, 2147483647}}) {
     device.input.click(x, y);
     EXPECT_FALSE(device.input.pending()) << x << "," << y;
   }

@@ -23,7 +23,7 @@ class SpriteDrawing : public ::testing::Test {
     picture = platform.createSprite(3, 2);
     platform.startDrawing(picture);
     platform.drawBox(0, 0, 3, 2, kMagenta);
-    for (const auto [x, y] : {std::pair{0, 0}, {2, 0}, {1, 1}, {2, 1}}) platform.drawBox(x, y, 1, 1, kMark);
+    for (const auto& [x, y] : {std::pair{0, 0}, {2, 0}, {1, 1}, {2, 1}}) platform.drawBox(x, y, 1, 1, kMark);
     platform.stopDrawing();
     platform.setTransparentColour(picture, kMagenta);
   }
@@ -61,7 +61,7 @@ TEST_F(SpriteDrawing, IntoASpriteAsOntoTheBackBuffer) {
   platform.displayTransparentSprite(picture, 1022, 767);
   platform.flipBuffers(1);
 
-  for (const auto [x, y] : {std::pair{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {1022, 767}, {1023, 767}, {5, 5}}) {
+  for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {1022, 767}, {1023, 767}, {5, 5}}) {
     EXPECT_EQ(device.pixelAt(x, y), pixelFromColour(platform.spritePixel(target, x, y))) << x << "," << y;
   }
   EXPECT_EQ(platform.spritePixel(target, 1, 0), kMark) << "the picture's column 2 at column 1";
