@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,10 +14,15 @@
 #include "editor/editor_file.h"
 #include "editor/editor_title.h"
 #include "editor/editor_view.h"
+#include "editor/shared_paste.h"
 #include "game/level_file.h"
 #include "game/level_list.h"
+#include "game/share_code.h"
 #include "gui/widgets.h"
 #include "platform/files.h"
+#include "platform/share_page.h"
+#include "platform/stderr_report.h"
+#include "platform/text.h"
 #include "state/frame_clock.h"
 
 namespace tromml::app {
@@ -35,6 +42,8 @@ constexpr int Y = 21;
 constexpr int S = 31;
 constexpr int G = 34;
 constexpr int F5 = 63;
+constexpr int F6 = 64;
+constexpr int V = 47;
 constexpr int PageUp = 201;
 constexpr int PageDown = 209;
 constexpr int Left = 203;
@@ -72,6 +81,43 @@ void chooserClicks(GameState& state, platform::Platform& platform) {
   if (number >= 1 && number <= state.editor.choices.size()) {
     openLevel(state, platform, state.editor.choices[number - 1].map);
   }
+}
+
+// Ctrl+V in the chooser: a share code or link from the clipboard opens as a new level
+// named after its title; a refused one is a line on stderr.
+void chooserPaste(GameState& state, platform::Platform& platform) {
+  editor::KeyModifiers& held = state.editor.modifiersWhileDown[key::V];
+  const bool ctrlNow = platform.keyDown(key::LeftCtrl) || platform.keyDown(key::RightCtrl);
+  if (platform.keyDown(key::V)) held.ctrl = held.ctrl || ctrlNow;
+  if (!platform.keyReleased(key::V) || !std::exchange(held, {}).ctrl) return;
+  game::SharedLevel level;
+  std::string reason;
+  if (!game::decodeShareCode(game::shareCodeIn(platform.clipboardText()), level, reason)) {
+    platform::reportRefused("pasted level: " + reason);
+    return;
+  }
+  openLevel(state, platform, editor::levelNameForTitle(level.title));
+  editor::takeSharedLevel(state.editor, level);
+}
+
+// F6: the level's link (its code alone without a page address) into the clipboard and
+// on stdout.
+void shareKey(editor::EditorState& editor, platform::Platform& platform) {
+  if (!platform.keyReleased(key::F6)) return;
+  game::SharedLevel level{platform::stringField(editor.title, 1, "\\n"), {}};
+  level.objects.reserve(editor.level.objects().size());
+  for (const game::SourcedObject& sourced : editor.level.objects()) level.objects.push_back(sourced.object);
+  std::string reason;
+  const std::optional<std::string> code = game::encodeShareCode(level, reason);
+  if (!code) {
+    editor.message = "Nicht teilbar";
+    platform::reportRefused("not shared: " + reason);
+    return;
+  }
+  const std::string link = game::shareLink(platform::sharePageAddress(), *code);
+  platform.setClipboardText(link);
+  std::cout << link << std::endl;
+  editor.message = "Link kopiert";
 }
 
 // Paints, erases and ends a drag, from the mouse of this frame.
@@ -169,6 +215,7 @@ FrameOutcome editorFrame(GameState& state, platform::Platform& platform) {
   if (!editor.opened) {
     if (widgetsAndClicks(state, platform) == FrameOutcome::Quit) return FrameOutcome::Quit;
     chooserClicks(state, platform);
+    if (!editor.opened) chooserPaste(state, platform);
     drawCursor(state.registry, state.clock, platform);
     return endFrame(state, platform, start);
   }
@@ -202,6 +249,7 @@ FrameOutcome editorFrame(GameState& state, platform::Platform& platform) {
     paletteClicks(editor, clicked);
     mouseEdits(editor, platform);
     action = keyEdits(state, platform);
+    shareKey(editor, platform);
   }
   drawCursor(state.registry, state.clock, platform);
 
