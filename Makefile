@@ -4,10 +4,11 @@ RELEASE_DIR := $(BUILD_DIR)/release
 ASAN_DIR    := $(BUILD_DIR)/asan
 FUZZ_DIR    := $(BUILD_DIR)/fuzz
 WEB_DIR     := $(BUILD_DIR)/web
+# A link to the web libraries, built once per machine into the cache (scripts/web-deps.sh).
 WEB_DEPS    := $(BUILD_DIR)/web-deps
 WEB_BUILD   := $(BUILD_DIR)/web-build
-# emscripten as `make web` runs it: its writable cache, and acorn where Debian keeps it.
-WEB_ENV     := EM_CACHE=$(CURDIR)/$(WEB_DEPS)/emcache EM_FROZEN_CACHE=0 NODE_PATH=/usr/share/nodejs
+# emscripten as `make web` runs it: this clone's writable cache, and acorn where Debian keeps it.
+WEB_ENV     := EM_CACHE=$(CURDIR)/$(BUILD_DIR)/emcache EM_FROZEN_CACHE=0 NODE_PATH=/usr/share/nodejs
 FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
 CMAKE_GEN   := -G Ninja
@@ -49,14 +50,15 @@ test-asan:
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_DIR) --output-on-failure -j$(JOBS)
 
 # The game as a web page in $(WEB_DIR): index.html and what it loads. The libraries are
-# built for the web once, into $(WEB_DEPS); the runtime folder comes from the desktop build.
+# built for the web once per machine, outside the clone, and $(WEB_DEPS) links to them; the
+# runtime folder comes from the desktop build.
 web-toolchain:
 	@./scripts/install-web-deps.sh
 
 web: deps web-toolchain
 	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(RELEASE_DIR) -j$(JOBS) --target default_art campaign tromml
-	JOBS=$(JOBS) ./scripts/web-deps.sh $(WEB_DEPS)
+	$(WEB_ENV) JOBS=$(JOBS) ./scripts/web-deps.sh $(WEB_DEPS)
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) $(CMAKE_GEN) \
 	  -DCMAKE_BUILD_TYPE=Release -DTROMML_WEB_DEPS=$(CURDIR)/$(WEB_DEPS) \
 	  -DTROMML_WEB_RUNTIME=$(CURDIR)/$(RELEASE_DIR)/runtime -DTROMML_WEB_OUTPUT=$(CURDIR)/$(WEB_DIR)

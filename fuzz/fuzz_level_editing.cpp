@@ -1,19 +1,29 @@
 // Level files as the editor opens and saves them: the bytes opened for editing must save
-// back unchanged; after an erase and a placement, the saved file must read back as the
-// objects the editor holds; and undoing both must give the first bytes again.
+// back unchanged; after an erase and a placement, the game's own level loader must read the
+// saved file as the objects the editor holds; and undoing both must give the first bytes
+// again.
 #include <cstdlib>
 
 #include "editor/editor_level.h"
 #include "fuzz_platform.h"
-#include "game/level_source.h"
+#include "game/level_file.h"
 
 namespace {
 
-bool sameObjects(const std::vector<tromml::game::SourcedObject>& a, const std::vector<tromml::game::SourcedObject>& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const tromml::game::LevelObject& x = a[i].object;
-    const tromml::game::LevelObject& y = b[i].object;
+// The game's loader reads the saved bytes as the objects the editor holds.
+bool gameLoadsTheSameObjects(const std::vector<std::uint8_t>& saved,
+                             const std::vector<tromml::game::SourcedObject>& held) {
+  using namespace tromml;
+  platform::Platform& pf = fuzz::fuzzPlatform();
+  static game::LevelData loaded;
+  game::clearLevel(loaded);
+  const platform::FileHandle file = pf.openMemoryFile(saved);
+  game::loadLevelFromFile(loaded, pf, file);
+  pf.closeFile(file);
+  if (loaded.levelObjects.count() != held.size()) return false;
+  std::size_t i = 0;
+  for (const game::LevelObject& x : loaded.levelObjects) {
+    const game::LevelObject& y = held[i++].object;
     if (x.objectNumber != y.objectNumber || !(x.objectText == y.objectText) || x.x != y.x || x.y != y.y ||
         x.kind != y.kind || x.objectByte != y.objectByte || x.screen != y.screen) {
       return false;
@@ -36,10 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     level.eraseAt({first.screen, 0, 0}, first.x, first.y);
   }
   level.place({0, 5, 5}, game::kCoin);
-  game::LevelSource reread;
-  std::vector<game::SourcedObject> objects;
-  game::readLevelSource(level.fileBytes(), reread, objects);
-  if (!sameObjects(objects, level.objects())) std::abort();
+  if (!gameLoadsTheSameObjects(level.fileBytes(), level.objects())) std::abort();
 
   while (level.undo()) {
   }

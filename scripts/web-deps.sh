@@ -3,21 +3,31 @@
 # from Debian's own source packages of the versions the desktop build uses:
 # zlib, libpng, libjpeg-turbo, libtiff, FreeType, SDL2, SDL2_ttf, SDL2_mixer (WAVE only).
 #
-#   scripts/web-deps.sh DEPS_DIR
+#   scripts/web-deps.sh LINK [CACHE_ROOT]
 #
-# Everything stays under DEPS_DIR: the emscripten cache (a writable copy of Debian's
-# frozen one; the game's build uses it too), the unpacked sources, and the static
-# libraries with their headers in DEPS_DIR/prefix. Each library is built once; a stamp
-# holding its source version and this script's recipe version skips it the next time.
+# The libraries are built once per machine, into a folder of the cache (CACHE_ROOT, by
+# default $XDG_CACHE_HOME/tromml/web-deps; see web-deps-cache.sh) named by what they are
+# built from, and LINK is made a link to that folder: static libraries with their headers
+# in LINK/prefix. Every clone on the machine shares them; a finished folder whose files
+# were changed since is built again. An unfinished one goes on where it stopped: a stamp
+# holding each library's source version and this script's recipe version skips it.
+#
+# emscripten's cache (EM_CACHE) is the caller's, one per clone: the game's link writes to it.
 set -eu
 
-deps_dir=$(mkdir -p "$1" && cd "$1" && pwd)
-src_dir=$deps_dir/src
-prefix=$deps_dir/prefix
-stamps=$deps_dir/stamps
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/web-deps-cache.sh"
+
+link=$1
+cache_root=${2:-$(web_cache_root)}
 recipe=1
 jobs=${JOBS:-$(nproc)}
-mkdir -p "$src_dir" "$prefix" "$stamps"
+: "${EM_CACHE:?EM_CACHE names the clone's emscripten cache}"
+
+# The source version of the Debian package the desktop build links against.
+source_version() { # binary-package
+  dpkg-query -W -f='${source:Version}' "$1"
+}
 
 # emscripten's JavaScript tools need acorn, which Debian keeps where only Debian's own
 # Node.js looks by itself.
@@ -25,7 +35,7 @@ export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
 # Debian's emscripten ships its system libraries prebuilt in a frozen cache; a writable
 # copy lets it build the few variants the link asks for.
-export EM_CACHE="$deps_dir/emcache"
+export EM_CACHE
 export EM_FROZEN_CACHE=0
 if [ ! -f "$EM_CACHE/.copied" ]; then
   echo "web-deps: copying emscripten's cache to $EM_CACHE"
@@ -38,10 +48,39 @@ if [ ! -f "$EM_CACHE/.copied" ]; then
   touch "$EM_CACHE/.copied"
 fi
 
-# The source version of the Debian package the desktop build links against.
-source_version() { # binary-package
-  dpkg-query -W -f='${source:Version}' "$1"
+versions=""
+for binary in zlib1g-dev libpng-dev libjpeg62-turbo-dev libtiff-dev libfreetype-dev libsdl2-dev \
+  libsdl2-ttf-dev libsdl2-mixer-dev emscripten; do
+  versions="$versions $binary=$(source_version "$binary")"
+done
+# shellcheck disable=SC2086
+key=$(web_cache_key "$here/web-deps.sh" "$here/web-deps-cache.sh" -- $versions)
+deps_dir=$cache_root/$key
+mkdir -p "$cache_root" "$(dirname "$link")"
+
+# One build at a time per cache: a second clone waits for the first and then takes its
+# libraries.
+exec 9>"$cache_root/.lock"
+flock 9
+
+use_cache() {
+  rm -rf "$link"
+  ln -s "$deps_dir" "$link"
 }
+if web_cache_intact "$deps_dir"; then
+  echo "web-deps: reusing the libraries built before in $deps_dir"
+  use_cache
+  exit 0
+fi
+if [ -f "$deps_dir/complete" ]; then
+  echo "web-deps: the libraries in $deps_dir were changed since they were built; building them again"
+  rm -rf "$deps_dir"
+fi
+echo "web-deps: building the libraries into $deps_dir"
+src_dir=$deps_dir/src
+prefix=$deps_dir/prefix
+stamps=$deps_dir/stamps
+mkdir -p "$src_dir" "$prefix" "$stamps"
 
 # Unpacks source package $1 at version $2 into $src_dir; prints the unpacked folder.
 unpack() { # source-package version
@@ -202,4 +241,8 @@ library sdl2_mixer libsdl2-mixer libsdl2-mixer-dev \
   -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
   -DSDL2MIXER_WAVE=ON
 
+# Sources and build folders are not needed once the libraries are installed.
+rm -rf "$src_dir" "$deps_dir/build"
+web_cache_seal "$deps_dir"
+use_cache
 echo "web-deps: libraries ready in $prefix"

@@ -409,7 +409,9 @@ game_pid=$!
 if wait_window "Tromml 1.0" 10 && sleep 3; then
   stop_xvfb
   wait_exit 10
-  check "the game ends when the X server goes" "$([ "$exit_code" != running ] && echo yes)" "yes"
+  # The X library ends the program itself when its server goes (code 1); a crash would
+  # end it by a signal (128 and up), and a hang leaves it running.
+  check "the game ends with the X library's code when the X server goes" "$exit_code" "1"
   part=$(ls "$work"/xgone.rec.part-* 2>/dev/null | head -n 1)
   frames=$([ -n "$part" ] && "$binary" --data "$work/game" --replay "$part" 2>/dev/null | awk '/^frames:/ { print $2 }')
   if [ "${frames:-0}" -ge 10 ]; then pass "its recording holds $frames frames"; else

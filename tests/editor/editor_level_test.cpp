@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "game/level_test_support.h"
 
 namespace tromml::editor {
 namespace {
@@ -24,31 +27,15 @@ game::PlacedObject at(std::int32_t kind, int screen, int column, int row) {
   return {kind, column * kCellSize, row * kCellSize, screen};
 }
 
-// A small level file with a stranger's records: an off-grid coin, an unknown kind and a
-// ground tile on the grid.
+// A small level file with a stranger's records, written byte by byte: a ground tile on the
+// grid, an off-grid coin ("c" ended by LF) and an unknown kind.
 std::vector<std::uint8_t> strangersLevel() {
-  EditorLevel maker;
-  maker.open({});
-  maker.place({0, 10, 10}, game::kGround);
-  std::vector<std::uint8_t> bytes = maker.fileBytes();
-  // Two more records by hand: an off-grid coin ("c" ended by LF) and kind 77.
-  const auto record = [&](std::int32_t number, std::string_view text, std::int32_t x, std::int32_t y,
-                          std::int32_t kind) {
-    for (const std::int32_t value : {number}) {
-      for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
-    bytes.insert(bytes.end(), text.begin(), text.end());
-    bytes.push_back('\n');
-    for (const std::int32_t value : {x, y, kind}) {
-      for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
-    }
-    bytes.push_back(7);
-    for (int shift = 0; shift < 4; ++shift) bytes.push_back(0);
-  };
-  record(40, "c", 100, 50, game::kCoin);
-  record(41, "mystery", 64, 64, 77);
-  bytes[24] = 3;  // the object count
-  return bytes;
+  return game::testing::LevelBytes()
+      .header(0, 3)
+      .record(1, "ground", std::string_view("\0", 1), 10 * kCellSize, 10 * kCellSize, game::kGround, 0, 0)
+      .record(40, "c", "\n", 100, 50, game::kCoin, 7, 0)
+      .record(41, "mystery", "\n", 64, 64, 77, 7, 0)
+      .bytes();
 }
 
 TEST(EditorLevel, PlacePaintEraseUndoRedo_OneObjectPerCell) {

@@ -109,8 +109,10 @@ TEST(LevelSource, AnEdit_ChangesOnlyWhatWasEdited) {
     LevelSource source;
     std::vector<SourcedObject> objects;
     readLevelSource(level.bytes, source, objects);
-    // Erase the first object, add a coin at the end.
-    if (!objects.empty()) objects.erase(objects.begin());
+    // Erase the second object (so at least one of the file's records is kept), add a coin
+    // at the end.
+    if (objects.size() >= 2) objects.erase(objects.begin() + 1);
+    const std::size_t keptRecords = objects.size();
     SourcedObject coin;
     coin.object.objectNumber = 500;
     coin.object.objectText = kindText(kCoin);
@@ -135,12 +137,16 @@ TEST(LevelSource, AnEdit_ChangesOnlyWhatWasEdited) {
     EXPECT_EQ(std::vector<std::int32_t>(game.levelValues.begin(), game.levelValues.end()), source.values) << level.name;
     // The untouched records are there byte for byte.
     const std::string savedText(saved.begin(), saved.end());
-    for (std::size_t i = 0; i + 1 < objects.size(); ++i) {
+    std::size_t recordsFound = 0;
+    for (std::size_t i = 0; i < keptRecords; ++i) {
       const SourcedObject& kept = objects[i];
       if (source.lastRecordShort && kept.offset + kept.size == source.bytes.size()) continue;
       const std::string record(source.bytes.begin() + kept.offset, source.bytes.begin() + kept.offset + kept.size);
       EXPECT_NE(savedText.find(record), std::string::npos) << level.name << " record " << i;
+      ++recordsFound;
     }
+    // Every level with records keeps at least one whole record to look for.
+    if (source.loadedObjects > 0) EXPECT_GE(recordsFound, 1u) << level.name;
     if (std::string(level.name) == "bytes after the last record") {
       EXPECT_EQ(savedText.substr(saved.size() - 5), "junk\n");
     }

@@ -65,18 +65,19 @@ TEST(FileWriting, RefusedPlaces_LeaveEverythingAsItWas) {
     std::string reasonHas;
   };
   const Case cases[] = {
-      {dir.file("link.lvl"), "symbolic link"},      {dir.file("linked/new.lvl"), "symbolic link"},
-      {dir.file("folder.lvl"), "not a plain file"}, {dir.file("missing/new.lvl"), "missing"},
-      {dir.file("../escape.lvl"), "\"..\""},        {"", "not a file name"},
+      {dir.file("link.lvl"), "symbolic link"},
+      {dir.file("linked/new.lvl"), "symbolic link"},
+      {dir.file("folder.lvl"), "not a plain file"},
+      {dir.file("missing/new.lvl"), "the folder missing: No such file or directory"},
+      {dir.file("../escape.lvl"), "\"..\""},
+      {"", "not a file name"},
       {dir.file("") + "/", "not a file name"},
   };
   for (const Case& test : cases) {
     std::string error;
     EXPECT_FALSE(writeFileWhole(test.path, bytesOf("mine"), error)) << test.path;
     EXPECT_NE(error.find("not saved"), std::string::npos) << error;
-    if (test.reasonHas != "missing") {
-      EXPECT_NE(error.find(test.reasonHas), std::string::npos) << error;
-    }
+    EXPECT_NE(error.find(test.reasonHas), std::string::npos) << error;
   }
   EXPECT_EQ(contents(target), "theirs");
   EXPECT_EQ(namesIn(outside.file("")), std::vector<std::string>{"target.lvl"});

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/font_lookup.h"
 
@@ -56,11 +58,36 @@ TEST(ShippedFonts, TheDesktopFindsTheSameFiles) {
   }
 }
 
-TEST(ShippedFonts, EveryAnswerIsAShippedFile) {
-  const auto files = shippedFontFiles();
+// The font files the browser build packs into the page: the names in cmake/web.cmake's
+// web_fonts list, read from the build file itself.
+std::vector<std::string> fontsThePageShips() {
+  std::ifstream build_file(std::string(TROMML_SOURCE_DIR) + "/cmake/web.cmake");
+  std::vector<std::string> names;
+  std::string line;
+  bool in_list = false;
+  while (std::getline(build_file, line)) {
+    if (line.find("set(web_fonts") != std::string::npos) {
+      in_list = true;
+      continue;
+    }
+    if (!in_list) continue;
+    const std::size_t slash = line.rfind('/');
+    const std::size_t end = line.find_first_of(") ", slash);
+    if (slash != std::string::npos) names.push_back(line.substr(slash + 1, end - slash - 1));
+    if (line.find(')') != std::string::npos) break;
+  }
+  return names;
+}
+
+TEST(ShippedFonts, EveryAnswerIsAFileThePageShips) {
+  const std::vector<std::string> shipped = fontsThePageShips();
+  ASSERT_FALSE(shipped.empty()) << "no web_fonts list in cmake/web.cmake";
+  for (const char* file : shippedFontFiles()) {
+    EXPECT_NE(std::find(shipped.begin(), shipped.end(), file), shipped.end()) << file << " is not packed into the page";
+  }
   for (const char* face : {"Arial", "Arial:bold", "Times", "Times:bold", "Cousine", "Cousine:bold", "x", "x:bold"}) {
     const std::string file = shippedFontFor(face);
-    EXPECT_NE(std::find(files.begin(), files.end(), file), files.end()) << face << " -> " << file;
+    EXPECT_NE(std::find(shipped.begin(), shipped.end(), file), shipped.end()) << face << " -> " << file;
   }
 }
 

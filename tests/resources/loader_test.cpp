@@ -182,6 +182,18 @@ TEST_F(LoaderTest, LinesEndAtLfCrCrLfZeroByteOrTheEndOfTheFile) {
   }
 }
 
+// A picture is never played and a sound never drawn: as the loader binds them, each
+// lookup gives only its own kind.
+TEST_F(LoaderTest, APictureIsNoSoundAndASoundNoPicture) {
+  writeGameFiles();
+  Session session;
+  ASSERT_EQ(load(session, "sprite:coin ./data/coin.bmp\nsound:eat ./data/eat.wav\n"), 1);
+  EXPECT_FALSE(lookupSprite(session.registry, session.clock, "coin").none());
+  EXPECT_TRUE(lookupSound(session.registry, "coin").none());
+  EXPECT_TRUE(lookupSprite(session.registry, session.clock, "eat").none());
+  EXPECT_FALSE(lookupSound(session.registry, "eat").none());
+}
+
 TEST_F(LoaderTest, EntriesKeepFileOrderAndDuplicateNames) {
   writeGameFiles();
   Session session;

@@ -77,17 +77,6 @@ TEST(LookupTest, NamesMatchExactly) {
   }
 }
 
-// A picture is never played and a sound never drawn: each lookup gives only its own kind.
-TEST(LookupTest, APictureIsNoSoundAndASoundNoPicture) {
-  Lookups state;
-  append(state, "coin", 5);
-  append(state, "eat", 8, 0, 0, kWavSound);
-  EXPECT_EQ(lookupSprite(state.registry, state.clock, "coin"), 5);
-  EXPECT_EQ(lookupSound(state.registry, "coin"), 0);
-  EXPECT_EQ(lookupSprite(state.registry, state.clock, "eat"), 0);
-  EXPECT_EQ(lookupSound(state.registry, "eat"), 8);
-}
-
 // A still lookup (the editor's) shows an animation's first frame at any tick, switches
 // nothing for the game's own lookups, and asks no frame to come back for it.
 TEST(LookupTest, AStillLookupShowsTheFirstFrameAndSchedulesNothing) {
