@@ -3,6 +3,8 @@
 // aspect kept, switches to full screen on a click or Alt+Enter, starts the sound on the first
 // click or key (browsers keep it silent until then), shows startup errors on the page, and
 // replays a recording the player gives it or saves the recording of the game just played.
+// A link to the page with "#level=CODE" plays that level (the game reads the fragment);
+// why a code was refused is said under the picture, and the game is played as usual.
 // window.tromml holds what the page's checks read (frames, sounds, the last replay).
 'use strict';
 
@@ -31,6 +33,7 @@
     audibleBuffers: 0,
     gameEnded: null, // {exitCode, recording}
     replay: null, // {exitCode, summary, errors, ms}
+    sharedLevelRefused: null, // why the level of the page's link was refused
     errors: [],
     stderr: [],
   };
@@ -61,6 +64,9 @@
     canvas.style.height = Math.max(1, Math.floor(FRAME_HEIGHT * scale)) + 'px';
   }
   window.addEventListener('resize', fit);
+  // Another level's link pasted into the address bar changes the fragment alone: the game
+  // reads it when it starts, so the page starts again.
+  window.addEventListener('hashchange', () => location.reload());
   document.addEventListener('fullscreenchange', fit);
   fit();
 
@@ -231,6 +237,12 @@
         const said = state.stderr.length ? '\n' + state.stderr.join('\n') : '';
         showMessage('The game stopped with exit code ' + exitCode + '.' + said, true);
       }
+    },
+    onSharedLevelRefused: (reason) => {
+      state.sharedLevelRefused = reason;
+      const note = document.getElementById('shared-note');
+      note.textContent = 'The level in this link cannot be played: ' + reason + '. The game starts as usual.';
+      note.hidden = false;
     },
     onReplayDone: (exitCode, summary, errors) => {
       state.replay = { exitCode: exitCode, summary: summary, errors: errors, ms: null };

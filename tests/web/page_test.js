@@ -82,6 +82,67 @@ async function replayFile(page, file) {
   }));
 }
 
+function sameRgb(rgba, picture) {
+  for (let i = 0, j = 0; i < picture.width * picture.height; ++i, j += 3) {
+    if (rgba[i * 4] !== picture.rgb[j] || rgba[i * 4 + 1] !== picture.rgb[j + 1] || rgba[i * 4 + 2] !== picture.rgb[j + 2]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A link made by --share opens the page on the level's first screen, pixel for pixel as the
+// desktop's --play shows it once the banner is gone (any of the pictures the coins take
+// turns in), and plays it; a damaged link says why on the page and the menu comes up.
+async function sharedLevelChecks(browser) {
+  const code = fs.readFileSync(path.join(workDir, 'shared.code'), 'utf8').trim();
+  const pictures = [];
+  for (let i = 1; fs.existsSync(path.join(workDir, 'shared-' + i + '.ppm')); ++i) {
+    pictures.push(readPpm(path.join(workDir, 'shared-' + i + '.ppm')));
+  }
+  check('the desktop shows the shared level', code.length > 0 && pictures.length > 0, code);
+
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1024, height: 800 });
+  await page.goto(url + '#level=' + code, { waitUntil: 'load' });
+  let same = false;
+  for (const end = Date.now() + 30000; !same && Date.now() < end; ) {
+    const shown = await page.evaluate(() => window.tromml && window.tromml.framesPresented > 0);
+    if (shown) {
+      const pixels = await canvasPixels(page, 0, 0, 1024, 768);
+      same = pictures.some((picture) => sameRgb(pixels, picture));
+    }
+    if (!same) await sleep(200);
+  }
+  check('a link made by --share shows the level\'s first screen as the desktop\'s --play does', same);
+  const box = await (await page.$('#canvas')).boundingBox();
+  await page.mouse.click(box.x + 900, box.y + 700);
+  const hudBefore = await canvasPixels(page, 0, 0, 320, 60);
+  await page.keyboard.down('d');
+  let hudChanged = false;
+  for (let i = 0; i < 100 && !hudChanged; ++i) {
+    await sleep(50);
+    hudChanged = !hudBefore.equals(await canvasPixels(page, 0, 0, 320, 60));
+  }
+  await page.keyboard.up('d');
+  check('the link\'s level plays: walking right takes its first coin', hudChanged);
+  check('the link\'s level was not refused', (await page.evaluate(() => window.tromml.sharedLevelRefused)) === null);
+  await page.close();
+
+  const damaged = await browser.newPage();
+  await damaged.setViewport({ width: 1024, height: 800 });
+  await damaged.goto(url + '#level=' + code.slice(0, -3), { waitUntil: 'load' });
+  if (await waitFor(damaged, 'a damaged link is refused', () => window.tromml.sharedLevelRefused !== null, 30000)) {
+    const note = await damaged.$eval('#shared-note', (element) => (element.hidden ? '' : element.textContent));
+    check('a damaged link says why on the page', /damaged/.test(note), note);
+  }
+  if (await waitFor(damaged, 'the menu shows after a damaged link', () => window.tromml.firstFrame !== null, 30000)) {
+    const first = Buffer.from(await damaged.evaluate(() => Array.from(window.tromml.firstFrame)));
+    check('after a damaged link the normal game shows its menu', sameRgb(first, readPpm(path.join(workDir, 'menu.ppm'))));
+  }
+  await damaged.close();
+}
+
 async function main() {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -269,6 +330,8 @@ async function main() {
       check('a page without its WebAssembly says so on the page', true);
       console.log('NOTE it says: ' + (await broken.$eval('#message', (element) => element.textContent)).replace(/\n/g, ' '));
     }
+
+    await sharedLevelChecks(browser);
   } finally {
     await browser.close();
     fs.writeFileSync(path.join(workDir, 'figures.txt'), figures.join('\n') + '\n');
