@@ -13,13 +13,13 @@ namespace {
 
 constexpr std::uint8_t kKindMask = 0x07;
 constexpr std::uint8_t kOtherKind = 4;
+static_assert(std::size(kKnownKinds) == kOtherKind, "version 1 codes know four kinds: a new one needs a new version");
 constexpr std::uint8_t kOffGrid = 0x08;
 constexpr std::uint8_t kNumberGiven = 0x10;
 constexpr std::uint8_t kTextGiven = 0x20;
 constexpr std::uint8_t kByteGiven = 0x40;
 constexpr std::uint8_t kUnusedTagBits = 0x80;
 constexpr const char* kMalformed = "the level inside the code is malformed";
-constexpr std::int32_t kKnownKinds[] = {kGround, kCoin, kGrass, kGrassRight};
 constexpr std::int64_t kCellsPerScreen = std::int64_t{kColumnsPerScreen} * kRowsPerScreen;
 constexpr std::int64_t kCells = kCellsPerScreen * kMaxMapScreens;
 
@@ -28,9 +28,12 @@ std::uint32_t zigzag(std::int32_t value) {
 }
 std::int32_t unzigzag(std::uint32_t value) { return static_cast<std::int32_t>((value >> 1) ^ (~(value & 1) + 1)); }
 
+// The kind's place in the game's kinds; kOtherKind for any other.
 std::uint8_t kindCode(std::int32_t kind) {
-  const auto* found = std::find(std::begin(kKnownKinds), std::end(kKnownKinds), kind);
-  return static_cast<std::uint8_t>(found - std::begin(kKnownKinds));
+  for (std::uint8_t code = 0; code < std::size(kKnownKinds); ++code) {
+    if (kKnownKinds[code].kind == kind) return code;
+  }
+  return kOtherKind;
 }
 
 bool onAScreen(const LevelObject& object) { return object.screen >= 0 && object.screen < kMaxMapScreens; }
@@ -92,7 +95,7 @@ void putObject(std::vector<std::uint8_t>& out, const LevelObject& object, WriteM
   const bool numberGiven =
       object.objectNumber != static_cast<std::int32_t>(static_cast<std::uint32_t>(marks.lastNumber) + 1);
   const bool textGiven = object.objectText.view() != kindText(object.kind);
-  std::uint8_t tag = std::min(kind, kOtherKind);
+  std::uint8_t tag = kind;
   if (!grid) tag |= kOffGrid;
   if (numberGiven) tag |= kNumberGiven;
   if (textGiven) tag |= kTextGiven;
@@ -165,7 +168,7 @@ bool readObject(PayloadReader& in, LevelObject& object, ReadMarks& marks) {
   const std::uint8_t tag = in.byte();
   const std::uint8_t kind = tag & kKindMask;
   if ((tag & kUnusedTagBits) != 0 || kind > kOtherKind) return false;
-  object.kind = kind == kOtherKind ? unzigzag(in.varint()) : kKnownKinds[kind];
+  object.kind = kind == kOtherKind ? unzigzag(in.varint()) : kKnownKinds[kind].kind;
   if ((tag & kOffGrid) != 0) {
     object.x = unzigzag(in.varint());
     object.y = unzigzag(in.varint());
