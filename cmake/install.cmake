@@ -4,6 +4,7 @@
 #   share/tromml/                     the runtime folder: gui.style and data/
 #   share/applications/tromml.desktop the desktop entry
 #   share/icons/hicolor/64x64/apps/tromml.png   the icon, painted by artgen
+#   share/mime/packages/tromml.xml    the shared levels' file type (*.tromml), for the desktop
 include(GNUInstallDirs)
 include(${CMAKE_CURRENT_LIST_DIR}/launcher.cmake)
 
@@ -26,3 +27,5 @@ install(DIRECTORY ${TROMML_RUNTIME_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tr
 install(FILES ${PROJECT_SOURCE_DIR}/content/tromml.desktop.in DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
   RENAME tromml.desktop)
 install(FILES ${TROMML_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/tromml-mime.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages
+  RENAME tromml.xml)

@@ -3,6 +3,7 @@
 #   /usr/lib/games/tromml/tromml           the game itself
 #   /usr/share/games/tromml/               the runtime folder: gui.style and data/
 #   /usr/share/applications/tromml.desktop, the icon, the manual page (section 6)
+#   /usr/share/mime/packages/tromml.xml    the shared levels' file type (*.tromml)
 #   /usr/share/doc/tromml/                 copyright and changelog
 # These install rules belong to the component "deb" only, so a plain `cmake --install`
 # keeps the layout of install.cmake.
@@ -37,6 +38,8 @@ install(DIRECTORY ${TROMML_RUNTIME_DIR}/ DESTINATION ${deb_data_dir} COMPONENT d
 install(FILES ${PROJECT_SOURCE_DIR}/content/tromml.desktop.in DESTINATION share/applications
   RENAME tromml.desktop COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES ${TROMML_ICON} DESTINATION share/icons/hicolor/64x64/apps COMPONENT deb EXCLUDE_FROM_ALL)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/tromml-mime.xml DESTINATION share/mime/packages RENAME tromml.xml
+  COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES ${package_dir}/tromml.6.gz DESTINATION share/man/man6 COMPONENT deb EXCLUDE_FROM_ALL)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${package_dir}/changelog.gz DESTINATION ${deb_doc_dir}
   COMPONENT deb EXCLUDE_FROM_ALL)

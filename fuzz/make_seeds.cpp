@@ -11,6 +11,7 @@
 
 #include <png.h>
 
+#include "game/share_code.h"
 #include "platform/device/input_recording.h"
 #include "platform/little_endian.h"
 #include "tools/image_writer.h"
@@ -179,6 +180,42 @@ void levelSeeds() {
   put("level_editing", "cut_short.lvl", Bytes(withValues.begin(), withValues.end() - 3));
 }
 
+// Share codes of small levels (the inputs as text), and the level inside such a code (the
+// inputs the fuzzer frames itself): grid objects, off-grid ones, unknown kinds, odd texts.
+void shareSeeds() {
+  namespace game = tromml::game;
+  const auto objectOf = [](std::int32_t number, std::string_view text, std::int32_t x, std::int32_t y,
+                           std::int32_t kind, std::uint8_t byte, std::int32_t screen) {
+    game::LevelObject made;
+    made.objectNumber = number;
+    made.objectText.assign(text);
+    made.x = x;
+    made.y = y;
+    made.kind = kind;
+    made.objectByte = byte;
+    made.screen = screen;
+    return made;
+  };
+  const game::SharedLevel levels[] = {
+      {"Die Wiese",
+       {objectOf(1, "ground", 0, 736, game::kGround, 0, 0), objectOf(2, "coin", 64, 224, game::kCoin, 0, 0),
+        objectOf(3, "grassr", 992, 704, game::kGrassRight, 0, 1)}},
+      {"Fremd \xFC\x80",
+       {objectOf(9, "", -1, 2000, 99, 7, 3), objectOf(-4, "a long text of a stranger", 33, 17, 0, 0, 255)}},
+      {"", {}},
+  };
+  int number = 0;
+  for (const game::SharedLevel& level : levels) {
+    std::string reason;
+    const std::string code = game::encodeShareCode(level, reason).value_or("");
+    const std::string name = "level" + std::to_string(++number);
+    putText("share_code", name + ".txt", code);
+    putText("share_code", name + "_link.txt", "https://example.org/tromml/#level=" + code + "\n");
+  }
+  // The level inside a code: title "T", a coin on the grid and an unknown kind off it.
+  put("share_code", "payload.bin", Bytes{1, 'T', 2, 0x01, 4, 0x0C, 14, 3, 5, 2});
+}
+
 void textSeeds() {
   putText("level_list", "campaign.txt",
           "[general]\nlevels = 3\n\n[1]\nmap = 01.lvl\ndesc = First|a meadow\n"
@@ -243,6 +280,7 @@ int main(int argc, char** argv) {
   waveSeeds();
   levelSeeds();
   textSeeds();
+  shareSeeds();
   recordingSeeds();
   return 0;
 }

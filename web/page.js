@@ -6,6 +6,8 @@
 // and when a game has ended offers to play again, in the same page without a reload. It works
 // offline once visited (sw.js keeps its files). With ?probe in its address it loads probe.js
 // first, through which the page's checks read the game; without it nothing is counted.
+// A link to the page with "#level=CODE" plays that level (the game reads the fragment);
+// why a code was refused is said over the picture, and the game is played as usual.
 'use strict';
 
 (function () {
@@ -35,6 +37,7 @@
     gamesStarted: 0,
     gameEnded: null, // {exitCode, recording} of the last game, until the next starts
     replay: null, // {exitCode, summary, errors, ms}
+    sharedLevelRefused: null, // why the level of the page's link was refused
     errors: [],
     stderr: [],
   };
@@ -64,6 +67,9 @@
     canvas.style.height = Math.max(1, Math.floor(FRAME_HEIGHT * scale)) + 'px';
   }
   window.addEventListener('resize', fit);
+  // Another level's link pasted into the address bar changes the fragment alone: the game
+  // reads it when it starts, so the page starts again.
+  window.addEventListener('hashchange', () => location.reload());
   document.addEventListener('fullscreenchange', fit);
   fit();
 
@@ -231,6 +237,12 @@
     },
     onAbort: (what) => fail('the game stopped: ' + what),
     onGameEnded: gameEnded,
+    onSharedLevelRefused: (reason) => {
+      state.sharedLevelRefused = reason;
+      const note = document.getElementById('shared-note');
+      note.textContent = 'The level in this link cannot be played: ' + reason + '. The game starts as usual.';
+      note.hidden = false;
+    },
     onReplayDone: (exitCode, summary, errors) => {
       state.replay = { exitCode: exitCode, summary: summary, errors: errors, ms: null };
       const text = (summary || '') + (errors ? (summary ? '\n' : '') + errors : '');

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,11 +17,15 @@
 #include "editor/editor_recovery.h"
 #include "editor/editor_title.h"
 #include "editor/editor_view.h"
+#include "editor/shared_paste.h"
 #include "game/level_file.h"
 #include "game/level_list.h"
+#include "game/share_code.h"
 #include "gui/widgets.h"
 #include "platform/files.h"
+#include "platform/share_page.h"
 #include "platform/stderr_report.h"
+#include "platform/text.h"
 #include "state/frame_clock.h"
 
 namespace tromml::app {
@@ -39,6 +45,8 @@ constexpr int Y = 21;
 constexpr int S = 31;
 constexpr int G = 34;
 constexpr int F5 = 63;
+constexpr int F6 = 64;
+constexpr int V = 47;
 constexpr int PageUp = 201;
 constexpr int PageDown = 209;
 constexpr int Left = 203;
@@ -81,6 +89,43 @@ void chooserClicks(GameState& state, platform::Platform& platform) {
   if (number >= 1 && number <= state.editor.choices.size()) {
     openLevel(state, platform, state.editor.choices[number - 1].map);
   }
+}
+
+// Ctrl+V in the chooser: a share code or link from the clipboard opens as a new level
+// named after its title; a refused one is a line on stderr.
+void chooserPaste(GameState& state, platform::Platform& platform) {
+  editor::KeyModifiers& held = state.editor.modifiersWhileDown[key::V];
+  const bool ctrlNow = platform.keyDown(key::LeftCtrl) || platform.keyDown(key::RightCtrl);
+  if (platform.keyDown(key::V)) held.ctrl = held.ctrl || ctrlNow;
+  if (!platform.keyReleased(key::V) || !std::exchange(held, {}).ctrl) return;
+  game::SharedLevel level;
+  std::string reason;
+  if (!game::decodeShareCode(game::shareCodeIn(platform.clipboardText()), level, reason)) {
+    platform::reportRefused("pasted level: " + reason);
+    return;
+  }
+  openLevel(state, platform, editor::levelNameForTitle(level.title));
+  editor::takeSharedLevel(state.editor, level);
+}
+
+// F6: the level's link (its code alone without a page address) into the clipboard and
+// on stdout.
+void shareKey(editor::EditorState& editor, platform::Platform& platform) {
+  if (!platform.keyReleased(key::F6)) return;
+  game::SharedLevel level{platform::stringField(editor.title, 1, "\\n"), {}};
+  level.objects.reserve(editor.level.objects().size());
+  for (const game::SourcedObject& sourced : editor.level.objects()) level.objects.push_back(sourced.object);
+  std::string reason;
+  const std::optional<std::string> code = game::encodeShareCode(level, reason);
+  if (!code) {
+    editor.message = "Nicht teilbar";
+    platform::reportRefused("not shared: " + reason);
+    return;
+  }
+  const std::string link = game::shareLink(platform::sharePageAddress(), *code);
+  platform.setClipboardText(link);
+  std::cout << link << std::endl;
+  editor.message = "Link kopiert";
 }
 
 // True where the palette, the title bar or the status line lie over the level.
@@ -241,6 +286,7 @@ FrameOutcome editorFrame(GameState& state, platform::Platform& platform) {
   if (!editor.opened) {
     if (widgetsAndClicks(state, platform) == FrameOutcome::Quit) return FrameOutcome::Quit;
     chooserClicks(state, platform);
+    if (!editor.opened) chooserPaste(state, platform);
     editor.pointerTaken = buttonDown;
     drawCursor(state.registry, state.clock, platform);
     return endFrame(state, platform, start);
@@ -268,6 +314,7 @@ FrameOutcome editorFrame(GameState& state, platform::Platform& platform) {
     paletteClicks(editor, clicked);
     if (!editor.pointerTaken) mouseEdits(editor, platform);
     action = keyEdits(state, platform);
+    shareKey(editor, platform);
   }
   drawCursor(state.registry, state.clock, platform);
   editor::recoveryTimer(editor, state.clock);

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/frame.h"
+#include "app/main_menu.h"
 #include "app/modes.h"
 #include "editor/editor_recovery.h"
 #include "gui/style_sheet.h"
@@ -72,6 +73,8 @@ void shutdown(platform::Platform& platform) { platform.shutdownPlatform(); }
 bool GameDriver::start(bool edit) {
   if (!startUp(state_, platform_)) return false;
   (edit ? editorMode() : mainMenuMode()).enter(state_, platform_);
+  // A shared level starts at once, as the menu's new game starts it.
+  if (!edit && state_.sharedLevel) startGame(state_, platform_);
   running_ = true;
   return true;
 }

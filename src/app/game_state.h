@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "editor/editor_state.h"
 #include "game/level_data.h"
 #include "game/play_state.h"
+#include "game/share_code.h"
 #include "gui/widget.h"
 #include "platform/types.h"
 #include "resources/registry.h"
@@ -32,6 +34,9 @@ struct GameState {
   resources::Registry registry;  // pictures and sounds by name
   gui::Toolkit toolkit;          // the widgets, the style colours, the click of the frame
   editor::EditorState editor;    // the level editor and the level it edits
+  // The shared level the program plays (--play, a link): the menu's new game plays it in
+  // place of the level list. Empty: the level list is played.
+  std::optional<game::SharedLevel> sharedLevel;
 };
 
 }  // namespace tromml

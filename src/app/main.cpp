@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "app/game_driver.h"
 #include "app/options.h"
 #include "app/replay.h"
+#include "game/share_code.h"
+#include "game/shared_map.h"
 #include "platform/code_page.h"
 #include "platform/device/headless_device.h"
 #include "platform/device/recording_device.h"
@@ -26,7 +30,7 @@ namespace {
 constexpr int kExitBadOptions = 2;
 constexpr int kExitRecordingFailed = 3;
 
-int play(const tromml::app::Options& options) {
+int play(const tromml::app::Options& options, std::optional<tromml::game::SharedLevel> sharedLevel) {
   tromml::platform::SdlDevice screen(tromml::platform::DisplaySettings{!options.window, options.scale});
   std::unique_ptr<tromml::platform::RecordingDevice> recorder;
   tromml::platform::Device* device = &screen;
@@ -44,6 +48,7 @@ int play(const tromml::app::Options& options) {
   tromml::platform::Platform platform(*device);
   tromml::GameState state;
   state.editor.map = editMap;
+  state.sharedLevel = std::move(sharedLevel);
   const int exitCode = tromml::app::runGame(state, platform, options.edit);
   // Only a game that ran replaces the file named; one that did not start leaves it be.
   if (recorder && exitCode == tromml::app::kExitOk && !recorder->finish()) {
@@ -61,6 +66,46 @@ int replay(const tromml::app::Options& options) {
   tromml::platform::HeadlessDevice headless;
   headless.setMessageBoxesToStderr(true);
   return tromml::app::runReplay(headless, options.replayFile, std::cout, std::cerr);
+}
+
+// --share: the level's code on stdout.
+int share(const std::string& map) {
+  tromml::platform::HeadlessDevice headless;
+  tromml::platform::Platform platform(headless);
+  platform.initBaseServices();
+  std::string reason;
+  const std::optional<tromml::game::SharedLevel> level =
+      tromml::game::sharedLevelOfMap(platform, tromml::platform::asCodePageText(map), reason);
+  const std::optional<std::string> code = level ? tromml::game::encodeShareCode(*level, reason) : std::nullopt;
+  if (!code) {
+    std::cerr << "tromml: --share: " << reason << '\n';
+    return kExitBadOptions;
+  }
+  std::cout << *code << '\n';
+  return tromml::app::kExitOk;
+}
+
+// --play: the level of a code, of a link holding one, or of a file holding either (named
+// from where the player was). Nothing, after a line on stderr, when it is refused.
+std::optional<tromml::game::SharedLevel> sharedLevelToPlay(const std::string& what) {
+  constexpr std::size_t kMaxSharedFileBytes = tromml::game::kMaxShareCodeChars + 4096;
+  std::string text = what;
+  std::string reason;
+  const std::int64_t size =
+      what.find(tromml::game::kShareLinkMark) == std::string::npos ? tromml::platform::fileSizeOf(what) : -1;
+  if (size == -2) {
+    reason = what + ": a folder, not a shared level";
+  } else if (size > static_cast<std::int64_t>(kMaxSharedFileBytes)) {
+    reason = what + ": larger than a shared level's file can be";
+  } else if (size >= 0) {
+    const auto bytes = tromml::platform::readWholeFile(what, kMaxSharedFileBytes);
+    if (bytes) text.assign(bytes->begin(), bytes->end());
+    if (!bytes) reason = what + ": cannot be read";
+  }
+  tromml::game::SharedLevel level;
+  if (reason.empty() && tromml::game::decodeShareCode(tromml::game::shareCodeIn(text), level, reason)) return level;
+  std::cerr << "tromml: --play: " << reason << '\n';
+  return std::nullopt;
 }
 
 }  // namespace
@@ -81,6 +126,11 @@ int main(int argc, char** argv) {
     std::cout << tromml::app::versionText();
     return tromml::app::kExitOk;
   }
+  std::optional<tromml::game::SharedLevel> sharedLevel;
+  if (!options.playShared.empty()) {
+    sharedLevel = sharedLevelToPlay(options.playShared);
+    if (!sharedLevel) return kExitBadOptions;
+  }
   // Files named on the command line are where the player was, not in the data folder.
   for (std::string* file : {&options.recordFile, &options.replayFile, &options.underDir}) {
     if (file->empty()) continue;
@@ -96,5 +146,6 @@ int main(int argc, char** argv) {
     return kExitBadOptions;
   }
   tromml::platform::setInstalledDataFolder(options.underDir);
-  return options.replayFile.empty() ? play(options) : replay(options);
+  if (!options.shareMap.empty()) return share(options.shareMap);
+  return options.replayFile.empty() ? play(options, std::move(sharedLevel)) : replay(options);
 }

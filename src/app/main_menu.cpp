@@ -102,9 +102,15 @@ void closeQuitDialog(gui::Toolkit& toolkit, platform::Platform& platform) {
 
 void startGame(GameState& state, platform::Platform& platform) {
   // With no level in the list there is nothing to play: the click does nothing at all,
-  // and the player stays on the main menu with its buttons.
-  if (state.play.levels.empty()) return;
-  gameMode().enter(state, platform);
+  // and the player stays on the main menu with its buttons. A shared level is played in
+  // place of the list.
+  if (state.sharedLevel) {
+    sharedPlayMode().enter(state, platform);
+  } else if (state.play.levels.empty()) {
+    return;
+  } else {
+    gameMode().enter(state, platform);
+  }
   for (const MenuButton& button : kMenuButtons) gui::removeWidget(state.toolkit, platform, button.id);
   platform.sleepMs(kAfterMenuRemovedPauseMs);
 }

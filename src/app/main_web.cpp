@@ -1,21 +1,24 @@
 // Tromml in a browser page: the program entry of the web build. Plays a game from the data
-// folder the page preloaded, recording it, and tells the page when it ended and where the
-// recording is; the page can then offer it for saving, and its "Play again" calls
-// tromml_play for the next game, in the same page and with the page's files as they are.
-// tromml_replay, which the page calls with a recording it was given, replays it on the
-// headless device and hands the page the end state the desktop's --replay prints (or why the
-// recording was refused). tromml_click and tromml_press_key are the page's touch controls.
+// folder the page preloaded (or, for a link holding a level, that level), recording it, and
+// tells the page when it ended and where the recording is; the page can then offer it for
+// saving, and its "Play again" calls tromml_play for the next game, in the same page and with
+// the page's files as they are. tromml_replay, which the page calls with a recording it was
+// given, replays it on the headless device and hands the page the end state the desktop's
+// --replay prints (or why the recording was refused). tromml_click and tromml_press_key are
+// the page's touch controls.
 #include <malloc.h>
 
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
 
 #include "app/game_driver.h"
 #include "app/replay.h"
+#include "game/share_code.h"
 #include "platform/device/headless_device.h"
 #include "platform/device/recording_device.h"
 #include "platform/device/sdl_device.h"
@@ -31,6 +34,19 @@ constexpr const char* kRecordingFile = "/recordings/played.trr";
 
 // The page device of the game being played; null between games.
 tromml::platform::PageDevice* playing = nullptr;
+
+// The level of the page's link (...#level=CODE), played at once as --play plays it. A
+// refused one is said on the page (and on stderr), and the game starts as usual.
+std::optional<tromml::game::SharedLevel> levelOfThePagesLink() {
+  const std::string fragment = tromml::platform::pageFragment();
+  if (fragment.find(tromml::game::kShareLinkMark) == std::string::npos) return std::nullopt;
+  tromml::game::SharedLevel level;
+  std::string reason;
+  if (tromml::game::decodeShareCode(tromml::game::shareCodeIn(fragment), level, reason)) return level;
+  std::cerr << "tromml: the link's level: " << reason << '\n';
+  tromml::platform::tellPageSharedLevelRefused(reason);
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -49,6 +65,7 @@ extern "C" int tromml_play() {
   {
     tromml::platform::Platform platform(*device);
     tromml::GameState state;
+    state.sharedLevel = levelOfThePagesLink();
     exitCode = tromml::app::runGame(state, platform);
   }
   playing = nullptr;

@@ -4,6 +4,7 @@
 #include "app/game_mode.h"
 #include "app/main_menu_mode.h"
 #include "app/play_test_mode.h"
+#include "app/shared_play_mode.h"
 
 namespace tromml::app {
 
@@ -27,6 +28,11 @@ const Mode& playTestMode() {
   return mode;
 }
 
+const Mode& sharedPlayMode() {
+  static const SharedPlayMode mode;
+  return mode;
+}
+
 const Mode& modeFor(game::ScreenState screen) {
   switch (screen) {
     case game::ScreenState::MainScreen:
@@ -37,6 +43,8 @@ const Mode& modeFor(game::ScreenState screen) {
       return editorMode();
     case game::ScreenState::PlayTest:
       return playTestMode();
+    case game::ScreenState::Shared:
+      return sharedPlayMode();
   }
   return mainMenuMode();
 }

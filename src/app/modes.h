@@ -11,6 +11,7 @@ const Mode& mainMenuMode();
 const Mode& gameMode();
 const Mode& editorMode();
 const Mode& playTestMode();
+const Mode& sharedPlayMode();
 // The mode that runs the screen the program shows.
 const Mode& modeFor(game::ScreenState screen);
 

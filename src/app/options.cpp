@@ -22,8 +22,8 @@ bool parseOptions(std::span<const std::string_view> args, Options& options, std:
   bool scaleGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-    const bool takesValue =
-        arg == "--scale" || arg == "--data" || arg == "--under" || arg == "--record" || arg == "--replay";
+    const bool takesValue = arg == "--scale" || arg == "--data" || arg == "--under" || arg == "--record" ||
+                            arg == "--replay" || arg == "--share" || arg == "--play";
     if (takesValue && i + 1 >= args.size()) {
       error = std::string(arg) + " needs a value";
       return false;
@@ -48,6 +48,10 @@ bool parseOptions(std::span<const std::string_view> args, Options& options, std:
       parsed.recordFile = args[++i];
     } else if (arg == "--replay") {
       parsed.replayFile = args[++i];
+    } else if (arg == "--share") {
+      parsed.shareMap = args[++i];
+    } else if (arg == "--play") {
+      parsed.playShared = args[++i];
     } else if (arg == "--edit") {
       parsed.edit = true;
       // The level's name is optional: without it the editor offers a choice.
@@ -68,6 +72,12 @@ bool parseOptions(std::span<const std::string_view> args, Options& options, std:
   }
   if (parsed.edit && !parsed.replayFile.empty()) {
     error = "--edit and --replay cannot be used together";
+    return false;
+  }
+  const int ways = int{parsed.edit} + int{!parsed.replayFile.empty()} + int{!parsed.shareMap.empty()} +
+                   int{!parsed.playShared.empty()};
+  if (ways > 1) {
+    error = "--share and --play go with none of --edit, --replay or each other";
     return false;
   }
   if (!parsed.recordFile.empty() && !parsed.replayFile.empty()) {
@@ -92,6 +102,9 @@ std::string usageText() {
          "                   and print the state the game ends in\n"
          "  --edit [MAP]     open the level editor on the level MAP below data/levels/\n"
          "                   (a new level when there is none); without MAP, choose one\n"
+         "  --share MAP      print the share code of the level MAP below data/levels/\n"
+         "  --play WHAT      play one shared level: WHAT is a share code, a link holding one\n"
+         "                   (...#level=CODE) or a file holding either\n"
          "  --version        print the version and quit\n"
          "  --help           print this text and quit\n";
 }

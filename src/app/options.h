@@ -24,6 +24,8 @@ struct Options {
   std::string replayFile;  // the recording to play back; empty: play
   bool edit = false;       // start in the level editor
   std::string editMap;     // the level to edit; empty: the editor's chooser
+  std::string shareMap;    // print the share code of this level and quit; empty: play
+  std::string playShared;  // a share code, a link holding one or a file holding either
 };
 
 // Reads the arguments after the program name. False with a one-line reason in error when

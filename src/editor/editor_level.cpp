@@ -113,6 +113,18 @@ bool EditorLevel::eraseAt(Cell cell, std::int32_t x, std::int32_t y) {
   return !doomed.empty();
 }
 
+void EditorLevel::addAll(std::span<const game::LevelObject> objects) {
+  const bool ownStep = !inStroke_;
+  if (ownStep) beginStroke();
+  for (const game::LevelObject& object : objects) {
+    if (object.objectNumber >= nextNumber_ && object.objectNumber < INT32_MAX) nextNumber_ = object.objectNumber + 1;
+    game::SourcedObject added;
+    added.object = object;
+    insertAt(objects_.size(), std::move(added));
+  }
+  if (ownStep) endStroke();
+}
+
 void EditorLevel::beginStroke() {
   inStroke_ = true;
   stroke_.reset();

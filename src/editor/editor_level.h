@@ -54,6 +54,9 @@ class EditorLevel {
   // Erases the grid objects of the cell and every drawn object whose picture square holds
   // the point (x, y) of the cell's screen.
   bool eraseAt(Cell cell, std::int32_t x, std::int32_t y);
+  // Adds the objects after the level's own, as they are, in one step (a shared level
+  // pasted into a new one).
+  void addAll(std::span<const game::LevelObject> objects);
   void beginStroke();
   void endStroke();
   bool undo();

@@ -17,9 +17,8 @@
 
 namespace tromml::editor {
 
-// The longest title the title field takes, in characters. The level list holds any
-// length; this keeps the title on the banner and the status line.
-inline constexpr std::size_t kMaxTitleLength = 60;
+// The longest title the title field takes (game/level_types.h).
+using game::kMaxTitleLength;
 
 // The level's screen as the editor last drew it (objects, grid, start cell, marks), kept in
 // a picture of its own and drawn again only when something it shows has changed, so an

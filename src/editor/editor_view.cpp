@@ -209,7 +209,7 @@ std::string statusLine(EditorState& editor) {
   // The title is the description's text before its first "\n".
   std::string line = platform::stringField(editor.title, 1, "\\n") + "  |  Bild " + std::to_string(editor.screen + 1) +
                      " von " + std::to_string(editor.screens) + "  |  " + toolName(editor.tool) + "  |  " +
-                     verdictText(editor.level.verdict());
+                     verdictText(editor.level.verdict()) + "  |  F6: Link";
   if (hasUnsavedEdits(editor)) line += "  |  ge\xE4ndert";
   if (!editor.message.empty()) line += "  |  " + editor.message;
   return line;

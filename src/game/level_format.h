@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace tromml::game {
 
@@ -11,6 +12,20 @@ inline constexpr std::int32_t kGround = 11;
 inline constexpr std::int32_t kCoin = 12;
 inline constexpr std::int32_t kGrass = 13;
 inline constexpr std::int32_t kGrassRight = 14;
+
+// The kinds the game draws and acts on, in this order, each with the text a new record of
+// it gets (the names the level compiler gives them). Share codes number the kinds by this
+// order, so a kind the game learns goes at the end.
+struct KnownKind {
+  std::int32_t kind;
+  std::string_view text;
+};
+inline constexpr KnownKind kKnownKinds[] = {
+    {kGround, "ground"},
+    {kCoin, "coin"},
+    {kGrass, "grass"},
+    {kGrassRight, "grassr"},
+};
 
 // The start cell: the top-left corner, in pixels, of where the player stands at every level
 // start, after every lost life and on the main menu, on screen 0.

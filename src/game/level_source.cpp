@@ -100,18 +100,10 @@ bool holdsTheFileAsItWas(const LevelSource& source, std::span<const SourcedObjec
 }  // namespace
 
 std::string_view kindText(std::int32_t kind) {
-  switch (kind) {
-    case kGround:
-      return "ground";
-    case kCoin:
-      return "coin";
-    case kGrass:
-      return "grass";
-    case kGrassRight:
-      return "grassr";
-    default:
-      return "";
+  for (const KnownKind& known : kKnownKinds) {
+    if (known.kind == kind) return known.text;
   }
+  return "";
 }
 
 void readLevelSource(std::vector<std::uint8_t> bytes, LevelSource& source, std::vector<SourcedObject>& objects) {

@@ -2,6 +2,7 @@
 // and its placed objects.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -9,6 +10,11 @@
 #include "game/object_text.h"
 
 namespace tromml::game {
+
+// The longest title a level is given, in characters: the editor's title field and a shared
+// level take no more. The level list holds any length; this keeps the title on the banner
+// and the editor's status line.
+inline constexpr std::size_t kMaxTitleLength = 60;
 
 struct LevelEntry {
   std::string map;   // the level file's name below "./data/levels/"

@@ -33,6 +33,7 @@ enum class ScreenState : std::int32_t {
   Game,
   Editor,    // the level editor
   PlayTest,  // the level being edited, played by the game's rules
+  Shared,    // a shared level (--play, a link), played by the game's rules
 };
 inline constexpr ScreenState kMainScreen = ScreenState::MainScreen;
 inline constexpr ScreenState kGameScreen = ScreenState::Game;
@@ -45,6 +46,8 @@ inline const char* screenStateName(ScreenState state) {
       return "editor";
     case ScreenState::PlayTest:
       return "playtest";
+    case ScreenState::Shared:
+      return "shared";
     case ScreenState::MainScreen:
       break;
   }

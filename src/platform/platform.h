@@ -120,6 +120,9 @@ class Platform {
   // The text typed since the last call, in the game's code page. Characters the code page
   // lacks are left out and counted in `refused`.
   std::string takeTypedText(std::size_t& refused);
+  // The clipboard's text (UTF-8, as it travels between programs), and a copy to it.
+  std::string clipboardText() { return device_.clipboardText(); }
+  void setClipboardText(const std::string& utf8) { device_.setClipboardText(utf8); }
 
   // --- mouse ----------------------------------------------------------------------
   bool examineMouse();

@@ -77,6 +77,12 @@ TEST(Options, EachOptionSetsItsField) {
 
   ASSERT_TRUE(parse({"--scale", "8"}, options, error)) << error;
   EXPECT_EQ(options.scale, 8);
+
+  ASSERT_TRUE(parse({"--share", "01_wiese.lvl", "--data", "d"}, options, error)) << error;
+  EXPECT_EQ(options.shareMap, "01_wiese.lvl");
+  ASSERT_TRUE(parse({"--window", "--play", "https://x.org/#level=AbC"}, options, error)) << error;
+  EXPECT_EQ(options.playShared, "https://x.org/#level=AbC");
+  EXPECT_TRUE(options.window);
 }
 
 TEST(Options, BadArgumentsAreRefusedWithAReasonAndLeaveTheOptionsAlone) {
@@ -99,6 +105,11 @@ TEST(Options, BadArgumentsAreRefusedWithAReasonAndLeaveTheOptionsAlone) {
       {{"--scale", "99999999999999999999"}, "--scale wants a whole number from 1 to 8"},
       {{"--record", "a", "--replay", "b"}, "--record and --replay cannot be used together"},
       {{"--under", "/usr/share/games/tromml"}, "--under needs --data"},
+      {{"--share"}, "--share needs a value"},
+      {{"--play", ""}, "--play needs a value"},
+      {{"--share", "01.lvl", "--play", "AbC"}, "--share and --play go with none of"},
+      {{"--play", "AbC", "--edit"}, "--share and --play go with none of"},
+      {{"--replay", "r.rec", "--share", "01.lvl"}, "--share and --play go with none of"},
       {{"--data", "a", "--under", ""}, "--under needs a value"},
   };
   for (const auto& c : cases) {
@@ -114,7 +125,7 @@ TEST(Options, BadArgumentsAreRefusedWithAReasonAndLeaveTheOptionsAlone) {
 TEST(Options, HelpNamesEveryOption) {
   const std::string help = usageText();
   for (const char* option : {"--window", "--scale N", "--data DIR", "--under DIR", "--record FILE", "--replay FILE",
-                             "--edit [MAP]", "--version", "--help", "Alt+Enter"}) {
+                             "--edit [MAP]", "--share MAP", "--play WHAT", "--version", "--help", "Alt+Enter"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(versionText(), "Tromml 1.0\n");

@@ -352,9 +352,11 @@ if [ -n "$build_dir" ]; then
   for file in share/tromml/gui.style share/tromml/data/ressources.txt share/tromml/data/levels/levellist.txt; do
     [ -f "$prefix/$file" ] && pass "installed $file" || fail "no $file"
   done
-  check "the desktop entry starts the launcher" \
+  check "the desktop entry starts the launcher, with a shared level's file when it opens one" \
     "$(grep -E '^(Exec|Icon)=' "$prefix/share/applications/tromml.desktop" 2>/dev/null | tr '\n' ' ')" \
-    "Exec=tromml Icon=tromml "
+    "Exec=tromml %f Icon=tromml "
+  [ -f "$prefix/share/mime/packages/tromml.xml" ] && pass "installed the shared levels' file type" ||
+    fail "no share/mime/packages/tromml.xml"
   check "the icon is a 64 x 64 picture" \
     "$(identify -format '%wx%h' "$prefix/share/icons/hicolor/64x64/apps/tromml.png" 2>/dev/null)" "64x64"
 

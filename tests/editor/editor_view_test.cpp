@@ -14,13 +14,14 @@ TEST(EditorStatusLine, SaysTitleScreenToolAndVerdict) {
   editor.screens = 3;
   editor.screen = 1;
   EXPECT_EQ(statusLine(editor),
-            "Die Schlucht  |  Bild 2 von 3  |  Boden  |  Keine M\xFCnze: das Level ist sofort geschafft");
+            "Die Schlucht  |  Bild 2 von 3  |  Boden  |  Keine M\xFCnze: das Level ist sofort geschafft  |  F6: Link");
 
   editor.tool = Tool::Coin;
   editor.level.place({0, 10, 10}, game::kCoin);
   editor.message = "Gespeichert: a.lvl";
-  EXPECT_EQ(statusLine(editor),
-            "Die Schlucht  |  Bild 2 von 3  |  M\xFCnze  |  Schaffbar  |  ge\xE4ndert  |  Gespeichert: a.lvl");
+  EXPECT_EQ(
+      statusLine(editor),
+      "Die Schlucht  |  Bild 2 von 3  |  M\xFCnze  |  Schaffbar  |  F6: Link  |  ge\xE4ndert  |  Gespeichert: a.lvl");
 
   editor.tool = Tool::Eraser;
   editor.message.clear();
@@ -29,12 +30,13 @@ TEST(EditorStatusLine, SaysTitleScreenToolAndVerdict) {
       if (dx != 0 || dy != 0) editor.level.place({0, 10 + dx, 10 + dy}, game::kGround);
     }
   }
-  EXPECT_EQ(statusLine(editor),
-            "Die Schlucht  |  Bild 2 von 3  |  Radierer  |  1 M\xFCnze ist nicht erreichbar  |  ge\xE4ndert");
-  editor.level.place({0, game::kStartColumn, game::kStartRow}, game::kGround);
   EXPECT_EQ(
       statusLine(editor),
-      "Die Schlucht  |  Bild 2 von 3  |  Radierer  |  Der Start liegt auf Boden: nicht schaffbar  |  ge\xE4ndert");
+      "Die Schlucht  |  Bild 2 von 3  |  Radierer  |  1 M\xFCnze ist nicht erreichbar  |  F6: Link  |  ge\xE4ndert");
+  editor.level.place({0, game::kStartColumn, game::kStartRow}, game::kGround);
+  EXPECT_EQ(statusLine(editor),
+            "Die Schlucht  |  Bild 2 von 3  |  Radierer  |  Der Start liegt auf Boden: nicht schaffbar  |  F6: Link  | "
+            " ge\xE4ndert");
 }
 
 }  // namespace

@@ -56,10 +56,16 @@ for file in usr/games/tromml usr/lib/games/tromml/tromml; do
 done
 for file in usr/share/games/tromml/gui.style usr/share/games/tromml/data/ressources.txt \
   usr/share/games/tromml/data/levels/levellist.txt usr/share/applications/tromml.desktop \
-  usr/share/icons/hicolor/64x64/apps/tromml.png usr/share/man/man6/tromml.6.gz \
+  usr/share/icons/hicolor/64x64/apps/tromml.png usr/share/man/man6/tromml.6.gz usr/share/mime/packages/tromml.xml \
   usr/share/doc/tromml/copyright usr/share/doc/tromml/changelog.gz; do
   [ -f "$root/$file" ] && pass "/$file" || fail "no /$file"
 done
+desktop="$root/usr/share/applications/tromml.desktop"
+check "the desktop entry opens a file" "$(grep '^Exec=' "$desktop")" "Exec=tromml %f"
+check "the desktop entry takes shared levels" "$(grep '^MimeType=' "$desktop")" "MimeType=application/x-tromml-level;"
+check "the file type is *.tromml" \
+  "$(grep -o '<mime-type type="[^"]*"\|<glob pattern="[^"]*"' "$root/usr/share/mime/packages/tromml.xml" | tr '\n' ' ')" \
+  '<mime-type type="application/x-tromml-level" <glob pattern="*.tromml" '
 check "every file of the package belongs to root" \
   "$(dpkg-deb --fsys-tarfile "$deb" | tar -tv | awk '$2 != "root/root"' | head -n 3)" ""
 
@@ -202,6 +208,14 @@ check "without HOME the game still starts" "$output" "Tromml 1.0"
 check "without HOME it says so in one line" "$(cat "$work/err.log")" \
   "tromml: no HOME, so no folder of the player's; playing from $launcher_data"
 check "without HOME nothing is made under /nonexistent" "$(ls -d /nonexistent 2>/dev/null)" ""
+
+# A shared level's file alone, as the desktop hands it over, is played with --play: a
+# damaged one is refused in one line with exit code 2, before any window opens.
+printf 'https://example.org/#level=AQ\n' >"$work/broken.tromml"
+chmod 644 "$work/broken.tromml"
+as_player_at "$player" "XDG_DATA_HOME=$player/data" -- "$work/broken.tromml" >/dev/null 2>"$work/err.log"
+check "a shared level's file alone is played, and a damaged one refused with code 2" "$?" "2"
+check "in one line" "$(cat "$work/err.log")" "tromml: --play: the share code is damaged (cut short or altered)"
 
 # A relative XDG_DATA_HOME is ignored: the folder under HOME is used.
 relative="$work/relative"

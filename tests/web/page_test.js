@@ -7,14 +7,16 @@
 // three times and the game's memory over 20 games, the page without ?probe carrying no probe,
 // play on a touch screen (taps, swipes, the on-screen buttons), the page starting and playing
 // offline after one visit with an old version's cache dropped and a new version taking over,
-// and a page that cannot load its WebAssembly saying so.
+// a link made by --share playing its level (and a damaged one refused, with the game going
+// on), and a page that cannot load its WebAssembly saying so.
 //
 //   node page_test.js URL MODULES_DIR WORK_DIR SITE_DIR
 //
 // URL is the page's index.html as served from SITE_DIR (a copy of the page the check may
 // change). With TROMML_PHONE_SHOT=FILE in the environment it only takes the README's picture
-// of the page on a phone into FILE (scripts/screenshots.sh). WORK_DIR holds desktop.rec, desktop-end.txt and menu.ppm (made by the desktop) and
-// gets page.rec, page-replay.txt and figures.txt. Prints one line a check; exit code 1 when
+// of the page on a phone into FILE (scripts/screenshots.sh). WORK_DIR holds desktop.rec,
+// desktop-end.txt, menu.ppm, shared.code and shared-N.ppm (made by the desktop) and gets
+// page.rec, page-replay.txt and figures.txt. Prints one line a check; exit code 1 when
 // any failed.
 'use strict';
 
@@ -566,6 +568,69 @@ async function takePhoneShot(browser, file) {
   }
 }
 
+function sameRgb(rgba, picture) {
+  for (let i = 0, j = 0; i < picture.width * picture.height; ++i, j += 3) {
+    if (rgba[i * 4] !== picture.rgb[j] || rgba[i * 4 + 1] !== picture.rgb[j + 1] || rgba[i * 4 + 2] !== picture.rgb[j + 2]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A link made by --share opens the page on the level's first screen, pixel for pixel as the
+// desktop's --play shows it once the banner is gone (any of the pictures the coins take
+// turns in), and plays it; a damaged link says why on the page and the menu comes up.
+async function sharedLevelChecks(browser) {
+  const code = fs.readFileSync(path.join(workDir, 'shared.code'), 'utf8').trim();
+  const pictures = [];
+  for (let i = 1; fs.existsSync(path.join(workDir, 'shared-' + i + '.ppm')); ++i) {
+    pictures.push(readPpm(path.join(workDir, 'shared-' + i + '.ppm')));
+  }
+  check('the desktop shows the shared level', code.length > 0 && pictures.length > 0, code);
+
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1024, height: 800 });
+  await page.goto(probeUrl + '#level=' + code, { waitUntil: 'load' });
+  let same = false;
+  for (const end = Date.now() + 30000; !same && Date.now() < end; ) {
+    const shown = await page.evaluate(() => window.tromml && window.tromml.framesPresented > 0);
+    if (shown) {
+      const pixels = await canvasPixels(page, 0, 0, 1024, 768);
+      same = pictures.some((picture) => sameRgb(pixels, picture));
+    }
+    if (!same) await sleep(200);
+  }
+  check('a link made by --share shows the level\'s first screen as the desktop\'s --play does', same);
+  const box = await (await page.$('#canvas')).boundingBox();
+  await page.mouse.click(box.x + 900, box.y + 700);
+  const hudBefore = await canvasPixels(page, 0, 0, 320, 60);
+  await page.keyboard.down('d');
+  let hudChanged = false;
+  for (let i = 0; i < 100 && !hudChanged; ++i) {
+    await sleep(50);
+    hudChanged = !hudBefore.equals(await canvasPixels(page, 0, 0, 320, 60));
+  }
+  await page.keyboard.up('d');
+  check('the link\'s level plays: walking right takes its first coin', hudChanged);
+  check('the link\'s level was not refused', (await page.evaluate(() => window.tromml.sharedLevelRefused)) === null);
+  await page.close();
+
+  const damaged = await context.newPage();
+  await damaged.setViewport({ width: 1024, height: 800 });
+  await damaged.goto(probeUrl + '#level=' + code.slice(0, -3), { waitUntil: 'load' });
+  if (await waitFor(damaged, 'a damaged link is refused', () => window.tromml.sharedLevelRefused !== null, 30000)) {
+    const note = await damaged.$eval('#shared-note', (element) => (element.hidden ? '' : element.textContent));
+    check('a damaged link says why on the page', /damaged/.test(note), note);
+  }
+  if (await waitFor(damaged, 'the menu shows after a damaged link', () => window.tromml.firstFrame !== null, 30000)) {
+    const first = Buffer.from(await damaged.evaluate(() => Array.from(window.tromml.firstFrame)));
+    check('after a damaged link the normal game shows its menu', sameRgb(first, readPpm(path.join(workDir, 'menu.ppm'))));
+  }
+  await damaged.close();
+  await context.close();
+}
+
 async function main() {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -610,6 +675,8 @@ async function main() {
       check('a page without its WebAssembly says so on the page', true);
       console.log('NOTE it says: ' + (await broken.$eval('#message', (element) => element.textContent)).replace(/\n/g, ' '));
     }
+
+    await sharedLevelChecks(browser);
   } finally {
     await browser.close();
     fs.writeFileSync(path.join(workDir, 'figures.txt'), figures.join('\n') + '\n');

@@ -54,6 +54,11 @@ if ! cmp -s "$work/recorded-end.txt" "$work/desktop-end.txt"; then
   diff "$work/recorded-end.txt" "$work/desktop-end.txt" || true
   exit 1
 fi
+# A shared level's link: the first level's code as --share prints it, and the frames the
+# desktop shows for it once the banner is gone.
+"$release_dir/tromml" --data "$release_dir/runtime" --share 01_wiese.lvl >"$work/shared.code"
+(cd "$work/desktop-data" && "$release_dir/tests/web_shared_frames" "$(cat "$work/shared.code")" "$work/shared" \
+  >"$work/shared-frames.txt")
 frames=$(awk '/^frames:/ { print $2 }' "$work/desktop-end.txt")
 echo "FIGURE desktop replay of $frames frames (whole process, best of 3): $best_ms ms"
 

@@ -81,6 +81,10 @@ class Device : public Clock {
   virtual void textInput(bool on) = 0;
   // The text typed since the last call while text input was on, as UTF-8; "" when none.
   virtual std::string takeTypedText() = 0;
+  // The system's clipboard as UTF-8 text: what a paste gives ("" when it holds no text),
+  // and a text put there as a copy puts it.
+  virtual std::string clipboardText() = 0;
+  virtual void setClipboardText(const std::string& utf8) = 0;
 
   // The clock (ticks, sleep, waitForInput) comes from Clock.
 

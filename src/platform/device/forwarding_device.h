@@ -38,6 +38,8 @@ class ForwardingDevice : public Device {
   bool mouseActive() override { return inner_.mouseActive(); }
   void textInput(bool on) override { inner_.textInput(on); }
   std::string takeTypedText() override { return inner_.takeTypedText(); }
+  std::string clipboardText() override { return inner_.clipboardText(); }
+  void setClipboardText(const std::string& utf8) override { inner_.setClipboardText(utf8); }
 
   std::uint32_t ticks() final { return clock_.ticks(); }
   void sleep(std::uint32_t ms) final { clock_.sleep(ms); }

@@ -60,6 +60,8 @@ class HeadlessDevice final : public Device {
   bool mouseActive() override { return mouseActive_; }
   void textInput(bool on) override { textInput_ = on; }
   std::string takeTypedText() override;
+  std::string clipboardText() override { return clipboard_; }
+  void setClipboardText(const std::string& utf8) override { clipboard_ = utf8; }
 
   std::uint32_t ticks() override { return now_; }
   void sleep(std::uint32_t ms) override;
@@ -91,6 +93,8 @@ class HeadlessDevice final : public Device {
   // Text typed on the keyboard (UTF-8), taken by the next takeTypedText(); dropped, as on
   // a real keyboard, while text input is off.
   void typeText(const std::string& utf8);
+  // The clipboard: what the game put there last, or what a test put there to be pasted.
+  const std::string& clipboard() const { return clipboard_; }
   // While lost, present() shows nothing (and records no frame).
   void setScreenLost(bool lost) { screenLost_ = lost; }
   // When on, waitForInput() moves the clock on to the tick waited for, as the real clock
@@ -169,6 +173,7 @@ class HeadlessDevice final : public Device {
   MouseQueue mouseEvents_;
   bool mouseActive_ = true;
   bool textInput_ = false;
+  std::string clipboard_;
   std::string typed_;
 
   int sleepCalls_ = 0;

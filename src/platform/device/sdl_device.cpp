@@ -164,6 +164,16 @@ std::string SdlDevice::takeTypedText() {
   return input_.takeTypedText();
 }
 
+std::string SdlDevice::clipboardText() {
+  char* text = SDL_GetClipboardText();  // "" when the clipboard holds no text
+  if (text == nullptr) return "";
+  std::string copied(text);
+  SDL_free(text);
+  return copied;
+}
+
+void SdlDevice::setClipboardText(const std::string& utf8) { SDL_SetClipboardText(utf8.c_str()); }
+
 void SdlDevice::waitForInput(std::uint32_t untilTick) {
   clock_.waitUntil(untilTick, [this] {
     pumpEvents();

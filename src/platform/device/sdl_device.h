@@ -51,6 +51,8 @@ class SdlDevice final : public Device {
   bool mouseActive() override;
   void textInput(bool on) override;
   std::string takeTypedText() override;
+  std::string clipboardText() override;
+  void setClipboardText(const std::string& utf8) override;
   // For checks: the gamepads in use.
   int gamepadsOpen() const { return input_.gamepadsOpen(); }
 

@@ -20,4 +20,17 @@ void tellPageReplayDone(int exitCode, const std::string& summary, const std::str
       exitCode, summary.c_str(), errors.c_str());
 }
 
+void tellPageSharedLevelRefused(const std::string& reason) {
+  EM_ASM(
+      {
+        if (Module.onSharedLevelRefused) Module.onSharedLevelRefused(UTF8ToString($0));
+      },
+      reason.c_str());
+}
+
+std::string pageFragment() {
+  const char* fragment = emscripten_run_script_string("location.hash");
+  return fragment != nullptr ? std::string(fragment) : std::string();
+}
+
 }  // namespace tromml::platform

@@ -1,0 +1,75 @@
+#include "editor/shared_paste.h"
+
+#include "editor/editor_title.h"
+#include "game/level_file.h"
+#include "platform/files.h"
+
+namespace tromml::editor {
+
+namespace {
+
+constexpr std::size_t kLongestName = 40;
+
+// The letters of a title's character in a file name: itself for a-z and 0-9, lower case
+// for A-Z, the spelling of the umlauts and sharp s of the code page; nothing otherwise.
+std::string_view spelling(char c, char (&one)[2]) {
+  const auto byte = static_cast<unsigned char>(c);
+  if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) {
+    one[0] = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return std::string_view(one, 1);
+  }
+  switch (byte) {
+    case 0xC4:
+    case 0xE4:
+      return "ae";
+    case 0xD6:
+    case 0xF6:
+      return "oe";
+    case 0xDC:
+    case 0xFC:
+      return "ue";
+    case 0xDF:
+      return "ss";
+    default:
+      return "";
+  }
+}
+
+std::string stemOf(std::string_view title) {
+  std::string stem;
+  bool gap = false;
+  for (const char c : title) {
+    char one[2] = {};
+    const std::string_view letters = spelling(c, one);
+    if (letters.empty()) {
+      gap = !stem.empty();
+      continue;
+    }
+    if (gap) stem += '_';
+    gap = false;
+    stem += letters;
+    if (stem.size() >= kLongestName) break;
+  }
+  return stem.empty() ? "geteilt" : stem;
+}
+
+}  // namespace
+
+std::string levelNameForTitle(std::string_view title) {
+  const std::string stem = stemOf(title);
+  std::string name = stem + ".lvl";
+  for (int n = 2; platform::fileSizeOf(game::kLevelFolder + name) != -1; ++n) {
+    name = stem + "_" + std::to_string(n) + ".lvl";
+  }
+  return name;
+}
+
+void takeSharedLevel(EditorState& editor, const game::SharedLevel& level) {
+  editor.level.addAll(level.objects);
+  editor.screens = editor.level.usedScreens();
+  editor.title = level.title;
+  editor.titleChanged = true;
+  showTitle(editor);
+}
+
+}  // namespace tromml::editor

@@ -1,0 +1,26 @@
+// A shared level pasted into the editor's chooser becomes a new level: its file is named
+// after its title, its objects and title are unsaved edits, and Ctrl+S saves it and adds
+// it to the level list as any new level.
+//
+// Called by the editor mode when the chooser sees Ctrl+V with a good code.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "editor/editor_state.h"
+#include "game/share_code.h"
+
+namespace tromml::editor {
+
+// The name of the new level's file, made from its title (in the game's code page): lower
+// case letters and digits, umlauts spelled out, "_" between words, ".lvl" at the end; the
+// first "_2", "_3", ... that is no file yet when the name is taken. "geteilt" for a title
+// without a letter or digit.
+std::string levelNameForTitle(std::string_view title);
+
+// Puts the level into the editor's level, opened as a new, empty one: its objects and its
+// title, as edits not saved yet.
+void takeSharedLevel(EditorState& editor, const game::SharedLevel& level);
+
+}  // namespace tromml::editor

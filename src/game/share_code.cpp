@@ -1,0 +1,180 @@
+#include "game/share_code.h"
+
+#include <array>
+#include <span>
+
+#include "game/level_file.h"
+#include "game/objects_by_screen.h"
+#include "game/share_payload.h"
+#include "platform/compression.h"
+#include "platform/little_endian.h"
+
+namespace tromml::game {
+
+namespace {
+
+constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+constexpr std::size_t kCheckBytes = 4;
+constexpr std::size_t kSmallestFrame = 1 + kCheckBytes;
+constexpr std::string_view kDamaged = "the share code is damaged (cut short or altered)";
+
+std::string toBase64Url(std::span<const std::uint8_t> bytes) {
+  std::string text;
+  text.reserve((bytes.size() * 4 + 2) / 3);
+  std::uint32_t bits = 0;
+  int held = 0;
+  for (const std::uint8_t byte : bytes) {
+    bits = (bits << 8) | byte;
+    held += 8;
+    while (held >= 6) {
+      held -= 6;
+      text.push_back(kAlphabet[(bits >> held) & 0x3F]);
+    }
+  }
+  if (held > 0) text.push_back(kAlphabet[(bits << (6 - held)) & 0x3F]);
+  return text;
+}
+
+int valueOf(char c) {
+  const std::size_t at = kAlphabet.find(c);
+  return at == std::string_view::npos ? -1 : static_cast<int>(at);
+}
+
+// The bytes of a base64url text; false when a character is not one, or when the text's
+// length or its last character's unused bits are ones no encoder writes.
+bool fromBase64Url(std::string_view text, std::vector<std::uint8_t>& bytes, std::string& reason) {
+  bytes.clear();
+  bytes.reserve(text.size() * 3 / 4);
+  std::uint32_t bits = 0;
+  int held = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const int value = valueOf(text[i]);
+    if (value < 0) {
+      reason = "the share code holds a character share codes do not have (character " + std::to_string(i + 1) + ")";
+      return false;
+    }
+    bits = (bits << 6) | static_cast<std::uint32_t>(value);
+    held += 6;
+    if (held >= 8) {
+      held -= 8;
+      bytes.push_back(static_cast<std::uint8_t>(bits >> held));
+    }
+  }
+  if (held >= 6 || (bits & ((1u << held) - 1)) != 0) {
+    reason = kDamaged;
+    return false;
+  }
+  return true;
+}
+
+// The packed level of a code's bytes, once its check and version are good.
+bool unframe(std::span<const std::uint8_t> frame, std::span<const std::uint8_t>& packed, std::string& reason) {
+  if (frame.size() < kSmallestFrame) {
+    reason = kDamaged;
+    return false;
+  }
+  const std::span<const std::uint8_t> checked = frame.first(frame.size() - kCheckBytes);
+  if (platform::crc32Of(checked) != platform::readLe32(frame, checked.size())) {
+    reason = kDamaged;
+    return false;
+  }
+  if (frame[0] > kShareCodeVersion) {
+    reason = "the share code was made by a newer version of the game (code version " + std::to_string(frame[0]) + ")";
+    return false;
+  }
+  if (frame[0] != kShareCodeVersion) {
+    reason = kDamaged;
+    return false;
+  }
+  packed = checked.subspan(1);
+  return true;
+}
+
+std::string_view trimmed(std::string_view text) {
+  constexpr std::string_view kBlanks = " \t\r\n";
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+}  // namespace
+
+std::optional<std::string> encodeShareCode(const SharedLevel& level, std::string& reason) {
+  const std::optional<std::vector<std::uint8_t>> payload = writeSharedPayload(level, reason);
+  if (!payload) return std::nullopt;
+  if (payload->size() > kMaxSharedPayloadBytes) {
+    reason = "the level is too large to share";
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> frame{kShareCodeVersion};
+  const std::vector<std::uint8_t> packed = platform::packBytes(*payload);
+  frame.insert(frame.end(), packed.begin(), packed.end());
+  platform::appendLe32(frame, platform::crc32Of(frame));
+  std::string code = toBase64Url(frame);
+  if (packed.empty() || code.size() > kMaxShareCodeChars) {
+    reason = "the level is too large to share";
+    return std::nullopt;
+  }
+  return code;
+}
+
+bool decodeShareCode(std::string_view code, SharedLevel& level, std::string& reason) {
+  level = SharedLevel{};
+  if (code.empty()) {
+    reason = "the share code is empty";
+    return false;
+  }
+  if (code.size() > kMaxShareCodeChars) {
+    reason = "the share code is longer than " + std::to_string(kMaxShareCodeChars) + " characters";
+    return false;
+  }
+  std::vector<std::uint8_t> frame;
+  std::span<const std::uint8_t> packed;
+  if (!fromBase64Url(code, frame, reason) || !unframe(frame, packed, reason)) return false;
+  std::vector<std::uint8_t> payload;
+  switch (platform::unpackBytes(packed, kMaxSharedPayloadBytes, payload)) {
+    case platform::UnpackResult::Ok:
+      break;
+    case platform::UnpackResult::TooLarge:
+      reason = "the share code unpacks to more than " + std::to_string(kMaxSharedPayloadBytes >> 20) + " MiB";
+      return false;
+    case platform::UnpackResult::Damaged:
+      reason = kDamaged;
+      return false;
+  }
+  if (!readSharedPayload(payload, level, reason)) {
+    reason = "the share code's level is refused: " + reason;
+    return false;
+  }
+  return true;
+}
+
+std::string_view shareCodeIn(std::string_view text) {
+  text = trimmed(text);
+  const std::size_t mark = text.find(kShareLinkMark);
+  if (mark == std::string_view::npos) return text;
+  const std::string_view code = text.substr(mark + kShareLinkMark.size());
+  return trimmed(code.substr(0, code.find('&')));
+}
+
+std::string shareLink(std::string_view pageAddress, std::string_view code) {
+  if (pageAddress.empty()) return std::string(code);
+  return std::string(pageAddress) + std::string(kShareLinkMark) + std::string(code);
+}
+
+void fillLevelData(const SharedLevel& level, LevelData& data) {
+  clearLevel(data);
+  data.level = LevelHeader{};
+  data.level.objectCount = static_cast<std::int32_t>(level.objects.size());
+  data.levelObjects.reset();
+  const std::span<LevelObject> added = data.levelObjects.addMany(level.objects.size());
+  std::int32_t coins = 0;
+  for (std::size_t i = 0; i < level.objects.size(); ++i) {
+    added[i] = level.objects[i];
+    if (added[i].kind == kCoin) ++coins;
+  }
+  data.level.totalCoins = coins;
+  rebuildObjectsByScreen(data.objectsByScreen, data.levelObjects);
+}
+
+}  // namespace tromml::game
