@@ -321,7 +321,7 @@ FrameOutcome editorFrame(GameState& state, platform::Platform& platform) {
 
   if (action == KeyAction::Save) editor::saveEdited(editor);
   if (action == KeyAction::PlayTest) {
-    platform.flipBuffers(1);
+    showFrameNow(platform);
     state.toolkit.clickedWidgetId.clear();
     playTestMode().enter(state, platform);
     return FrameOutcome::Continue;

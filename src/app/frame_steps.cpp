@@ -40,8 +40,10 @@ FrameOutcome widgetsAndClicks(GameState& state, platform::Platform& platform) {
   return reactToClick(state, platform);
 }
 
+void showFrameNow(platform::Platform& platform) { platform.flipBuffers(kFlipMode); }
+
 FrameOutcome endFrame(GameState& state, platform::Platform& platform, const FrameStart& start) {
-  platform.flipBuffers(kFlipMode);
+  showFrameNow(platform);
   state.toolkit.clickedWidgetId.clear();
   state.shell.hudY = 0;
 

@@ -27,5 +27,8 @@ FrameOutcome widgetsAndClicks(GameState& state, platform::Platform& platform);
 // The flip, the frame's marks cleared, the idle sleep (or the wait while nothing changes),
 // and Escape: back to the main menu after game over, otherwise the end of the program.
 FrameOutcome endFrame(GameState& state, platform::Platform& platform, const FrameStart& start);
+// The flip alone: puts the frame drawn so far on show, for a frame that leaves its mode
+// before endFrame.
+void showFrameNow(platform::Platform& platform);
 
 }  // namespace tromml::app
