@@ -252,13 +252,11 @@ async function checkDesktopPage(page) {
   const sounds = await page.evaluate(() => window.tromml.soundsStarted);
   check('taking the coin starts a sound', sounds > soundsBefore, sounds + ' sounds started');
   const audio = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
-  if (audio === 'running') {
-    const audible = await actUntil(async () => {},
-                                   () => page.evaluate((before) => window.tromml.audibleBuffers > before, audibleBefore), 3000);
-    check('the page plays the sound', audible, 'no audible buffer within 3 s');
-  } else {
-    console.log('NOTE the audio context is ' + audio + '; audible buffers not counted');
-  }
+  // The browser is started with autoplay allowed, so the page's audio runs from the start.
+  check('the page\'s audio runs', audio === 'running', 'the audio context is ' + audio);
+  const audible = await actUntil(async () => {},
+                                 () => page.evaluate((before) => window.tromml.audibleBuffers > before, audibleBefore), 3000);
+  check('the page plays the sound', audible, 'no audible buffer within 3 s');
 
   // --- a desktop recording replayed in the page, while the game runs ------------------
   const desktopEnd = fs.readFileSync(path.join(workDir, 'desktop-end.txt'), 'utf8');
@@ -281,10 +279,12 @@ async function checkDesktopPage(page) {
   // --- bad recordings: refused with the reason, the page running on --------------------
   const good = fs.readFileSync(path.join(workDir, 'desktop.rec'));
   const badFiles = {
-    'truncated.rec': [good.subarray(0, Math.floor(good.length / 2)), /stopped early|record/],
+    // Cut inside its last record (a cut between two records is a recording that ends early,
+    // which replays to where it ends).
+    'truncated.rec': [good.subarray(0, good.length - 1), /stopped early/],
     'other-version.rec': [Buffer.concat([good.subarray(0, 8), Buffer.from([99, 0]), good.subarray(10)]), /version/],
-    'not-a-recording.rec': [Buffer.from('this is no recording at all\n'), /./],
-    'empty.rec': [Buffer.alloc(0), /./],
+    'not-a-recording.rec': [Buffer.from('this is no recording at all\n'), /not an input recording/],
+    'empty.rec': [Buffer.alloc(0), /too short to be an input recording/],
   };
   for (const [name, [bytes, reason]] of Object.entries(badFiles)) {
     fs.writeFileSync(path.join(workDir, name), bytes);
