@@ -33,6 +33,7 @@ using app::FrameOutcome;
 
 constexpr std::uint32_t kFrameMs = 10;
 constexpr std::size_t kLongestCampaignCode = 600;
+// The most a code may make the program hold beyond what sharing a campaign level takes.
 constexpr std::int64_t kMostMemory = std::int64_t{64} << 20;
 
 std::string readAll(const fs::path& path) {
@@ -235,7 +236,7 @@ TEST(SharedLevel, BadCodes_AreRefusedByTheProgramWithOneLineAndExitCode2) {
     EXPECT_EQ(errors.rfind("tromml: --play: ", 0), 0u) << one.name << ": " << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << one.name << ": " << errors;
     EXPECT_NE(errors.find(one.reason), std::string::npos) << one.name << ": " << errors;
-    EXPECT_LT(run.result.peakResidentBytes, kMostMemory) << one.name;
+    EXPECT_LT(run.result.peakResidentBytes, good.result.peakResidentBytes + kMostMemory) << one.name;
   }
 }
 

@@ -113,9 +113,13 @@ TEST(InputRecording, ADamagedFileIsReadUpToItsFirstBadRecord) {
       {std::string("TROMMLIX\x01\x00", 10), "not an input recording"},
       {std::string("TROMMLIN\x03\x00", 10), "input recording of version 3; this game reads versions 1 to 2"},
       {std::string("TROMMLIN\x02\x00\x02\x00\x00", 13), "the game started in an unknown mode (2)"},
-      {std::string("TROMMLIN\x02\x00\x01\x05\x00a.lv", 17), "the header's level name is cut short or too long"},
+      {std::string("TROMMLIN\x02\x00\x01\x05\x00"
+                   "a.lv",
+                   17),
+       "the header's level name is cut short or too long"},
       {std::string("TROMMLIN\x02\x00\x00\x00\x00"
-                   "C\x03\x00\x00\x00ab",
+                   "C\x03\x00\x00\x00"
+                   "ab",
                    20),
        "record 1 is cut short or too long"},
       {std::string("TROMMLIN\x02\x00\x00\x00\x00"

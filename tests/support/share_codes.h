@@ -37,8 +37,10 @@ inline std::string framed(std::uint8_t version, const std::vector<std::uint8_t>&
 // A payload: the title's UTF-8 bytes, the count, and the objects' bytes as given.
 inline std::vector<std::uint8_t> payload(std::string_view title, std::uint32_t count,
                                          std::vector<std::uint8_t> objects) {
-  std::vector<std::uint8_t> out{static_cast<std::uint8_t>(title.size())};
-  out.insert(out.end(), title.begin(), title.end());
+  std::vector<std::uint8_t> out;
+  out.reserve(1 + title.size() + 5 + objects.size());
+  out.push_back(static_cast<std::uint8_t>(title.size()));
+  for (const char byte : title) out.push_back(static_cast<std::uint8_t>(byte));
   for (; count >= 0x80; count >>= 7) out.push_back(static_cast<std::uint8_t>(count | 0x80));
   out.push_back(static_cast<std::uint8_t>(count));
   out.insert(out.end(), objects.begin(), objects.end());
