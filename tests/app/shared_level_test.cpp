@@ -236,7 +236,11 @@ TEST(SharedLevel, BadCodes_AreRefusedByTheProgramWithOneLineAndExitCode2) {
     EXPECT_EQ(errors.rfind("tromml: --play: ", 0), 0u) << one.name << ": " << errors;
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << one.name << ": " << errors;
     EXPECT_NE(errors.find(one.reason), std::string::npos) << one.name << ": " << errors;
-    EXPECT_LT(run.result.peakResidentBytes, good.result.peakResidentBytes + kMostMemory) << one.name;
+    // The sanitizer's shadow memory comes on top of every child (as in the fault-injection
+    // table), so the bound is the plain build's.
+    if (testing::kAddressSpaceCanBeLimited) {
+      EXPECT_LT(run.result.peakResidentBytes, good.result.peakResidentBytes + kMostMemory) << one.name;
+    }
   }
 }
 

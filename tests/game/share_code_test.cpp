@@ -117,7 +117,7 @@ SharedLevel randomLevel(std::mt19937& random) {
   std::uniform_int_distribution<std::int32_t> anyInt(INT32_MIN, INT32_MAX);
   std::uniform_int_distribution<int> cell(0, 31), row(0, 23), screen(0, kMaxMapScreens - 1), letter(0x20, 0xFF);
   SharedLevel level;
-  for (int i = percent(random) % (kMaxTitleLength + 1); i > 0; --i) {
+  for (int i = percent(random) % static_cast<int>(kMaxTitleLength + 1); i > 0; --i) {
     const char c = static_cast<char>(letter(random));
     if (c != '\\' && c != '\x7F' && std::string_view("\x81\x8D\x8F\x90\x9D").find(c) == std::string_view::npos)
       level.title.push_back(c);
