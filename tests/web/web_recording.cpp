@@ -5,7 +5,6 @@
 // recorded into the file named by the first argument. Prints the end state the way the
 // desktop's --replay does; exit code 0 when the route was played and recorded.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -16,21 +15,12 @@
 #include "support/campaign_route.h"
 #include "support/menu_play.h"
 #include "support/recorded_game.h"
+#include "web/ppm_file.h"
 
 namespace {
 
 using tromml::testing::RecordedGame;
-
-bool writePpm(const std::string& path, int width, int height, const std::vector<tromml::platform::Pixel>& pixels) {
-  if (pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return false;
-  std::ofstream out(path, std::ios::binary);
-  out << "P6\n" << width << ' ' << height << "\n255\n";
-  for (const tromml::platform::Pixel pixel : pixels) {
-    const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8), static_cast<char>(pixel)};
-    out.write(rgb, 3);
-  }
-  return static_cast<bool>(out);
-}
+using tromml::testing::writePpm;
 
 }  // namespace
 

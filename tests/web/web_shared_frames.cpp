@@ -6,7 +6,6 @@
 //
 //   web_shared_frames CODE PREFIX
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -15,8 +14,11 @@
 #include "platform/types.h"
 #include "support/headless_game.h"
 #include "support/menu_play.h"
+#include "web/ppm_file.h"
 
 namespace {
+
+using tromml::testing::writePpm;
 
 constexpr std::uint32_t kFrameMs = 10;
 constexpr int kStillFrames = 200;
@@ -28,16 +30,6 @@ struct SharedGame : tromml::testing::HeadlessGame {
     frames(1);
   }
 };
-
-bool writePpm(const std::string& path, int width, int height, const std::vector<tromml::platform::Pixel>& pixels) {
-  std::ofstream out(path, std::ios::binary);
-  out << "P6\n" << width << ' ' << height << "\n255\n";
-  for (const tromml::platform::Pixel pixel : pixels) {
-    const char rgb[3] = {static_cast<char>(pixel >> 16), static_cast<char>(pixel >> 8), static_cast<char>(pixel)};
-    out.write(rgb, 3);
-  }
-  return static_cast<bool>(out);
-}
 
 }  // namespace
 
