@@ -91,13 +91,25 @@ void chooserClicks(GameState& state, platform::Platform& platform) {
   }
 }
 
+// Whether the key `code` was let go this frame (the release is taken, so ask once a frame);
+// `held` then gets every modifier held at any time while it was down, so a shortcut typed
+// faster than a frame still counts.
+bool releasedWithModifiers(editor::EditorState& editor, platform::Platform& platform, int code,
+                           editor::KeyModifiers& held) {
+  const bool ctrlNow = platform.keyDown(key::LeftCtrl) || platform.keyDown(key::RightCtrl);
+  const bool shiftNow = platform.keyDown(key::LeftShift) || platform.keyDown(key::RightShift);
+  editor::KeyModifiers& whileDown = editor.modifiersWhileDown[code];
+  if (platform.keyDown(code)) whileDown = {whileDown.ctrl || ctrlNow, whileDown.shift || shiftNow};
+  if (!platform.keyReleased(code)) return false;
+  held = std::exchange(whileDown, {});
+  return true;
+}
+
 // Ctrl+V in the chooser: a share code or link from the clipboard opens as a new level
 // named after its title; a refused one is a line on stderr.
 void chooserPaste(GameState& state, platform::Platform& platform) {
-  editor::KeyModifiers& held = state.editor.modifiersWhileDown[key::V];
-  const bool ctrlNow = platform.keyDown(key::LeftCtrl) || platform.keyDown(key::RightCtrl);
-  if (platform.keyDown(key::V)) held.ctrl = held.ctrl || ctrlNow;
-  if (!platform.keyReleased(key::V) || !std::exchange(held, {}).ctrl) return;
+  editor::KeyModifiers held;
+  if (!releasedWithModifiers(state.editor, platform, key::V, held) || !held.ctrl) return;
   game::SharedLevel level;
   std::string reason;
   if (!game::decodeShareCode(game::shareCodeIn(platform.clipboardText()), level, reason)) {
@@ -178,16 +190,11 @@ enum class KeyAction { None, Save, PlayTest };
 // key was seen held.
 KeyAction keyEdits(GameState& state, platform::Platform& platform) {
   editor::EditorState& editor = state.editor;
-  const bool ctrlNow = platform.keyDown(key::LeftCtrl) || platform.keyDown(key::RightCtrl);
-  const bool shiftNow = platform.keyDown(key::LeftShift) || platform.keyDown(key::RightShift);
   bool released[256] = {};
   editor::KeyModifiers modifiers[256] = {};  // those held while each key released now was down
   for (const int code : {key::Digit1, key::Digit1 + 1, key::Digit1 + 2, key::Digit1 + 3, key::Digit0, key::Z, key::Y,
                          key::S, key::G, key::F5, key::PageUp, key::PageDown, key::Left, key::Right}) {
-    editor::KeyModifiers& held = editor.modifiersWhileDown[code];
-    if (platform.keyDown(code)) held = {held.ctrl || ctrlNow, held.shift || shiftNow};
-    released[code] = platform.keyReleased(code);
-    if (released[code]) modifiers[code] = std::exchange(held, {});
+    released[code] = releasedWithModifiers(editor, platform, code, modifiers[code]);
   }
   const auto ctrl = [&](int code) { return modifiers[code].ctrl; };
   for (int i = 0; i < 4; ++i) {
