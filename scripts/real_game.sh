@@ -8,6 +8,7 @@
 #   focus_window TITLE         gives that window the keyboard (no window manager does)
 #   point_at X Y               puts the game's pointer and the X pointer on screen pixel X, Y
 #   click                      the left button, pressed and released
+#   press KEY                  the key, held long enough for a frame to see it
 #   click_new_game             a click on the main menu's "F1 NEW GAME"
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
@@ -51,6 +52,12 @@ click() {
   sleep 0.2
   xdotool mouseup 1
   sleep 0.5
+}
+
+press() {
+  xdotool keydown "$1"
+  sleep 0.15
+  xdotool keyup "$1"
 }
 
 # "F1 NEW GAME" covers x 400..540, y 200..230 of the 1024 x 768 picture.

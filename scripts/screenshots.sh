@@ -116,8 +116,6 @@ keep() {
   echo "$name.png: $*"
 }
 
-press() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; }
-
 # --- the pictures --------------------------------------------------------------------------
 
 level_title=$(awk -F' = ' '/^\[1\]/ { first = 1 } first && /^desc/ { split($2, t, "\\\\n"); print t[1]; exit }' \

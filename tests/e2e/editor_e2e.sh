@@ -58,10 +58,8 @@ click_at() {
   click
 }
 
-press() {  # press KEY: held long enough for a frame to see it
-  xdotool keydown "$1"
-  sleep 0.15
-  xdotool keyup "$1"
+press_then_rest() {  # a key, then a rest before the next input, as a hand makes one
+  press "$1"
   sleep 0.2
 }
 
@@ -87,10 +85,10 @@ rm -f "$work/game/data/levels/levellist.txt"
 
 # --- drawing the level ---------------------------------------------------------------------
 start_game --edit mine.lvl || exit 1
-press 2  # the coin
+press_then_rest 2  # the coin
 click_at $((coin_x + 16)) $((coin_y + 16))
 click_at $((other_x + 16)) $((other_y + 16))
-press 1  # the ground
+press_then_rest 1  # the ground
 for column in 8 9 10; do click_at $((column * 32 + 16)) $((12 * 32 + 16)); done
 shot drawn
 coin_drawn=$(lit_pixels drawn $((coin_x + 2)) $((coin_y + 2)) 28 28)
@@ -112,10 +110,10 @@ sleep 0.5
 press Return
 wait_for "the title field to let the keyboard go" 5 field_is "46,74,38"
 
-xdotool key ctrl+s  # both keys down and up again within a frame, as a quick hand types them
-sleep 0.5
-[ -s "$work/game/data/levels/mine.lvl" ] && pass "Ctrl+S writes the level file" || fail "no data/levels/mine.lvl"
 list="$work/game/data/levels/levellist.txt"
+saved() { [ -s "$work/game/data/levels/mine.lvl" ] && grep -q '^map = mine.lvl' "$list" 2>/dev/null; }
+xdotool key ctrl+s  # both keys down and up again within a frame, as a quick hand types them
+wait_for "Ctrl+S to write the level file and the list" 5 saved && pass "Ctrl+S writes the level file"
 check "the level list names the level" "$(grep -c '^map = mine.lvl' "$list" 2>/dev/null)" "1"
 check "the typed title is in the list, in the code page" "$(grep -c $'^desc = mine H\xf6hle' "$list" 2>/dev/null)" "1" ||
   grep '^desc' "$list" | od -c | sed 's/^/     /'
@@ -128,27 +126,26 @@ stop_game
 # --- playing it ----------------------------------------------------------------------------
 start_game || exit 1
 click_new_game
-sleep 2.7  # the start pause of a level is 2.5 s
-shot before_walk
-hud_before=$(area_sum before_walk 0 10 220 30)
-before_coin=$(lit_pixels before_walk $((coin_x + 2)) $((coin_y + 2)) 28 28)
-before_other=$(lit_pixels before_walk $((other_x + 2)) $((other_y + 2)) 28 28)
-if [ "$before_coin" -ge 20 ] && [ "$before_other" -ge 20 ]; then
+coin_area=$((coin_x + 2))" "$((coin_y + 2))" 28 28"
+other_area=$((other_x + 2))" "$((other_y + 2))" 28 28"
+both_coins_shown() {
+  shot before_walk
+  [ "$(lit_pixels before_walk $coin_area)" -ge 20 ] && [ "$(lit_pixels before_walk $other_area)" -ge 20 ]
+}
+wait_for "the game to show both coins of the new level" 10 both_coins_shown &&
   pass "the game plays the new level: both coins are shown"
-else
-  fail "the new level's coins are not shown ($before_coin and $before_other pixels)"
-fi
+hud_before=$(area_sum before_walk 0 10 220 30)
 
-xdotool keydown d
-sleep 0.15
-xdotool keyup d
-sleep 1.0  # three steps of 150 ms reach the coin; the player walks on to the right
-shot after_walk
-after_coin=$(lit_pixels after_walk $((coin_x + 2)) $((coin_y + 2)) 28 28)
-after_other=$(lit_pixels after_walk $((other_x + 2)) $((other_y + 2)) 28 28)
-check "the player ate the coin in its way" "$after_coin" "0"
+# D is pressed until the coin in the player's way is gone: the first presses may fall in the
+# level's start pause, and the player walks on to the right once turned.
+coin_eaten() {
+  press d
+  shot after_walk
+  [ "$(lit_pixels after_walk $coin_area)" -eq 0 ]
+}
+wait_for "the player to eat the coin in his way" 20 coin_eaten && pass "the player ate the coin in his way"
 # (coins are animated: their two pictures light different pixels)
-if [ "$after_other" -ge 20 ]; then pass "the other coin is still there"; else fail "the other coin is gone"; fi
+if [ "$(lit_pixels after_walk $other_area)" -ge 20 ]; then pass "the other coin is still there"; else fail "the other coin is gone"; fi
 if [ "$(area_sum after_walk 0 10 220 30)" != "$hud_before" ]; then
   pass "the heads-up display's coin count changed"
 else
@@ -166,19 +163,22 @@ saved_sum=$(level_sum)
 # The chooser: the first level's button covers x 312..712, y 80..110.
 start_game --edit || exit 1
 slow_click_at 512 95
-press Escape  # a level opened without an edit is left at once
+press_then_rest Escape  # a level opened without an edit is left at once
 wait_exit 10
 check "a click that opens a level in the chooser paints nothing into it" "$exit_code" "0"
 stop_game
 # The leave dialog: "BLEIBEN" covers x 582..702, y 370..400; Ctrl+Z then takes back the one
 # edit made, so an editor with nothing painted by the click leaves at once.
 start_game --edit mine.lvl || exit 1
+edited_cell=$((25 * 32 + 2))" "$((3 * 32 + 2))" 28 28"
+cell_is() { shot cell; [ "$(lit_pixels cell $edited_cell)" "$1" 20 ]; }
 click_at $((25 * 32 + 16)) $((3 * 32 + 16))
-press Escape
+wait_for "the click to paint its cell" 5 cell_is -ge
+press_then_rest Escape
 slow_click_at 642 385
 xdotool key ctrl+z
-sleep 0.5
-press Escape
+wait_for "Ctrl+Z to take the painted cell back" 5 cell_is -lt
+press_then_rest Escape
 wait_exit 10
 check "a click on BLEIBEN paints nothing under it" "$exit_code" "0"
 stop_game

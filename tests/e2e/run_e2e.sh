@@ -103,12 +103,6 @@ focus_on() { [ "$(focused_title)" = "$1" ]; }
 
 # --- playing -------------------------------------------------------------------------------
 
-press() {  # press KEY: held long enough for a frame to see it
-  xdotool keydown "$1"
-  sleep 0.15
-  xdotool keyup "$1"
-}
-
 start_game() {  # start_game FOLDER: the game's output goes to $work/game.log
   (cd "$1" && exec "$binary") >"$work/game.log" 2>&1 &
   game_pid=$!
@@ -219,23 +213,27 @@ menu_gone() {
   esac
 }
 wait_for "F1 NEW GAME to remove the menu" 5 menu_gone && pass "F1 NEW GAME removes the menu"
-sleep 2.6  # the start pause of a level is 2.5 s
-shot before_walk
 # The player's picture stands on the start cell (96, 224); its most common colour that is
 # not the black background marks it.
-player_colour=$(colours before_walk 96 224 32 32 | awk '$2 != "0,0,0" { print $2; exit }')
-on_start=$(count_colour before_walk 96 224 32 32 "${player_colour:-none}")
-if [ "$on_start" -ge 20 ]; then pass "the player stands on the start cell"; else fail "no player on the start cell"; fi
-press d
-sleep 0.6
-shot after_walk
-left_behind=$(count_colour after_walk 96 224 32 32 "${player_colour:-none}")
-further_right=$(count_colour after_walk 128 224 480 32 "${player_colour:-none}")
-if [ "$left_behind" -eq 0 ] && [ "$further_right" -ge "$on_start" ]; then
-  pass "D walks the player to the right"
-else
-  fail "the player did not walk right (start cell $left_behind, right of it $further_right pixels)"
-fi
+player_colour=""
+on_start=0
+player_on_start() {
+  shot before_walk
+  player_colour=$(colours before_walk 96 224 32 32 | awk '$2 != "0,0,0" { print $2; exit }')
+  on_start=$(count_colour before_walk 96 224 32 32 "${player_colour:-none}")
+  [ "$on_start" -ge 20 ]
+}
+wait_for "the player on the start cell" 5 player_on_start && pass "the player stands on the start cell"
+# D is pressed until the player has left the start cell: the first presses may fall in the
+# level's start pause (2.5 s), and once turned he walks on by himself.
+walked_right() {
+  press d
+  shot after_walk
+  left_behind=$(count_colour after_walk 96 224 32 32 "${player_colour:-none}")
+  further_right=$(count_colour after_walk 128 224 480 32 "${player_colour:-none}")
+  [ "$left_behind" -eq 0 ] && [ "$further_right" -ge "$on_start" ]
+}
+wait_for "D to walk the player to the right" 15 walked_right && pass "D walks the player to the right"
 
 press Escape
 wait_exit 10

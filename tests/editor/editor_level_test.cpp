@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/level_test_support.h"
+#include "support/ring_of_cells.h"
 
 namespace tromml::editor {
 namespace {
@@ -111,10 +112,8 @@ TEST(EditorLevel, SavedMark_AndTheCheckFollowTheEdits) {
   EXPECT_FALSE(level.modified());
   // Wall the coin in: one drag of eight ground tiles.
   level.beginStroke();
-  for (int dx = -1; dx <= 1; ++dx) {
-    for (int dy = -1; dy <= 1; ++dy) {
-      if (dx != 0 || dy != 0) level.place({0, 10 + dx, 10 + dy}, game::kGround);
-    }
+  for (const testing::GridCell& around : testing::ringOfCells(10, 10)) {
+    level.place({0, around.column, around.row}, game::kGround);
   }
   level.endStroke();
   EXPECT_TRUE(level.modified());

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "support/ring_of_cells.h"
+
 namespace tromml::editor {
 namespace {
 
@@ -25,10 +27,8 @@ TEST(EditorStatusLine, SaysTitleScreenToolAndVerdict) {
 
   editor.tool = Tool::Eraser;
   editor.message.clear();
-  for (int dx = -1; dx <= 1; ++dx) {
-    for (int dy = -1; dy <= 1; ++dy) {
-      if (dx != 0 || dy != 0) editor.level.place({0, 10 + dx, 10 + dy}, game::kGround);
-    }
+  for (const testing::GridCell& around : testing::ringOfCells(10, 10)) {
+    editor.level.place({0, around.column, around.row}, game::kGround);
   }
   EXPECT_EQ(
       statusLine(editor),

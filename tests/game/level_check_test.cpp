@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ring_of_cells.h"
+
 namespace tromml::game {
 namespace {
 
@@ -16,10 +18,8 @@ PlacedObject cell(std::int32_t kind, int screen, int column, int row) {
 // A ring of ground around (column, row) on screen 0: what lies inside cannot be reached.
 std::vector<PlacedObject> ringAround(int column, int row) {
   std::vector<PlacedObject> ring;
-  for (int dx = -1; dx <= 1; ++dx) {
-    for (int dy = -1; dy <= 1; ++dy) {
-      if (dx != 0 || dy != 0) ring.push_back(cell(kGround, 0, column + dx, row + dy));
-    }
+  for (const testing::GridCell& around : testing::ringOfCells(column, row)) {
+    ring.push_back(cell(kGround, 0, around.column, around.row));
   }
   return ring;
 }

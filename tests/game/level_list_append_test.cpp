@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
-#include <utility>
+#include <string_view>
 
 #include "game/level_list.h"
 #include "game/level_test_support.h"
@@ -72,25 +73,6 @@ TEST(LevelListAppend, KeepsEveryOtherLine_ChangingOnlyTheCount) {
   }
 }
 
-TEST(LevelListAppend, ListsThatCannotTakeTheLevel_StayAsTheyWere) {
-  const struct {
-    const char* name;
-    std::string list;
-    std::string desc;
-  } cases[] = {
-      {"group of the new number there already", "[general]\nlevels=1\n[1]\nmap=a\n[2]\nmap=old\n", "T"},
-      {"line end in the title", "[general]\nlevels=0\n", "two\nlines"},
-      {"at the limit", "[general]\nlevels=" + std::to_string(kMaxLevels) + "\n", "T"},
-  };
-  for (const auto& test : cases) {
-    std::string list = test.list;
-    std::string error;
-    EXPECT_FALSE(appendToLevelList(list, "mine.lvl", test.desc, error)) << test.name;
-    EXPECT_FALSE(error.empty()) << test.name;
-    EXPECT_EQ(list, test.list) << test.name;
-  }
-}
-
 TEST(LevelListDescription, ReplacesTheValueTheGameReads_KeepingEveryOtherByte) {
   const AppendCase cases[] = {
       {"CR LF, the other levels untouched",
@@ -132,14 +114,33 @@ TEST(LevelListDescription, ReplacesTheValueTheGameReads_KeepingEveryOtherByte) {
   EXPECT_EQ(levels[1].desc, "Gew\xF6lbe \x80 99");
 }
 
-TEST(LevelListDescription, AMissingGroupOrALineEnd_LeavesTheListAsItWas) {
-  const std::string original = "[general]\nlevels=1\n[1]\ndesc=A\n";
-  for (const auto& [number, desc] : {std::pair{2, "T"}, std::pair{1, "two\rlines"}}) {
-    std::string list = original;
+// Both changes refuse what the game could not read back, and then leave the list as it was.
+TEST(LevelListChanges, ARefusedChange_SaysWhyAndLeavesTheListAsItWas) {
+  const auto append = [](std::string_view desc) {
+    return [desc](std::string& list, std::string& error) { return appendToLevelList(list, "mine.lvl", desc, error); };
+  };
+  const auto describe = [](std::int32_t number, std::string_view desc) {
+    return [number, desc](std::string& list, std::string& error) {
+      return setLevelDescription(list, number, desc, error);
+    };
+  };
+  const struct {
+    const char* name;
+    std::string list;
+    std::function<bool(std::string&, std::string&)> change;
+  } cases[] = {
+      {"append: group of the new number there already", "[general]\nlevels=1\n[1]\nmap=a\n[2]\nmap=old\n", append("T")},
+      {"append: line end in the title", "[general]\nlevels=0\n", append("two\nlines")},
+      {"append: at the limit", "[general]\nlevels=" + std::to_string(kMaxLevels) + "\n", append("T")},
+      {"describe: a missing group", "[general]\nlevels=1\n[1]\ndesc=A\n", describe(2, "T")},
+      {"describe: a line end in the title", "[general]\nlevels=1\n[1]\ndesc=A\n", describe(1, "two\rlines")},
+  };
+  for (const auto& test : cases) {
+    std::string list = test.list;
     std::string error;
-    EXPECT_FALSE(setLevelDescription(list, number, desc, error)) << desc;
-    EXPECT_FALSE(error.empty());
-    EXPECT_EQ(list, original);
+    EXPECT_FALSE(test.change(list, error)) << test.name;
+    EXPECT_FALSE(error.empty()) << test.name;
+    EXPECT_EQ(list, test.list) << test.name;
   }
 }
 

@@ -151,6 +151,14 @@ fi
 # Each case runs the launcher as the player, mostly with --replay of the game just recorded:
 # the whole game without a window, reading and creating its files, in a second.
 replay=(--replay "$player/short.rec")
+# replay_as_player WHAT HOME [ENV...]: that replay by the player with that HOME ends with code
+# 0; what it said on stderr is left in $work/err.log
+replay_as_player() {
+  local what=$1 home=$2
+  shift 2
+  as_player_at "$home" "$@" -- "${replay[@]}" >/dev/null 2>"$work/err.log"
+  check "$what ends with code 0" "$?" "0"
+}
 [ -s "$player/short.rec" ] && pass "the game recorded its play" || fail "no recording $player/short.rec"
 
 # A package update: newer installed data, a new file among it. The player's file stays, the
@@ -161,8 +169,7 @@ touch -d "+1 minute" "$installed/gui.style"
 cp "$installed/data/levels/levellist.txt" "$installed/data/levels/new.txt"
 check "the launcher passes its arguments on" "$(as_player_at "$player" "XDG_DATA_HOME=$player/data" -- --version)" \
   "Tromml 1.0"
-as_player_at "$player" "XDG_DATA_HOME=$player/data" -- "${replay[@]}" >"$work/out.log" 2>"$work/err.log"
-check "a replay from the player's folder ends with code 0" "$?" "0"
+replay_as_player "a replay from the player's folder" "$player" "XDG_DATA_HOME=$player/data"
 check "it says nothing on stderr" "$(cat "$work/err.log")" ""
 check "an update leaves the player's style sheet alone" "$(cmp -s "$work/gui.style" "$mine/gui.style" && echo same)" \
   "same"
@@ -178,8 +185,7 @@ touch -d "-1 hour" $(find "$old/data/tromml" -type f)
 touch -d "-30 minutes" "$old/data/tromml/.installed-copy"
 echo "changed by the player" >>"$old/data/tromml/data/levels/levellist.txt"
 [ "$(id -u)" -eq 0 ] && chown -R nobody "$old"
-as_player_at "$old" "XDG_DATA_HOME=$old/data" -- "${replay[@]}" >/dev/null 2>"$work/err.log"
-check "a replay in an old copy ends with code 0" "$?" "0"
+replay_as_player "a replay in an old copy" "$old" "XDG_DATA_HOME=$old/data"
 check "of an old copy only the file the player changed stays" \
   "$(cd "$old/data/tromml" && find . -type f | sort | tr '\n' ' ')" "./data/levels/levellist.txt "
 
@@ -192,14 +198,12 @@ echo "dear diary" >"$linked/diary.txt"
 ln -s ../../Documents "$linked/.local/share/tromml"
 ln -s ../../diary.txt "$linked/share/tromml/gui.style"
 [ "$(id -u)" -eq 0 ] && chown -R -h nobody "$linked"
-as_player_at "$linked" -- "${replay[@]}" >/dev/null 2>"$work/err.log"
-check "a replay with the player's folder a link ends with code 0" "$?" "0"
+replay_as_player "a replay with the player's folder a link" "$linked"
 check "it says the link is not used" "$(cat "$work/err.log")" \
   "tromml: $linked/.local/share/tromml is a symbolic link, not used; playing from $launcher_data"
 check "the documents are untouched" "$(ls "$linked/Documents"; cat "$linked/Documents/gui.style")" "gui.style
 my letter"
-as_player_at "$linked" "XDG_DATA_HOME=$linked/share" -- "${replay[@]}" >/dev/null 2>"$work/err.log"
-check "a replay with the style sheet a link to the diary ends with code 0" "$?" "0"
+replay_as_player "a replay with the style sheet a link to the diary" "$linked" "XDG_DATA_HOME=$linked/share"
 check "the diary is untouched" "$(cat "$linked/diary.txt")" "dear diary"
 
 # No HOME (root's cron, env -i): no player's folder, the installed data, one line.
