@@ -206,7 +206,7 @@ TEST(ImageDecode, LargestAllowedSideDecodesOneMoreIsRefused) {
 // ---- Headers that claim huge pictures -----------------------------------------------------
 
 void putLe32(Bytes& bytes, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  for (int i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 void putBe(Bytes& bytes, std::size_t at, std::uint32_t value, int length) {
