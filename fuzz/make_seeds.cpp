@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <png.h>
@@ -264,8 +265,24 @@ void recordingSeeds() {
   record.kind = InputRecord::Kind::MouseActive;
   record.answer = true;
   writer.write(record);
+  record.kind = InputRecord::Kind::TypedText;
+  record.text = "H\xC3\xB6hle";
+  writer.write(record);
+  record.kind = InputRecord::Kind::Clipboard;
+  record.text = "https://example.org/#level=AbC";
+  writer.write(record);
   const std::string bytes = out.str();
   put("input_recording", "every_kind.rec", Bytes(bytes.begin(), bytes.end()));
+
+  // The headers of a game started in the editor and of one started on a shared level.
+  for (const auto& [name, session] :
+       {std::pair{"editor.rec", tromml::platform::RecordedSession{true, "mine.lvl", {}}},
+        std::pair{"shared.rec", tromml::platform::RecordedSession{false, "", "AbC-_9"}}}) {
+    std::ostringstream header;
+    const tromml::platform::InputRecordWriter headerWriter(header, session);
+    const std::string headerBytes = header.str();
+    put("input_recording", name, Bytes(headerBytes.begin(), headerBytes.end()));
+  }
 }
 
 }  // namespace

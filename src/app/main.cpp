@@ -31,13 +31,15 @@ constexpr int kExitBadOptions = 2;
 constexpr int kExitRecordingFailed = 3;
 
 int play(const tromml::app::Options& options, std::optional<tromml::game::SharedLevel> sharedLevel) {
+  tromml::GameState state;
+  state.editor.map = tromml::platform::asCodePageText(options.editMap);
+  state.sharedLevel = std::move(sharedLevel);
   tromml::platform::SdlDevice screen(tromml::platform::DisplaySettings{!options.window, options.scale});
   std::unique_ptr<tromml::platform::RecordingDevice> recorder;
   tromml::platform::Device* device = &screen;
-  const std::string editMap = tromml::platform::asCodePageText(options.editMap);
   if (!options.recordFile.empty()) {
-    recorder = std::make_unique<tromml::platform::RecordingDevice>(
-        screen, options.recordFile, tromml::platform::RecordedSession{options.edit, editMap});
+    recorder = std::make_unique<tromml::platform::RecordingDevice>(screen, options.recordFile,
+                                                                   tromml::app::recordedSessionOf(state, options.edit));
     if (!recorder->ok()) {
       std::cerr << "tromml: --record: " << recorder->error() << '\n';
       return kExitBadOptions;
@@ -46,9 +48,6 @@ int play(const tromml::app::Options& options, std::optional<tromml::game::Shared
   }
   tromml::platform::catchQuitSignals();
   tromml::platform::Platform platform(*device);
-  tromml::GameState state;
-  state.editor.map = editMap;
-  state.sharedLevel = std::move(sharedLevel);
   const int exitCode = tromml::app::runGame(state, platform, options.edit);
   // Only a game that ran replaces the file named; one that did not start leaves it be.
   if (recorder && exitCode == tromml::app::kExitOk && !recorder->finish()) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/game_driver.h"
+#include "game/share_code.h"
 #include "platform/device/replay_device.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -34,7 +35,25 @@ std::string currentLevel(const game::PlayState& play) {
   return level != nullptr ? level->map : "(none)";
 }
 
+// Sets the game up to start as the recording says: on the main menu, in the editor on its
+// level, or on the shared level of its code. False, with the reason, when the code is refused.
+bool startAsRecorded(const platform::RecordedSession& session, GameState& state, std::string& reason) {
+  state.editor.map = session.map;
+  if (session.sharedCode.empty()) return true;
+  game::SharedLevel level;
+  if (!game::decodeShareCode(session.sharedCode, level, reason)) return false;
+  state.sharedLevel = std::move(level);
+  return true;
+}
+
 }  // namespace
+
+platform::RecordedSession recordedSessionOf(const GameState& state, bool edit) {
+  platform::RecordedSession session{edit, state.editor.map, {}};
+  std::string reason;
+  if (state.sharedLevel) session.sharedCode = game::encodeShareCode(*state.sharedLevel, reason).value_or("");
+  return session;
+}
 
 std::string endStateSummary(const game::PlayState& play, const game::LevelHeader& level, int frames) {
   std::ostringstream text;
@@ -66,8 +85,12 @@ int runReplay(platform::Device& device, const std::string& path, std::ostream& o
   platform::Platform platform(replay);
   GameState state;
   GameDriver driver(state, platform);
-  // The game starts as it was recorded: on the main menu, or in the editor on its level.
-  state.editor.map = replay.session().map;
+  // The game starts as it was recorded: on the main menu, in the editor on its level, or on
+  // the shared level.
+  if (std::string reason; !startAsRecorded(replay.session(), state, reason)) {
+    errors << "tromml: " << path << ": the recorded shared level: " << reason << '\n';
+    return kReplayFailed;
+  }
   if (!driver.start(replay.session().edit)) {
     errors << "tromml: the game did not start\n";
     return kReplayFailed;

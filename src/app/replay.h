@@ -8,14 +8,20 @@
 #include <ostream>
 #include <string>
 
+#include "app/game_state.h"
 #include "game/level_types.h"
 #include "game/play_state.h"
 #include "platform/device/device.h"
+#include "platform/device/input_recording.h"
 
 namespace tromml::app {
 
 // Screen state, level, screen, position, coins, lives and the frames run, one per line.
 std::string endStateSummary(const game::PlayState& play, const game::LevelHeader& level, int frames);
+
+// What a game about to start (in the editor when `edit`) is recorded as starting with: the
+// editor's level, or the shared level it plays at once, by its code.
+platform::RecordedSession recordedSessionOf(const GameState& state, bool edit);
 
 // Exit codes of a replay: played to its end; or the file was unreadable or the game went
 // out of step with it.

@@ -15,6 +15,7 @@
 
 #include "app/game_driver.h"
 #include "game/level_flow.h"
+#include "game/shared_map.h"
 #include "platform/device/headless_device.h"
 #include "support/campaign_route.h"
 #include "support/headless_game.h"
@@ -169,6 +170,99 @@ TEST(Replay, AnEditingSessionReplaysToTheSameSavedFiles) {
   std::ostringstream noErrors;
   EXPECT_EQ(runReplay(fresh, recording, noOut, noErrors), kReplayFailed);
   EXPECT_NE(noErrors.str().find("unknown mode"), std::string::npos) << noErrors.str();
+  std::remove(recording.c_str());
+}
+
+// The first campaign level as a shared level, and the session of a game that plays it.
+game::SharedLevel firstLevelShared() {
+  CampaignFolder folder;
+  platform::HeadlessDevice device;
+  platform::Platform platform(device);
+  platform.initBaseServices();
+  std::string reason;
+  const std::optional<game::SharedLevel> level = game::sharedLevelOfMap(platform, "01_wiese.lvl", reason);
+  EXPECT_TRUE(level) << reason;
+  return level.value_or(game::SharedLevel{});
+}
+
+std::string sharedCodeOf(const game::SharedLevel& level) {
+  GameState state;
+  state.sharedLevel = level;
+  return recordedSessionOf(state, false).sharedCode;
+}
+
+// Replays the recording in a fresh copy of the campaign, on a device with nothing in its
+// clipboard; what the replay printed, or its errors after a failure.
+std::string replayedInAFreshCampaign(const std::string& recording) {
+  CampaignFolder folder;
+  platform::HeadlessDevice fresh(1);
+  std::ostringstream out;
+  std::ostringstream errors;
+  if (runReplay(fresh, recording, out, errors) != kReplayPlayed) return "failed: " + errors.str();
+  return out.str();
+}
+
+TEST(Replay, AGameOnASharedLevelReplaysOnThatLevel) {
+  const std::string recording = recordingPath("replay_test_shared.rec");
+  const game::SharedLevel level = firstLevelShared();
+  const std::string code = sharedCodeOf(level);
+  ASSERT_FALSE(code.empty());
+  std::string recordedEnd;
+  {
+    RecordedGame game(recording, platform::RecordedSession{false, "", code});
+    game.state.sharedLevel = level;
+    ASSERT_TRUE(game.driver.start());
+    testing::waitOutTheStartPause(game);
+    const std::string route = routeOf("01_wiese.map");
+    for (std::size_t i = 0; i < 6 && i < route.size(); ++i) testing::stepWith(game, keyOfRouteLetter(route[i]));
+    recordedEnd = endStateSummary(game.state.play, game.state.levelData.level, game.frames);
+    game.recorder.shutdown();
+    ASSERT_TRUE(game.recorder.finish()) << game.recorder.error();
+  }
+  ASSERT_NE(recordedEnd.find("screen state: shared\n"), std::string::npos) << recordedEnd;
+  EXPECT_EQ(replayedInAFreshCampaign(recording), recordedEnd);
+
+  // A recording whose shared level is damaged is not replayed, and says why.
+  std::string bytes = contents(recording);
+  bytes[20] = bytes[20] == 'A' ? 'B' : 'A';  // a letter of the code
+  std::ofstream(recording, std::ios::binary | std::ios::trunc) << bytes;
+  EXPECT_EQ(
+      replayedInAFreshCampaign(recording).rfind("failed: tromml: " + recording + ": the recorded shared level: ", 0),
+      0u);
+  std::remove(recording.c_str());
+}
+
+TEST(Replay, APasteInTheEditorsChooserReplaysToTheSameSavedLevel) {
+  const std::string recording = recordingPath("replay_test_paste.rec");
+  const std::string code = sharedCodeOf(firstLevelShared());
+  const auto ctrlTap = [](testing::RecordedGame& game, int code) {
+    game.device.setKey(29, true);
+    game.device.setKey(code, true);
+    game.tick();
+    game.device.setKey(code, false);
+    game.device.setKey(29, false);
+    game.tick();
+  };
+  const std::string saved = "data/levels/die_wiese.lvl";
+  std::string savedLevel;
+  {
+    RecordedGame game(recording, platform::RecordedSession{true, "", {}});
+    ASSERT_TRUE(game.driver.start(true));
+    game.device.setClipboardText(code);
+    ctrlTap(game, 47);  // Ctrl+V
+    ASSERT_TRUE(game.state.editor.opened);
+    ctrlTap(game, 31);  // Ctrl+S
+    game.recorder.shutdown();
+    ASSERT_TRUE(game.recorder.finish()) << game.recorder.error();
+    savedLevel = contents(game.dir.path() / saved);
+  }
+  ASSERT_FALSE(savedLevel.empty());
+  CampaignFolder folder;
+  platform::HeadlessDevice fresh(1);
+  std::ostringstream out;
+  std::ostringstream errors;
+  EXPECT_EQ(runReplay(fresh, recording, out, errors), kReplayPlayed) << errors.str();
+  EXPECT_EQ(contents(folder.dir.path() / saved), savedLevel);
   std::remove(recording.c_str());
 }
 

@@ -49,6 +49,7 @@ std::vector<InputRecord> sampleRecords() {
   records.push_back(InputRecord{InputRecord::Kind::MouseActive, 0, false, {}, {}, {}});
   for (const char* text : {"", "H\xC3\xB6hle \\ 2"}) {
     records.push_back(InputRecord{InputRecord::Kind::TypedText, 0, false, {}, {}, text});
+    records.push_back(InputRecord{InputRecord::Kind::Clipboard, 0, false, {}, {}, text});
   }
   return records;
 }
@@ -74,9 +75,15 @@ void expectSame(const InputRecord& read, const InputRecord& wrote) {
 
 TEST(InputRecording, RecordsReadBackAsWritten) {
   const std::vector<InputRecord> records = sampleRecords();
-  const RecordedSession session{true, "rec.lvl"};
+  const RecordedSession session{true, "rec.lvl", {}};
   const std::string file = written(records, session);
-  EXPECT_EQ(file.substr(0, 20), std::string("TROMMLIN\x02\x00\x01\x07\x00rec.lvl", 20));
+  EXPECT_EQ(file.substr(0, 20), std::string("TROMMLIN\x03\x00\x01\x07\x00rec.lvl", 20));
+  const RecordedSession shared{false, "", "AbC-_9"};
+  EXPECT_EQ(written({}, shared), std::string("TROMMLIN\x03\x00\x02\x00\x00\x06\x00\x00\x00"
+                                             "AbC-_9",
+                                             23));
+  InputRecordReader sharedReader(bytesOf(written({}, shared)));
+  EXPECT_EQ(sharedReader.session(), shared) << sharedReader.error();
   InputRecordReader reader(bytesOf(file));
   ASSERT_TRUE(reader.headerValid()) << reader.error();
   EXPECT_EQ(reader.session(), session);
@@ -111,8 +118,24 @@ TEST(InputRecording, ADamagedFileIsReadUpToItsFirstBadRecord) {
     const char* error;
   } cases[] = {
       {std::string("TROMMLIX\x01\x00", 10), "not an input recording"},
-      {std::string("TROMMLIN\x03\x00", 10), "input recording of version 3; this game reads versions 1 to 2"},
+      {std::string("TROMMLIN\x04\x00", 10), "input recording of version 4; this game reads versions 1 to 3"},
       {std::string("TROMMLIN\x02\x00\x02\x00\x00", 13), "the game started in an unknown mode (2)"},
+      {std::string("TROMMLIN\x03\x00\x03\x00\x00", 13), "the game started in an unknown mode (3)"},
+      {std::string("TROMMLIN\x03\x00\x02\x00\x00\x00\x00\x00\x00", 17),
+       "the header's shared level is cut short, missing or too long"},
+      {std::string("TROMMLIN\x03\x00\x02\x00\x00\x05\x00\x00\x00"
+                   "AbC",
+                   20),
+       "the header's shared level is cut short, missing or too long"},
+      {std::string("TROMMLIN\x03\x00\x02\x00\x00\x01\x00\x30\x00"
+                   "A",
+                   18),
+       "the header's shared level is cut short, missing or too long"},
+      {std::string("TROMMLIN\x03\x00\x00\x00\x00"
+                   "V\x02\x00\x00\x00"
+                   "a",
+                   19),
+       "record 1 is cut short or too long"},
       {std::string("TROMMLIN\x02\x00\x01\x05\x00"
                    "a.lv",
                    17),
@@ -155,6 +178,7 @@ struct Answers {
   std::vector<bool> mouseTaken;
   std::vector<int> mouseDx;
   std::vector<bool> active;
+  std::vector<std::string> clipboard;
   bool operator==(const Answers&) const = default;
 };
 
@@ -168,6 +192,7 @@ void ask(Device& device, Answers& answers) {
   const bool taken = device.takeMouseEvent(event);
   answers.mouseTaken.push_back(taken);
   answers.mouseDx.push_back(taken ? event.dx : 0);
+  answers.clipboard.push_back(device.clipboardText());
 }
 
 struct TempFile {
@@ -186,10 +211,12 @@ TEST(InputRecording, AReplayAnswersWhatTheRecordedDeviceAnswered) {
     live.advance(33);
     live.setKey(key::Escape, true);
     live.pushMouseMotion(-12, 4);
+    live.setClipboardText("https://example.org/#level=AbC");
     ask(recorder, recorded);
     live.setKeyboardLost(true);
     live.setMouseActive(false);
-    live.advance(0xFFFFFFFFu);  // the clock wraps
+    live.setClipboardText(std::string(kMaxRecordedPasteBytes + 1, 'x'));  // more than a recording holds
+    live.advance(0xFFFFFFFFu);                                            // the clock wraps
     ask(recorder, recorded);
     recorder.shutdown();
     ASSERT_TRUE(recorder.finish()) << recorder.error();
@@ -197,6 +224,8 @@ TEST(InputRecording, AReplayAnswersWhatTheRecordedDeviceAnswered) {
   EXPECT_EQ(live.shutdownCalls(), 1) << "the recorder passes shutdown on";
   EXPECT_EQ(recorded.ticks, (std::vector<std::uint32_t>{1000, 1033, 1032}));
   EXPECT_EQ(recorded.escapeDown, (std::vector<bool>{false, true, false}));
+  EXPECT_EQ(recorded.clipboard[1], "https://example.org/#level=AbC");
+  EXPECT_EQ(recorded.clipboard[2], std::string(kMaxRecordedPasteBytes, 'x')) << "the game gets what is recorded";
 
   std::ifstream in(file.path, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

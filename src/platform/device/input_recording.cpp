@@ -30,8 +30,19 @@ struct RecordKind {
 constexpr RecordKind kRecordKinds[] = {
     {InputRecord::Kind::Ticks, false},     {InputRecord::Kind::Keyboard, true},
     {InputRecord::Kind::MouseEvent, true}, {InputRecord::Kind::MouseActive, true},
-    {InputRecord::Kind::TypedText, false},
+    {InputRecord::Kind::TypedText, false}, {InputRecord::Kind::Clipboard, false},
 };
+
+// What the game started as, the header's mode byte.
+constexpr std::uint8_t kStartedOnMenu = 0;
+constexpr std::uint8_t kStartedInEditor = 1;
+constexpr std::uint8_t kStartedOnSharedLevel = 2;
+
+void putText(std::ostream& out, const std::string& text, std::size_t maxBytes) {
+  const std::string kept = text.substr(0, maxBytes);
+  put(out, le32Bytes(static_cast<std::uint32_t>(kept.size())));
+  out.write(kept.data(), static_cast<std::streamsize>(kept.size()));
+}
 
 const RecordKind* recordKindOf(std::uint8_t byte) {
   for (const RecordKind& known : kRecordKinds) {
@@ -74,6 +85,8 @@ const char* kindName(InputRecord::Kind kind) {
       return "whether the mouse is active";
     case InputRecord::Kind::TypedText:
       return "the typed text";
+    case InputRecord::Kind::Clipboard:
+      return "the clipboard";
   }
   return "something unknown";
 }
@@ -83,10 +96,12 @@ const char* kindName(InputRecord::Kind kind) {
 InputRecordWriter::InputRecordWriter(std::ostream& out, const RecordedSession& session) : out_(out) {
   out_.write(kInputRecordMagic, sizeof(kInputRecordMagic));
   put(out_, le16Bytes(kInputRecordVersion));
-  out_.put(session.edit ? 1 : 0);
+  const bool shared = !session.sharedCode.empty();
+  out_.put(static_cast<char>(shared ? kStartedOnSharedLevel : session.edit ? kStartedInEditor : kStartedOnMenu));
   const std::string map = session.map.substr(0, kMaxRecordedNameBytes);
   put(out_, le16Bytes(static_cast<std::uint16_t>(map.size())));
   out_.write(map.data(), static_cast<std::streamsize>(map.size()));
+  if (shared) putText(out_, session.sharedCode, kMaxRecordedPasteBytes);
 }
 
 void InputRecordWriter::write(const InputRecord& record) {
@@ -115,12 +130,12 @@ void InputRecordWriter::write(const InputRecord& record) {
       break;
     case InputRecord::Kind::MouseActive:
       break;
-    case InputRecord::Kind::TypedText: {
-      const std::string text = record.text.substr(0, kMaxRecordedTextBytes);
-      put(out_, le32Bytes(static_cast<std::uint32_t>(text.size())));
-      out_.write(text.data(), static_cast<std::streamsize>(text.size()));
+    case InputRecord::Kind::TypedText:
+      putText(out_, record.text, kMaxRecordedTextBytes);
       break;
-    }
+    case InputRecord::Kind::Clipboard:
+      putText(out_, record.text, kMaxRecordedPasteBytes);
+      break;
   }
 }
 
@@ -142,16 +157,20 @@ InputRecordReader::InputRecordReader(std::vector<std::uint8_t> bytes) : bytes_(s
          std::to_string(kFirstInputRecordVersion) + " to " + std::to_string(kInputRecordVersion));
     return;
   }
-  if (version >= 2) takeSession();
+  if (version >= 2) takeSession(version);
 }
 
-bool InputRecordReader::takeSession() {
+bool InputRecordReader::takeSession(std::uint32_t version) {
   std::uint8_t mode[1] = {};
   if (!take(mode)) return fail("the header is cut short");
-  if (mode[0] > 1) return fail("the game started in an unknown mode (" + std::to_string(mode[0]) + ")");
-  session_.edit = mode[0] == 1;
+  const std::uint8_t lastMode = version >= 3 ? kStartedOnSharedLevel : kStartedInEditor;
+  if (mode[0] > lastMode) return fail("the game started in an unknown mode (" + std::to_string(mode[0]) + ")");
+  session_.edit = mode[0] == kStartedInEditor;
   if (!takeText(2, kMaxRecordedNameBytes, session_.map))
     return fail("the header's level name is cut short or too long");
+  if (mode[0] == kStartedOnSharedLevel &&
+      (!takeText(4, kMaxRecordedPasteBytes, session_.sharedCode) || session_.sharedCode.empty()))
+    return fail("the header's shared level is cut short, missing or too long");
   return true;
 }
 
@@ -229,6 +248,8 @@ bool InputRecordReader::takeBody(InputRecord& read, const std::string& where) {
       return true;
     case InputRecord::Kind::TypedText:
       return takeText(4, kMaxRecordedTextBytes, read.text) || fail(where + " is cut short or too long");
+    case InputRecord::Kind::Clipboard:
+      return takeText(4, kMaxRecordedPasteBytes, read.text) || fail(where + " is cut short or too long");
   }
   return true;
 }

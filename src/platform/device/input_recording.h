@@ -18,19 +18,25 @@
 namespace tromml::platform {
 
 inline constexpr char kInputRecordMagic[8] = {'T', 'R', 'O', 'M', 'M', 'L', 'I', 'N'};
-// Version 2 added what the game started as (the session) and the typed text; version 1
-// recordings are still read, as games started on the main menu.
-inline constexpr std::uint16_t kInputRecordVersion = 2;
+// Version 2 added what the game started as (the session) and the typed text, version 3 a
+// shared level to start with and the clipboard's text; older recordings are still read
+// (version 1 as games started on the main menu).
+inline constexpr std::uint16_t kInputRecordVersion = 3;
 inline constexpr std::uint16_t kFirstInputRecordVersion = 1;
 // Longest level name and typed text a recording holds; longer ones are not ours.
 inline constexpr std::size_t kMaxRecordedNameBytes = 4096;
 inline constexpr std::size_t kMaxRecordedTextBytes = 64 * 1024;
+// Longest shared level's code and clipboard text a recording holds: more than any code the
+// game takes. A recording device hands the game at most this much of the clipboard.
+inline constexpr std::size_t kMaxRecordedPasteBytes = std::size_t{2} << 20;
 
-// What the game started as: the main menu, or the level editor on a level (or its chooser
-// when the name is empty). The replay starts the game the same way.
+// What the game started as: the main menu, the level editor on a level (or its chooser
+// when the name is empty), or a shared level played at once. The replay starts the game
+// the same way.
 struct RecordedSession {
   bool edit = false;
-  std::string map;  // the level's name below "./data/levels/", in the code page
+  std::string map;         // the level's name below "./data/levels/", in the code page
+  std::string sharedCode;  // the shared level's code; empty: none
   bool operator==(const RecordedSession&) const = default;
 };
 
@@ -41,13 +47,14 @@ struct InputRecord {
     MouseEvent = 'M',   // takeMouseEvent(): its answer and, when true, the event
     MouseActive = 'A',  // mouseActive(): its answer
     TypedText = 'C',    // takeTypedText(): the text
+    Clipboard = 'V',    // clipboardText(): the text
   };
   Kind kind = Kind::Ticks;
   std::uint32_t ticks = 0;
   bool answer = false;  // what readKeyboard, takeMouseEvent or mouseActive answered
   std::array<bool, 256> keys{};
   MouseEvent event;
-  std::string text;  // the typed text, UTF-8
+  std::string text;  // the typed text or the clipboard's, UTF-8
 };
 
 const char* kindName(InputRecord::Kind kind);
@@ -83,7 +90,7 @@ class InputRecordReader {
   // What follows the kind and the answer byte of a record of read.kind.
   bool takeBody(InputRecord& read, const std::string& where);
   bool fail(const std::string& why);
-  bool takeSession();
+  bool takeSession(std::uint32_t version);
   // A length of `lengthBytes` bytes (2 or 4), then that many bytes, at most `maxBytes`.
   bool takeText(std::size_t lengthBytes, std::size_t maxBytes, std::string& text);
 

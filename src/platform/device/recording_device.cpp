@@ -153,6 +153,14 @@ std::string RecordingDevice::takeTypedText() {
   return record.text;
 }
 
+std::string RecordingDevice::clipboardText() {
+  InputRecord record;
+  record.kind = InputRecord::Kind::Clipboard;
+  record.text = inner().clipboardText().substr(0, kMaxRecordedPasteBytes);
+  writer_.write(record);
+  return record.text;
+}
+
 void RecordingDevice::shutdown() {
   out_.flush();
   inner().shutdown();

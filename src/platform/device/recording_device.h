@@ -1,5 +1,5 @@
 // A device that plays through another one and writes down every tick count and every
-// keyboard, mouse and typed-text answer the game gets, in the input recording format
+// keyboard, mouse, typed-text and clipboard answer the game gets, in the input recording format
 // (input_recording.h). Everything else passes straight through.
 //
 // The recording is written into a new file beside the named one ("NAME.part-" and six
@@ -39,6 +39,8 @@ class RecordingDevice final : public ForwardingDevice {
   bool takeMouseEvent(MouseEvent& event) override;
   bool mouseActive() override;
   std::string takeTypedText() override;
+  // What a paste gives, cut to what a recording holds.
+  std::string clipboardText() override;
 
   // Flushes what was recorded, then shuts the inner device down.
   void shutdown() override;

@@ -63,4 +63,9 @@ std::string ReplayDevice::takeTypedText() {
   return nextOf(InputRecord::Kind::TypedText, record) ? record.text : std::string();
 }
 
+std::string ReplayDevice::clipboardText() {
+  InputRecord record;
+  return nextOf(InputRecord::Kind::Clipboard, record) ? record.text : std::string();
+}
+
 }  // namespace tromml::platform

@@ -1,6 +1,7 @@
-// A device that answers the game's tick counts, its keyboard and mouse questions and its typed text from an
-// input recording, and passes everything else (screen, sound, sleeping, message boxes) to
-// another device: the headless one for a quick replay, the SDL one to watch it.
+// A device that answers the game's tick counts, its keyboard and mouse questions, its typed
+// text and its clipboard from an input recording, and passes everything else (screen,
+// sound, sleeping, message boxes) to another device: the headless one for a quick replay,
+// the SDL one to watch it.
 //
 // When the recording runs out, or the game asks something the recording did not expect
 // (the game or its data changed since), the replay is over: finished() turns true and the
@@ -33,6 +34,7 @@ class ReplayDevice final : public ForwardingDevice {
   bool takeMouseEvent(MouseEvent& event) override;
   bool mouseActive() override;
   std::string takeTypedText() override;
+  std::string clipboardText() override;
 
  private:
   // The recording's tick counts. Sleeps pass to the inner device, so a replay watched on
