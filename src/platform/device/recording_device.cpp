@@ -146,17 +146,17 @@ bool RecordingDevice::mouseActive() {
 }
 
 std::string RecordingDevice::takeTypedText() {
-  InputRecord record;
-  record.kind = InputRecord::Kind::TypedText;
-  record.text = inner().takeTypedText().substr(0, kMaxRecordedTextBytes);
-  writer_.write(record);
-  return record.text;
+  return recordedText(InputRecord::Kind::TypedText, inner().takeTypedText(), kMaxRecordedTextBytes);
 }
 
 std::string RecordingDevice::clipboardText() {
+  return recordedText(InputRecord::Kind::Clipboard, inner().clipboardText(), kMaxRecordedPasteBytes);
+}
+
+std::string RecordingDevice::recordedText(InputRecord::Kind kind, const std::string& text, std::size_t maxBytes) {
   InputRecord record;
-  record.kind = InputRecord::Kind::Clipboard;
-  record.text = inner().clipboardText().substr(0, kMaxRecordedPasteBytes);
+  record.kind = kind;
+  record.text = text.substr(0, maxBytes);
   writer_.write(record);
   return record.text;
 }

@@ -63,6 +63,8 @@ class RecordingDevice final : public ForwardingDevice {
     RecordingDevice& recorder_;
   };
 
+  // Writes a text answer down, cut to what the recording holds, and returns what was written.
+  std::string recordedText(InputRecord::Kind kind, const std::string& text, std::size_t maxBytes);
   // Once a recorded second, what was recorded goes to the disk.
   void flushEverySecond(std::uint32_t recordedTicks);
 
