@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/frame_steps.h"
+#include "app/game_driver.h"
 #include "app/main_menu.h"
 #include "app/modes.h"
 #include "app/play_test_mode.h"
@@ -56,8 +57,6 @@ constexpr int Right = 205;
 }  // namespace key
 
 constexpr int kRightButton = 3;
-// The title bar's close button, made at start-up.
-constexpr const char* kTitleCloseId = "app_close1";
 
 // The name of a new level: the first "level<n>.lvl" that is no file yet.
 std::string newLevelName(std::size_t listed) {
