@@ -143,7 +143,7 @@ void shareKey(editor::EditorState& editor, platform::Platform& platform) {
 
 // True where the palette, the title bar or the status line lie over the level.
 bool overOverlay(const editor::EditorState& editor, int y) {
-  return editor.gridShown && (y < editor::kPaletteBottom || y >= 744);
+  return editor.gridShown && (y < editor::kPaletteBottom || y >= editor::kStatusTop);
 }
 
 // Paints or erases at the point (x, y) of the screen shown.
@@ -392,7 +392,7 @@ void EditorMode::enter(GameState& state, platform::Platform& platform) const {
   editor.message = platform::unreadableFolder(game::kLevelFolder);
   if (!editor.message.empty()) platform::reportRefused(editor.message);
   // The chooser shows as many levels as fit on the screen.
-  if (editor.choices.size() > 18) editor.choices.resize(18);
+  if (editor.choices.size() > editor::kChooserRows) editor.choices.resize(editor::kChooserRows);
   editor::createChooser(editor, state.toolkit, platform);
 }
 

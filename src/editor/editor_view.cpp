@@ -18,7 +18,6 @@ constexpr platform::Colour kUnreachableColour = platform::colourFromRgb(255, 0, 
 constexpr platform::Colour kChosenColour = platform::colourFromRgb(255, 200, 0);
 constexpr platform::Colour kStatusBackground = platform::colourFromRgb(32, 32, 32);
 constexpr platform::Colour kStatusText = platform::colourFromRgb(255, 255, 255);
-constexpr int kStatusY = 744;
 
 // The eraser's key and name; the kinds' are in the kind table.
 constexpr int kEraserKey = 0;
@@ -147,14 +146,15 @@ void removeRecoveryDialog(gui::Toolkit& toolkit, platform::Platform& platform) {
 }
 
 void createChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::Platform& platform) {
-  int y = 80;
+  int y = kChooserTop;
   for (std::size_t i = 0; i < editor.choices.size(); ++i) {
     const std::string title = platform::stringField(editor.choices[i].desc, 1, "\\n");
-    gui::createWidget(toolkit, platform, kChooseIdPrefix + std::to_string(i + 1), "button", 312, y, 400, 30,
-                      title.empty() ? editor.choices[i].map : title, "");
-    y += 34;
+    gui::createWidget(toolkit, platform, kChooseIdPrefix + std::to_string(i + 1), "button", 312, y, 400,
+                      kChooserButtonHeight, title.empty() ? editor.choices[i].map : title, "");
+    y += kChooserPitch;
   }
-  gui::createWidget(toolkit, platform, kChooseNewId, "button", 312, y + 10, 400, 30, "NEUES LEVEL", "");
+  gui::createWidget(toolkit, platform, kChooseNewId, "button", 312, y + kChooserNewGap, 400, kChooserButtonHeight,
+                    "NEUES LEVEL", "");
   // Why levels are missing (a folder that cannot be read), above them.
   if (!editor.message.empty()) {
     gui::createWidget(toolkit, platform, kChooserProblemId, "label", 62, 46, 900, 24, editor.message, "");
@@ -216,9 +216,9 @@ void drawPaletteMarks(const EditorState& editor, resources::Registry& registry, 
 
 void drawStatusLine(EditorState& editor, platform::Platform& platform) {
   platform.startDrawing(platform::kBackBuffer);
-  platform.drawBox(0, kStatusY, platform::kScreenWidth, platform::kScreenHeight - kStatusY, kStatusBackground);
+  platform.drawBox(0, kStatusTop, platform::kScreenWidth, platform::kScreenHeight - kStatusTop, kStatusBackground);
   platform.drawingMode(platform::kModeTransparentText);
-  platform.drawText(6, kStatusY + 4, statusLine(editor), kStatusText);
+  platform.drawText(6, kStatusTop + 4, statusLine(editor), kStatusText);
   platform.stopDrawing();
 }
 
