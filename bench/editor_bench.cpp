@@ -26,6 +26,7 @@
 #include "app/game_state.h"
 #include "app/modes.h"
 #include "editor/editor_file.h"
+#include "game/level_layout.h"
 #include "level_folder.h"
 #include "platform/device/headless_device.h"
 #include "platform/file_writing.h"
@@ -38,29 +39,23 @@ using namespace tromml;
 
 constexpr int kObjectsPerScreen = 1000;
 
-void putInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
-  for (unsigned shift = 0; shift < 32; shift += 8) out.push_back(static_cast<std::uint8_t>(value >> shift));
-}
-
 // Screens of 1,000 ground tiles, coins and grass each, off the grid at a 28-pixel pitch, as
 // a stranger's level might hold them.
 std::vector<std::uint8_t> levelOf(int screens) {
   std::vector<std::uint8_t> bytes;
-  for (int i = 0; i < 6; ++i) putInt32(bytes, 0);
-  putInt32(bytes, screens * kObjectsPerScreen);
-  putInt32(bytes, 0);
+  game::LevelHeader header;
+  header.objectCount = screens * kObjectsPerScreen;
+  game::appendLevelHeader(bytes, header);
+  game::LevelObject object;
   for (int screen = 0; screen < screens; ++screen) {
     for (int i = 0; i < kObjectsPerScreen; ++i) {
-      const std::int32_t kind = game::kGround + i % 4;
-      putInt32(bytes, screen * kObjectsPerScreen + i + 1);
-      const std::string_view text = game::kindText(kind);
-      bytes.insert(bytes.end(), text.begin(), text.end());
-      bytes.push_back(0);
-      putInt32(bytes, i % 37 * 28 + 26);
-      putInt32(bytes, i / 37 * 28 + 14);
-      putInt32(bytes, kind);
-      bytes.push_back(0);
-      putInt32(bytes, screen);
+      object.kind = game::kKnownKinds[static_cast<std::size_t>(i) % std::size(game::kKnownKinds)].kind;
+      object.objectNumber = screen * kObjectsPerScreen + i + 1;
+      object.objectText = game::kindText(object.kind);
+      object.x = i % 37 * 28 + 26;
+      object.y = i / 37 * 28 + 14;
+      object.screen = screen;
+      game::appendLevelRecord(bytes, object);
     }
   }
   return bytes;
@@ -78,7 +73,10 @@ struct World {
     platform.initKeyboard();
     platform.initMouse();
     platform.openScreen(platform::kScreenWidth, platform::kScreenHeight, 32, "bench");
-    for (const char* name : {"boden1", "coin", "grass", "grassr", "cursor"}) {
+    std::vector<const char*> pictures;
+    for (const game::KnownKind& known : game::kKnownKinds) pictures.push_back(known.picture);
+    pictures.push_back(resources::asset::kCursor);
+    for (const char* name : pictures) {
       const platform::SpriteHandle sprite = platform.createSprite(32, 32);
       platform.startDrawing(sprite);
       platform.drawBox(0, 0, 32, 32, platform::kMagenta);

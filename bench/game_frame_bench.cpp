@@ -125,7 +125,7 @@ struct World {
     platform.examineKeyboard();
     platform.clearScreen(state.shell.clearColour);
     game::gameStep(state.play, state.levelData, state.registry, state.clock, platform);
-    platform.flipBuffers(1);
+    platform.flipBuffers(platform::kFlipMode);
   }
 };
 

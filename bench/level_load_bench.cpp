@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "game/level_file.h"
+#include "game/level_layout.h"
 #include "game/level_list.h"
 #include "level_folder.h"
 #include "platform/device/headless_device.h"
@@ -36,36 +37,30 @@ using namespace tromml;
 constexpr int kObjects = 1'000'000;
 constexpr int kLevels = 10'000;
 
-void putInt32(std::string& out, std::int32_t value) {
-  const auto bits = static_cast<std::uint32_t>(value);
-  for (unsigned shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>(bits >> shift));
-}
-
 // A level of kObjects ground tiles and coins over many screens, as the compiler writes it;
 // with varied texts, each object's text is 0 to 10 letters long, at random.
 std::string millionObjectLevel(bool variedTexts = false) {
-  std::string bytes;
-  for (int i = 0; i < 6; ++i) putInt32(bytes, 0);
-  putInt32(bytes, kObjects);
-  putInt32(bytes, 0);
+  std::vector<std::uint8_t> bytes;
+  game::LevelHeader header;
+  header.objectCount = kObjects;
+  game::appendLevelHeader(bytes, header);
   std::uint32_t random = 12345;
+  game::LevelObject object;
   for (int i = 0; i < kObjects; ++i) {
-    const bool coin = i % 3 == 0;
-    putInt32(bytes, i + 1);
+    object.kind = i % 3 == 0 ? game::kCoin : game::kGround;
+    object.objectNumber = i + 1;
     if (variedTexts) {
       random = random * 1664525u + 1013904223u;
-      bytes.append((random >> 16) % 11, 'a');
-      bytes.push_back('\0');
+      object.objectText = std::string((random >> 16) % 11, 'a');
     } else {
-      bytes += coin ? std::string_view("coin\0", 5) : std::string_view("ground\0", 7);
+      object.objectText = game::kindText(object.kind);
     }
-    putInt32(bytes, (i % 32) * 32);
-    putInt32(bytes, (i / 32 % 24) * 32);
-    putInt32(bytes, coin ? game::kCoin : game::kGround);
-    bytes.push_back(0);
-    putInt32(bytes, i / 768);
+    object.x = (i % 32) * 32;
+    object.y = (i / 32 % 24) * 32;
+    object.screen = i / 768;
+    game::appendLevelRecord(bytes, object);
   }
-  return bytes;
+  return std::string(bytes.begin(), bytes.end());
 }
 
 std::string longLevelList() {

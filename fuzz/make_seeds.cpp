@@ -199,8 +199,9 @@ void shareSeeds() {
   };
   const game::SharedLevel levels[] = {
       {"Die Wiese",
-       {objectOf(1, "ground", 0, 736, game::kGround, 0, 0), objectOf(2, "coin", 64, 224, game::kCoin, 0, 0),
-        objectOf(3, "grassr", 992, 704, game::kGrassRight, 0, 1)}},
+       {objectOf(1, game::kindText(game::kGround), 0, 736, game::kGround, 0, 0),
+        objectOf(2, game::kindText(game::kCoin), 64, 224, game::kCoin, 0, 0),
+        objectOf(3, game::kindText(game::kGrassRight), 992, 704, game::kGrassRight, 0, 1)}},
       {"Fremd \xFC\x80",
        {objectOf(9, "", -1, 2000, 99, 7, 3), objectOf(-4, "a long text of a stranger", 33, 17, 0, 0, 255)}},
       {"", {}},

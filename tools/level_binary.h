@@ -1,6 +1,6 @@
-// The binary level file as the compiler writes and reads it: a 32-byte header (unused
-// numbers, the value count, the object count), no values, then one record per object
-// (number, zero-terminated text, x, y, kind, a byte, screen), all little-endian.
+// The binary level file as the compiler writes and reads it, in the game's layout
+// (src/game/level_layout.h): a header with only the object count, no values, then one
+// record per object.
 //
 // Used by tools/levelc.cpp and the tool tests; the game reads these files with its own
 // loader (src/game/level_file.h).

@@ -12,6 +12,16 @@ constexpr std::string_view kLegend =
     "; Tromml level map: '#' ground, 'o' coin, 'g' grass, 'r' grass-right, '.' empty, "
     "'@' start\n";
 
+// The legend, written at the top of every map, names each kind's character.
+constexpr bool legendNamesEveryKind() {
+  for (const game::KnownKind& known : game::kKnownKinds) {
+    const char quoted[] = {'\'', known.cell, '\'', ' '};
+    if (kLegend.find(std::string_view(quoted, sizeof quoted)) == std::string_view::npos) return false;
+  }
+  return true;
+}
+static_assert(legendNamesEveryKind(), "a kind's map character is missing from the legend");
+
 std::string_view trimBlanks(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
@@ -56,20 +66,13 @@ std::vector<std::string_view> splitWords(std::string_view text) {
 }
 
 bool parseKind(std::string_view word, std::int32_t& kind) {
-  for (const MapKind& known : kMapKinds) {
-    if (word == known.name) {
+  for (const game::KnownKind& known : game::kKnownKinds) {
+    if (word == known.text) {
       kind = known.kind;
       return true;
     }
   }
   return parseInt32(word, kind);
-}
-
-char cellOfKind(std::int32_t kind) {
-  for (const MapKind& known : kMapKinds) {
-    if (kind == known.kind) return known.cell;
-  }
-  return 0;
 }
 
 std::string lineError(std::size_t index, const std::string& message) {
@@ -127,7 +130,7 @@ char LevelMap::cell(int screen, int column, int row) const {
 
 std::int32_t kindOfCell(char cell) {
   if (cell == kEmptyCell || cell == kStartCell) return 0;
-  for (const MapKind& known : kMapKinds) {
+  for (const game::KnownKind& known : game::kKnownKinds) {
     if (cell == known.cell) return known.kind;
   }
   return -1;

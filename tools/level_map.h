@@ -30,27 +30,20 @@ using game::kGrass;
 using game::kGrassRight;
 using game::kGround;
 
-// Map characters.
+// Map characters: the empty cell and the start; each kind's is in the kind table
+// (game::kKnownKinds), which gives every kind on the grid its character and the name its
+// object lines and records use.
 inline constexpr char kEmptyCell = '.';
 inline constexpr char kStartCell = '@';  // an empty cell, allowed at the start cell only
-inline constexpr char kGroundCell = '#';
-inline constexpr char kCoinCell = 'o';
-inline constexpr char kGrassCell = 'g';
-inline constexpr char kGrassRightCell = 'r';
-
-// The kinds a map shows on its grid, each with its map character and its name (in object
-// lines, and as the text of its record in a level file).
-struct MapKind {
-  std::int32_t kind;
-  char cell;
-  std::string_view name;
-};
-inline constexpr MapKind kMapKinds[] = {
-    {kGround, kGroundCell, "ground"},
-    {kCoin, kCoinCell, "coin"},
-    {kGrass, kGrassCell, "grass"},
-    {kGrassRight, kGrassRightCell, "grassr"},
-};
+// The map character of a known kind; 0 for any other kind.
+constexpr char cellOfKind(std::int32_t kind) {
+  const game::KnownKind* known = game::knownKind(kind);
+  return known != nullptr ? known->cell : 0;
+}
+inline constexpr char kGroundCell = cellOfKind(kGround);
+inline constexpr char kCoinCell = cellOfKind(kCoin);
+inline constexpr char kGrassCell = cellOfKind(kGrass);
+inline constexpr char kGrassRightCell = cellOfKind(kGrassRight);
 
 // One placed object: what the game reads of a level record.
 using MapObject = game::PlacedObject;

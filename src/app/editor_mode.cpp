@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "app/frame_steps.h"
+#include "app/game_driver.h"
 #include "app/main_menu.h"
 #include "app/modes.h"
 #include "app/play_test_mode.h"
@@ -36,6 +37,8 @@ namespace {
 namespace key {
 constexpr int Digit1 = 2;
 constexpr int Digit0 = 11;
+// The key of a digit, 0 to 9: the row of digits runs 1 to 9, then 0.
+constexpr int digit(int value) { return value == 0 ? Digit0 : Digit1 + value - 1; }
 constexpr int LeftCtrl = 29;
 constexpr int RightCtrl = 157;
 constexpr int LeftShift = 42;
@@ -54,8 +57,6 @@ constexpr int Right = 205;
 }  // namespace key
 
 constexpr int kRightButton = 3;
-// The title bar's close button, made at start-up.
-constexpr const char* kTitleCloseId = "app_close1";
 
 // The name of a new level: the first "level<n>.lvl" that is no file yet.
 std::string newLevelName(std::size_t listed) {
@@ -142,17 +143,17 @@ void shareKey(editor::EditorState& editor, platform::Platform& platform) {
 
 // True where the palette, the title bar or the status line lie over the level.
 bool overOverlay(const editor::EditorState& editor, int y) {
-  return editor.gridShown && (y < editor::kPaletteBottom || y >= 744);
+  return editor.gridShown && (y < editor::kPaletteBottom || y >= editor::kStatusTop);
 }
 
 // Paints or erases at the point (x, y) of the screen shown.
 void editAt(editor::EditorState& editor, int x, int y) {
   if (overOverlay(editor, y)) return;
   const editor::Cell cell{editor.screen, x / game::kCellSize, y / game::kCellSize};
-  if (editor.rightHeld || editor.tool == editor::Tool::Eraser) {
+  if (editor.rightHeld || editor.tool == editor::kEraser) {
     editor.level.eraseAt(cell, x, y);
   } else {
-    editor.level.place(cell, editor::kindOfTool(editor.tool));
+    editor.level.place(cell, editor.tool.kind);
   }
 }
 
@@ -190,17 +191,17 @@ enum class KeyAction { None, Save, PlayTest };
 // key was seen held.
 KeyAction keyEdits(GameState& state, platform::Platform& platform) {
   editor::EditorState& editor = state.editor;
+  for (const editor::Tool tool : editor::kPalette) {
+    editor::KeyModifiers held;
+    const bool chosen = releasedWithModifiers(editor, platform, key::digit(editor::keyOfTool(tool)), held);
+    if (chosen && !held.ctrl) editor.tool = tool;
+  }
   bool released[256] = {};
   editor::KeyModifiers modifiers[256] = {};  // those held while each key released now was down
-  for (const int code : {key::Digit1, key::Digit1 + 1, key::Digit1 + 2, key::Digit1 + 3, key::Digit0, key::Z, key::Y,
-                         key::S, key::G, key::F5, key::PageUp, key::PageDown, key::Left, key::Right}) {
+  for (const int code : {key::Z, key::Y, key::S, key::G, key::F5, key::PageUp, key::PageDown, key::Left, key::Right}) {
     released[code] = releasedWithModifiers(editor, platform, code, modifiers[code]);
   }
   const auto ctrl = [&](int code) { return modifiers[code].ctrl; };
-  for (int i = 0; i < 4; ++i) {
-    if (released[key::Digit1 + i] && !ctrl(key::Digit1 + i)) editor.tool = editor::kPalette[i];
-  }
-  if (released[key::Digit0] && !ctrl(key::Digit0)) editor.tool = editor::Tool::Eraser;
   if (released[key::Z] && ctrl(key::Z)) {
     modifiers[key::Z].shift ? editor.level.redo() : editor.level.undo();
   }
@@ -391,7 +392,7 @@ void EditorMode::enter(GameState& state, platform::Platform& platform) const {
   editor.message = platform::unreadableFolder(game::kLevelFolder);
   if (!editor.message.empty()) platform::reportRefused(editor.message);
   // The chooser shows as many levels as fit on the screen.
-  if (editor.choices.size() > 18) editor.choices.resize(18);
+  if (editor.choices.size() > editor::kChooserRows) editor.choices.resize(editor::kChooserRows);
   editor::createChooser(editor, state.toolkit, platform);
 }
 

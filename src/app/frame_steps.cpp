@@ -9,7 +9,6 @@ namespace tromml::app {
 namespace {
 
 constexpr std::int32_t kIdleSleepMs = 10;
-constexpr int kFlipMode = 1;
 
 // A frame that did not sleep and showed the same picture again did nothing a player can see:
 // until input comes or the next timer fires (a step, an animation switch) the frames after
@@ -40,7 +39,7 @@ FrameOutcome widgetsAndClicks(GameState& state, platform::Platform& platform) {
   return reactToClick(state, platform);
 }
 
-void showFrameNow(platform::Platform& platform) { platform.flipBuffers(kFlipMode); }
+void showFrameNow(platform::Platform& platform) { platform.flipBuffers(platform::kFlipMode); }
 
 FrameOutcome endFrame(GameState& state, platform::Platform& platform, const FrameStart& start) {
   showFrameNow(platform);

@@ -63,7 +63,7 @@ bool startUp(GameState& state, platform::Platform& platform) {
   resources::loadResourceList(state.registry, platform, kResourceList);
   gui::loadStyleSheet(state.toolkit, platform, kStyleSheet);
   gui::createWidget(state.toolkit, platform, "tframe", "frame", 1, 1, 1024, 40, "", "");
-  gui::createWidget(state.toolkit, platform, "app_close1", "button", 1000, 10, 20, 20, "X", "");
+  gui::createWidget(state.toolkit, platform, kTitleCloseId, "button", 1000, 10, 20, 20, "X", "");
   platform.setFrameRate(30);
   return true;
 }

@@ -20,6 +20,8 @@ inline constexpr int kExitServiceFailed = 1;
 // line naming the failed service to standard error) when a service fails or the screen
 // cannot be opened.
 bool startUp(GameState& state, platform::Platform& platform);
+// The title bar's close button, which startUp makes and the main menu and the editor answer.
+inline constexpr const char* kTitleCloseId = "app_close1";
 void shutdown(platform::Platform& platform);
 
 // Runs the program to its end and gives the exit code. A quit signal (quit_signals.h) ends

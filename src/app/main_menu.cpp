@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "app/game_driver.h"
 #include "app/modes.h"
 #include "gui/widgets.h"
 #include "resources/default_assets.h"
@@ -18,7 +19,6 @@ namespace {
 // The ids the reactions answer to.
 constexpr const char* kNewGameId = "btn_new_game";
 constexpr const char* kEndGameId = "app_close";
-constexpr const char* kTitleCloseId = "app_close1";
 constexpr const char* kDialogFrameId = "100";
 constexpr const char* kDialogLabelId = "101";
 constexpr const char* kDialogYesId = "104";

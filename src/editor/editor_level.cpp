@@ -9,7 +9,7 @@ namespace tromml::editor {
 
 namespace {
 
-bool isDrawnKind(std::int32_t kind) { return kind >= game::kGround && kind <= game::kGrassRight; }
+bool isDrawnKind(std::int32_t kind) { return game::knownKind(kind) != nullptr; }
 
 bool sitsOnCell(const game::LevelObject& object, Cell cell) {
   return object.screen == cell.screen && object.x == cell.column * game::kCellSize &&
@@ -23,22 +23,6 @@ bool covers(const game::LevelObject& object, std::int32_t x, std::int32_t y) {
 }
 
 }  // namespace
-
-std::int32_t kindOfTool(Tool tool) {
-  switch (tool) {
-    case Tool::Ground:
-      return game::kGround;
-    case Tool::Coin:
-      return game::kCoin;
-    case Tool::Grass:
-      return game::kGrass;
-    case Tool::GrassRight:
-      return game::kGrassRight;
-    case Tool::Eraser:
-      return 0;
-  }
-  return 0;
-}
 
 void EditorLevel::open(std::vector<std::uint8_t> bytes) {
   objects_.clear();

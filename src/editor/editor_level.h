@@ -12,6 +12,7 @@
 // Owned by the editor mode; pure, so it is tested without a screen.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -25,11 +26,19 @@
 
 namespace tromml::editor {
 
-// The palette in its order: the keys 1 to 4 choose the kinds, 0 the eraser.
-enum class Tool { Ground, Coin, Grass, GrassRight, Eraser };
-inline constexpr Tool kPalette[] = {Tool::Ground, Tool::Coin, Tool::Grass, Tool::GrassRight, Tool::Eraser};
-// The object kind a tool places; 0 for the eraser.
-std::int32_t kindOfTool(Tool tool);
+// A tool of the palette: the known kind it places (game::kKnownKinds), or the eraser.
+struct Tool {
+  std::int32_t kind = 0;  // 0 for the eraser
+  bool operator==(const Tool&) const = default;
+};
+inline constexpr Tool kEraser{0};
+// The palette in its order: the known kinds in the table's order, then the eraser.
+inline constexpr auto kPalette = [] {
+  std::array<Tool, std::size(game::kKnownKinds) + 1> palette{};
+  for (std::size_t i = 0; i < std::size(game::kKnownKinds); ++i) palette[i] = Tool{game::kKnownKinds[i].kind};
+  palette.back() = kEraser;
+  return palette;
+}();
 
 // A cell of the grid: screen, column 0..31, row 0..23.
 struct Cell {

@@ -23,14 +23,17 @@ using game::kMaxTitleLength;
 // The level's screen as the editor last drew it (objects, grid, start cell, marks), kept in
 // a picture of its own and drawn again only when something it shows has changed, so an
 // editor left alone puts one picture on the screen a frame.
+// The pictures of the known kinds, in the kind table's order.
+using KindPictures = std::array<platform::SpriteHandle, std::size(game::kKnownKinds)>;
+
 struct ScreenPicture {
   // What the picture shows: the level after so many changes, the screen, the grid, and the
-  // pictures of the four kinds.
+  // pictures of the known kinds.
   struct Shows {
     std::uint64_t levelChanges = 0;
     std::int32_t screen = 0;
     bool gridShown = false;
-    std::array<platform::SpriteHandle, 4> kindPictures{};
+    KindPictures kindPictures{};
     bool operator==(const Shows&) const = default;
   };
   // Two pictures in turn: the one drawn into is never the one the last frame showed (and
@@ -67,7 +70,7 @@ struct EditorState {
   EditorLevel level;
   std::int32_t screen = 0;   // the screen shown
   std::int32_t screens = 1;  // screens that can be paged to: the used ones and those visited
-  Tool tool = Tool::Ground;
+  Tool tool = kPalette.front();
   bool gridShown = true;
   bool leftHeld = false;                          // a drag of the left button is under way
   bool rightHeld = false;                         // a drag of the right button

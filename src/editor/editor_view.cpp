@@ -18,16 +18,10 @@ constexpr platform::Colour kUnreachableColour = platform::colourFromRgb(255, 0, 
 constexpr platform::Colour kChosenColour = platform::colourFromRgb(255, 200, 0);
 constexpr platform::Colour kStatusBackground = platform::colourFromRgb(32, 32, 32);
 constexpr platform::Colour kStatusText = platform::colourFromRgb(255, 255, 255);
-constexpr int kStatusY = 744;
 
-struct PaletteButton {
-  Tool tool;
-  const char* caption;
-};
-constexpr PaletteButton kPaletteButtons[] = {
-    {Tool::Ground, "1 Boden"},       {Tool::Coin, "2 M\xFCnze"},   {Tool::Grass, "3 Gras"},
-    {Tool::GrassRight, "4 Gras r."}, {Tool::Eraser, "0 Radierer"},
-};
+// The eraser's key and name; the kinds' are in the kind table.
+constexpr int kEraserKey = 0;
+constexpr const char* kEraserName = "Radierer";
 constexpr int kButtonX = 8;
 constexpr int kButtonY = 4;
 constexpr int kButtonWidth = 120;
@@ -39,11 +33,12 @@ int buttonX(std::size_t index) { return kButtonX + static_cast<int>(index) * (kB
 std::string toolId(Tool tool) { return kToolIdPrefix + std::to_string(keyOfTool(tool)); }
 
 const char* toolName(Tool tool) {
-  for (const PaletteButton& button : kPaletteButtons) {
-    if (button.tool == tool) return button.caption + 2;
-  }
-  return "";
+  const game::KnownKind* known = game::knownKind(tool.kind);
+  return known != nullptr ? known->caption : kEraserName;
 }
+
+// The caption of a tool's button: its key and its name ("1 Boden").
+std::string toolCaption(Tool tool) { return std::to_string(keyOfTool(tool)) + " " + toolName(tool); }
 
 void outline(platform::Platform& platform, int x, int y, int width, int height, platform::Colour colour) {
   platform.drawingMode(platform::kModeOutline);
@@ -61,20 +56,18 @@ std::string verdictText(const game::LevelVerdict& verdict) {
   return "Schaffbar";
 }
 
-// The still pictures of the four kinds, in the order of their numbers.
-std::array<platform::SpriteHandle, 4> kindPictures(resources::Registry& registry) {
-  std::array<platform::SpriteHandle, 4> pictures{};
+// The still pictures of the known kinds, in the kind table's order.
+KindPictures kindPictures(resources::Registry& registry) {
+  KindPictures pictures{};
   for (std::size_t i = 0; i < pictures.size(); ++i) {
-    pictures[i] = resources::lookupStillSprite(registry, game::pictureOfKind(game::kGround + static_cast<int>(i)));
+    pictures[i] = resources::lookupStillSprite(registry, game::kKnownKinds[i].picture);
   }
   return pictures;
 }
 
 platform::SpriteHandle pictureOf(const ScreenPicture::Shows& shows, std::int32_t kind) {
-  const std::int32_t index = kind - game::kGround;
-  return index >= 0 && index < static_cast<std::int32_t>(shows.kindPictures.size())
-             ? shows.kindPictures[static_cast<std::size_t>(index)]
-             : 0;
+  const game::KnownKind* known = game::knownKind(kind);
+  return known != nullptr ? shows.kindPictures[static_cast<std::size_t>(known - game::kKnownKinds)] : 0;
 }
 
 // The level's screen, as the game draws it over its black (file order, later objects over
@@ -112,30 +105,19 @@ void drawScreen(EditorState& editor, const ScreenPicture::Shows& shows, platform
 }  // namespace
 
 int keyOfTool(Tool tool) {
-  switch (tool) {
-    case Tool::Ground:
-      return 1;
-    case Tool::Coin:
-      return 2;
-    case Tool::Grass:
-      return 3;
-    case Tool::GrassRight:
-      return 4;
-    case Tool::Eraser:
-      return 0;
-  }
-  return 0;
+  const game::KnownKind* known = game::knownKind(tool.kind);
+  return known != nullptr ? known->key : kEraserKey;
 }
 
 void createPalette(gui::Toolkit& toolkit, platform::Platform& platform) {
-  for (std::size_t i = 0; i < std::size(kPaletteButtons); ++i) {
-    gui::createWidget(toolkit, platform, toolId(kPaletteButtons[i].tool), "button", buttonX(i), kButtonY, kButtonWidth,
-                      kButtonHeight, kPaletteButtons[i].caption, "");
+  for (std::size_t i = 0; i < kPalette.size(); ++i) {
+    gui::createWidget(toolkit, platform, toolId(kPalette[i]), "button", buttonX(i), kButtonY, kButtonWidth,
+                      kButtonHeight, toolCaption(kPalette[i]), "");
   }
 }
 
 void removePalette(gui::Toolkit& toolkit, platform::Platform& platform) {
-  for (const PaletteButton& button : kPaletteButtons) gui::removeWidget(toolkit, platform, toolId(button.tool));
+  for (const Tool tool : kPalette) gui::removeWidget(toolkit, platform, toolId(tool));
 }
 
 void createLeaveDialog(gui::Toolkit& toolkit, platform::Platform& platform) {
@@ -164,14 +146,15 @@ void removeRecoveryDialog(gui::Toolkit& toolkit, platform::Platform& platform) {
 }
 
 void createChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::Platform& platform) {
-  int y = 80;
+  int y = kChooserTop;
   for (std::size_t i = 0; i < editor.choices.size(); ++i) {
     const std::string title = platform::stringField(editor.choices[i].desc, 1, "\\n");
-    gui::createWidget(toolkit, platform, kChooseIdPrefix + std::to_string(i + 1), "button", 312, y, 400, 30,
-                      title.empty() ? editor.choices[i].map : title, "");
-    y += 34;
+    gui::createWidget(toolkit, platform, kChooseIdPrefix + std::to_string(i + 1), "button", 312, y, 400,
+                      kChooserButtonHeight, title.empty() ? editor.choices[i].map : title, "");
+    y += kChooserPitch;
   }
-  gui::createWidget(toolkit, platform, kChooseNewId, "button", 312, y + 10, 400, 30, "NEUES LEVEL", "");
+  gui::createWidget(toolkit, platform, kChooseNewId, "button", 312, y + kChooserNewGap, 400, kChooserButtonHeight,
+                    "NEUES LEVEL", "");
   // Why levels are missing (a folder that cannot be read), above them.
   if (!editor.message.empty()) {
     gui::createWidget(toolkit, platform, kChooserProblemId, "label", 62, 46, 900, 24, editor.message, "");
@@ -216,16 +199,15 @@ std::string statusLine(EditorState& editor) {
 }
 
 void drawPaletteMarks(const EditorState& editor, resources::Registry& registry, platform::Platform& platform) {
-  for (std::size_t i = 0; i < std::size(kPaletteButtons); ++i) {
-    const std::int32_t kind = kindOfTool(kPaletteButtons[i].tool);
-    if (const char* picture = game::pictureOfKind(kind)) {
+  for (std::size_t i = 0; i < kPalette.size(); ++i) {
+    if (const char* picture = game::pictureOfKind(kPalette[i].kind)) {
       platform.displayTransparentSprite(resources::lookupStillSprite(registry, picture),
                                         buttonX(i) + kButtonWidth - game::kCellSize - 2, kButtonY + 1);
     }
   }
   platform.startDrawing(platform::kBackBuffer);
-  for (std::size_t i = 0; i < std::size(kPaletteButtons); ++i) {
-    if (kPaletteButtons[i].tool != editor.tool) continue;
+  for (std::size_t i = 0; i < kPalette.size(); ++i) {
+    if (kPalette[i] != editor.tool) continue;
     outline(platform, buttonX(i) - 2, kButtonY - 2, kButtonWidth + 4, kButtonHeight + 4, kChosenColour);
     outline(platform, buttonX(i) - 1, kButtonY - 1, kButtonWidth + 2, kButtonHeight + 2, kChosenColour);
   }
@@ -234,9 +216,9 @@ void drawPaletteMarks(const EditorState& editor, resources::Registry& registry, 
 
 void drawStatusLine(EditorState& editor, platform::Platform& platform) {
   platform.startDrawing(platform::kBackBuffer);
-  platform.drawBox(0, kStatusY, platform::kScreenWidth, platform::kScreenHeight - kStatusY, kStatusBackground);
+  platform.drawBox(0, kStatusTop, platform::kScreenWidth, platform::kScreenHeight - kStatusTop, kStatusBackground);
   platform.drawingMode(platform::kModeTransparentText);
-  platform.drawText(6, kStatusY + 4, statusLine(editor), kStatusText);
+  platform.drawText(6, kStatusTop + 4, statusLine(editor), kStatusText);
   platform.stopDrawing();
 }
 

@@ -5,6 +5,7 @@
 // Called by the editor mode (app/editor_mode.h) once per frame and at its entry.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "editor/editor_state.h"
@@ -29,8 +30,19 @@ inline constexpr const char* kChooseNewId = "editor_choose_new";
 // The chooser's line saying why levels are missing.
 inline constexpr const char* kChooserProblemId = "editor_choose_problem";
 
-// The top of the screen holds the title bar and the palette; the pointer edits below it.
+// The top of the screen holds the title bar and the palette, the bottom the status line
+// from kStatusTop; the pointer edits between them.
 inline constexpr int kPaletteBottom = 41;
+inline constexpr int kStatusTop = 744;
+
+// The chooser: a button a level, one under the other from kChooserTop, then after a gap the
+// new level's button, all above the status line. It shows as many levels as fit.
+inline constexpr int kChooserTop = 80;
+inline constexpr int kChooserPitch = 34;
+inline constexpr int kChooserButtonHeight = 30;
+inline constexpr int kChooserNewGap = 10;
+inline constexpr std::size_t kChooserRows =
+    (kStatusTop - kChooserTop - kChooserNewGap - kChooserButtonHeight) / kChooserPitch;
 
 // The key of a tool: 1 to 4 for the kinds, 0 for the eraser.
 int keyOfTool(Tool tool);

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 
+#include "game/level_layout.h"
 #include "game/text_end_mask.h"
 #include "platform/little_endian.h"
 #include "platform/stderr_report.h"
@@ -19,9 +20,6 @@ namespace {
 // least kRecordWindow bytes; a record with a longer text, and the last one of a file that
 // ends inside it, are read field by field, which gives the same objects.
 constexpr std::size_t kRecordWindow = 256;
-constexpr std::size_t kNumberSize = 4;
-constexpr std::size_t kFieldsAfterText = 17;  // x, y, kind, the byte and the screen
-constexpr std::size_t kSmallestRecord = kNumberSize + 1 + kFieldsAfterText;
 
 // What a file of the largest size can hold, so that neither a count nor a file that grows
 // while it is read makes the lists larger than the largest file would.
@@ -51,16 +49,16 @@ struct AppendedRecords {
 [[gnu::always_inline]] inline bool fillObject(const std::uint8_t* record, std::size_t textSize,
                                               const std::uint8_t* fields, LevelObject& object) {
   object.objectNumber = int32At(record);
-  // The text is followed by its end and the 17 bytes of the fields, all in view.
+  // The text is followed by its end and the fields, all in view.
   static_assert(1 + kFieldsAfterText >= ObjectText::kInlineCapacity);
   object.objectText.assignFollowedByMore(
       std::string_view(reinterpret_cast<const char*>(record + kNumberSize), textSize));
-  const std::int32_t kind = int32At(fields + 8);
-  object.x = int32At(fields);
-  object.y = int32At(fields + 4);
+  const std::int32_t kind = int32At(fields + kKindAt);
+  object.x = int32At(fields + kXAt);
+  object.y = int32At(fields + kYAt);
   object.kind = kind;
-  object.objectByte = fields[12];
-  object.screen = int32At(fields + 13);
+  object.objectByte = fields[kByteAt];
+  object.screen = int32At(fields + kScreenAt);
   return kind == kCoin;
 }
 
@@ -170,15 +168,16 @@ AppendedRecords appendWholeRecords(std::span<const std::uint8_t> bytes, std::int
   return appended;
 }
 
-void readRecordByFields(platform::Platform& platform, platform::FileHandle file, LevelObject& object) {
-  object.objectNumber = platform.readInt32(file);
-  object.objectText = platform.readLine(file);
-  object.x = platform.readInt32(file);
-  object.y = platform.readInt32(file);
-  object.kind = platform.readInt32(file);
-  object.objectByte = platform.readByte(file);
-  object.screen = platform.readInt32(file);
-}
+// The header and the records that do not lie whole in view, read field by field from the
+// file: bytes past its end read as zeros.
+struct FileFields {
+  platform::Platform& platform;
+  platform::FileHandle file;
+  float real() { return platform.readFloat(file); }
+  std::int32_t int32() { return platform.readInt32(file); }
+  std::uint8_t byte() { return platform.readByte(file); }
+  std::string text() { return platform.readLine(file); }
+};
 
 // The file of the level, or 0 when it cannot be opened or its size is refused.
 platform::FileHandle openLevelFile(platform::Platform& platform, const std::string& name) {
@@ -201,14 +200,8 @@ void loadLevel(LevelData& levelData, platform::Platform& platform, const std::st
 
 void loadLevelFromFile(LevelData& levelData, platform::Platform& platform, platform::FileHandle file) {
   LevelHeader& header = levelData.level;
-  header.headerReal = platform.readFloat(file);
-  header.headerNumber1 = platform.readInt32(file);
-  header.headerNumber2 = platform.readInt32(file);
-  header.headerNumber3 = platform.readInt32(file);
-  header.headerNumber4 = platform.readInt32(file);
-  header.valueCount = platform.readInt32(file);
-  header.objectCount = platform.readInt32(file);
-  header.headerNumber5 = platform.readInt32(file);
+  FileFields fields{platform, file};
+  readLevelHeader(fields, header);
 
   // Each value and record is begun only while a byte is left: a count beyond the data
   // stops at the end of the file, while a last record cut short still loads, its missing
@@ -235,7 +228,7 @@ void loadLevelFromFile(LevelData& levelData, platform::Platform& platform, platf
     }
     // A record longer than the view, or the last one of a file that ends inside it.
     LevelObject& object = levelData.levelObjects.add();
-    readRecordByFields(platform, file, object);
+    readLevelRecord(fields, object);
     if (object.kind == kCoin) ++coins;
     ++loaded;
   }

@@ -1,10 +1,7 @@
 // Level files: the binary level below "./data/levels/" read into the loaded level's header
 // record `level`, the value list `levelValues` and the object list `levelObjects`.
 //
-// Layout (little-endian): a float and four numbers that nothing uses, the value count,
-// the object count and one more unused number (32 bytes); then the values (4 bytes each);
-// then the object records: number, text ended by a zero byte, LF, CR or CR LF, then x, y,
-// kind, one byte and the screen.
+// The file's layout is game/level_layout.h.
 //
 // Called by the level start (clearLevel, then loadLevel) and by the return to the main
 // menu (clearLevel). Tests and fuzzers feed bytes through loadLevelFromFile.

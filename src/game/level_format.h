@@ -1,9 +1,12 @@
 // What a level file means, shared by the game, the editor and the level compiler (tools/):
-// the kinds of its objects, the grid the player walks on and where it starts.
+// the kinds of its objects with everything each is called and shown as, the grid the player
+// walks on and where it starts. (Its byte layout is level_layout.h.)
 #pragma once
 
 #include <cstdint>
 #include <string_view>
+
+#include "resources/default_assets.h"
 
 namespace tromml::game {
 
@@ -13,19 +16,37 @@ inline constexpr std::int32_t kCoin = 12;
 inline constexpr std::int32_t kGrass = 13;
 inline constexpr std::int32_t kGrassRight = 14;
 
-// The kinds the game draws and acts on, in this order, each with the text a new record of
-// it gets (the names the level compiler gives them). Share codes number the kinds by this
-// order, so a kind the game learns goes at the end.
+// The kinds the game draws and acts on, in this order: the one table of what each kind is
+// called and shown as. Share codes number the kinds by this order, so a kind the game
+// learns goes at the end.
 struct KnownKind {
   std::int32_t kind;
-  std::string_view text;
+  std::string_view text;  // the text a new record of it gets, and its name in a map's object lines
+  char cell;              // its character in a level map (tools/level_map.h)
+  const char* picture;    // the picture the game and the editor draw it with
+  int key;                // the digit key that picks it from the editor's palette
+  const char* caption;    // its name on the palette and the editor's status line (code page)
 };
 inline constexpr KnownKind kKnownKinds[] = {
-    {kGround, "ground"},
-    {kCoin, "coin"},
-    {kGrass, "grass"},
-    {kGrassRight, "grassr"},
+    {kGround, "ground", '#', resources::asset::kGround, 1, "Boden"},
+    {kCoin, "coin", 'o', resources::asset::kCoin, 2, "M\xFCnze"},
+    {kGrass, "grass", 'g', resources::asset::kGrass, 3, "Gras"},
+    {kGrassRight, "grassr", 'r', resources::asset::kGrassRight, 4, "Gras r."},
 };
+
+// The row of a kind; nullptr for a kind the game neither draws nor acts on.
+constexpr const KnownKind* knownKind(std::int32_t kind) {
+  for (const KnownKind& known : kKnownKinds) {
+    if (known.kind == kind) return &known;
+  }
+  return nullptr;
+}
+
+// The text a new record of a kind gets ("ground", "coin", ...); "" for any other kind.
+constexpr std::string_view kindText(std::int32_t kind) {
+  const KnownKind* known = knownKind(kind);
+  return known != nullptr ? known->text : std::string_view();
+}
 
 // The start cell: the top-left corner, in pixels, of where the player stands at every level
 // start, after every lost life and on the main menu, on screen 0.

@@ -2,23 +2,11 @@
 
 #include <cstddef>
 
-#include "resources/default_assets.h"
-
 namespace tromml::game {
 
 const char* pictureOfKind(std::int32_t kind) {
-  switch (kind) {
-    case kGround:
-      return resources::asset::kGround;
-    case kCoin:
-      return resources::asset::kCoin;
-    case kGrass:
-      return resources::asset::kGrass;
-    case kGrassRight:
-      return resources::asset::kGrassRight;
-    default:
-      return nullptr;
-  }
+  const KnownKind* known = knownKind(kind);
+  return known != nullptr ? known->picture : nullptr;
 }
 
 void drawLevelScreen(LevelData& levelData, std::int32_t screenIndex, resources::Registry& registry, FrameClock& clock,

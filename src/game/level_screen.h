@@ -11,7 +11,7 @@
 
 namespace tromml::game {
 
-// The picture name of a drawable object kind (11 to 14), or nullptr for any other kind.
+// The picture name of a known kind (kKnownKinds), or nullptr for any other kind.
 const char* pictureOfKind(std::int32_t kind);
 
 // Draws the objects of the screen `screenIndex`.

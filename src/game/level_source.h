@@ -39,10 +39,6 @@ struct LevelSource {
   bool lastRecordShort = false;  // the file ended inside its last record
 };
 
-// The text a new object of a kind gets in its record ("ground", "coin", "grass",
-// "grassr"), the names the level compiler gives them; "" for any other kind.
-std::string_view kindText(std::int32_t kind);
-
 // Reads a level file's bytes (at most kMaxLevelFileBytes: the caller refuses larger ones)
 // as the game's loader does: zeros past the end, a value or record begun only while a byte
 // is left. Appends the objects to `objects` in file order.

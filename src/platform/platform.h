@@ -27,6 +27,8 @@ namespace tromml::platform {
 
 inline constexpr int kScreenWidth = 1024;
 inline constexpr int kScreenHeight = 768;
+// The mode the game and its tests present every frame with (flipBuffers).
+inline constexpr int kFlipMode = 1;
 
 // The pixels that all pictures loaded from files may hold together (4 bytes each): about
 // forty full screens, far more than a game's pictures need. A picture past it fails to
@@ -64,7 +66,7 @@ class Platform {
   void setFrameRate(int framesPerSecond) { frameRate_ = framesPerSecond; }
   int frameRate() const { return frameRate_; }
   void clearScreen(Colour colour);
-  // Presents the back buffer. Every mode presents at once; the game uses 1. A frame that
+  // Presents the back buffer. Every mode presents at once; the game uses kFlipMode. A frame that
   // draws exactly what the screen shows already is neither composed nor presented again;
   // of any other, only what differs from the frame on show is composed and handed on.
   void flipBuffers(int mode);

@@ -99,10 +99,10 @@ TEST(EditorMode, NewLevel_DrawnByClicks_SavedAndListed_UndoneRedone_PlayedAndBac
 
   game.tap(kDigit2);  // the coin
   game.click(10 * 32 + 5, 10 * 32 + 5);
-  EXPECT_EQ(game.state.editor.tool, editor::Tool::Coin);
+  EXPECT_EQ(game.state.editor.tool, editor::Tool{game::kCoin});
   // The ground from the palette's first button, then a drag over three cells.
   game.click(20, 20);
-  EXPECT_EQ(game.state.editor.tool, editor::Tool::Ground);
+  EXPECT_EQ(game.state.editor.tool, editor::Tool{game::kGround});
   game.pointAt(5 * 32 + 1, 15 * 32 + 1);
   game.device.pushMouseButton(1, true);
   game.frames(1);
@@ -259,9 +259,9 @@ TEST(EditorMode, AShortcutTypedWithinOneFrame_CountsWithEveryModifierHeldWhileIt
   chord({kCtrl, kShift, kZ}, true);
   EXPECT_EQ(game.state.editor.level.objects().size(), 1u) << "redone, Ctrl and Shift up first";
   chord({kCtrl, kDigit2}, true);
-  EXPECT_EQ(game.state.editor.tool, editor::Tool::Ground) << "Ctrl+2 chooses no tool";
+  EXPECT_EQ(game.state.editor.tool, editor::Tool{game::kGround}) << "Ctrl+2 chooses no tool";
   chord({kDigit2});
-  EXPECT_EQ(game.state.editor.tool, editor::Tool::Coin) << "a Ctrl of before is forgotten";
+  EXPECT_EQ(game.state.editor.tool, editor::Tool{game::kCoin}) << "a Ctrl of before is forgotten";
   chord({kCtrl, kS}, true);
   EXPECT_TRUE(std::filesystem::exists(game.dir.path() / "data/levels/mine.lvl"));
   EXPECT_FALSE(game.state.editor.level.modified());
@@ -586,7 +586,7 @@ TEST(EditorMode, TheTitleIsTypedInItsField_AndSavedIntoTheLevelList) {
   game.tap(kDigit2);
   game.device.typeText("\xE2\x9C\x93");  // a tick mark the code page lacks
   game.frames(1);
-  EXPECT_EQ(editor.tool, editor::Tool::Ground) << "the 2 went into the title";
+  EXPECT_EQ(editor.tool, editor::Tool{game::kGround}) << "the 2 went into the title";
   EXPECT_NE(editor.message.find("abgelehnt"), std::string::npos) << editor.message;
   game.device.typeText("\\");  // would end the title in the level list
   game.frames(1);

@@ -243,7 +243,7 @@ TEST_F(MainMenu, BackgroundAndCursorComeFromTheRegistryAtTheirPlaces) {
   pf.clearScreen(clear);
   drawMainScreen(state.registry, state.clock, pf);
   drawCursor(state.registry, state.clock, pf);
-  pf.flipBuffers(1);
+  pf.flipBuffers(platform::kFlipMode);
   EXPECT_EQ(screenPixel(111, 40), clear);
   EXPECT_EQ(screenPixel(112, 39), clear);
   EXPECT_EQ(screenPixel(112, 40), sky);
@@ -259,7 +259,7 @@ TEST_F(MainMenu, WithoutPicturesNothingIsDrawn) {
   pf.clearScreen(clear);
   drawMainScreen(state.registry, state.clock, pf);
   drawCursor(state.registry, state.clock, pf);
-  pf.flipBuffers(1);
+  pf.flipBuffers(platform::kFlipMode);
   EXPECT_EQ(screenPixel(112, 40), clear);
   EXPECT_EQ(screenPixel(0, 0), clear);
 }

@@ -18,14 +18,14 @@ TEST(EditorStatusLine, SaysTitleScreenToolAndVerdict) {
   EXPECT_EQ(statusLine(editor),
             "Die Schlucht  |  Bild 2 von 3  |  Boden  |  Keine M\xFCnze: das Level ist sofort geschafft  |  F6: Link");
 
-  editor.tool = Tool::Coin;
+  editor.tool = Tool{game::kCoin};
   editor.level.place({0, 10, 10}, game::kCoin);
   editor.message = "Gespeichert: a.lvl";
   EXPECT_EQ(
       statusLine(editor),
       "Die Schlucht  |  Bild 2 von 3  |  M\xFCnze  |  Schaffbar  |  F6: Link  |  ge\xE4ndert  |  Gespeichert: a.lvl");
 
-  editor.tool = Tool::Eraser;
+  editor.tool = kEraser;
   editor.message.clear();
   for (const testing::GridCell& around : testing::ringOfCells(10, 10)) {
     editor.level.place({0, around.column, around.row}, game::kGround);

@@ -143,7 +143,7 @@ class GameplayFixture {
     platform.clearScreen(platform::kWhite);
   }
   // Presents the frame so its pixels can be read.
-  void present() { platform.flipBuffers(1); }
+  void present() { platform.flipBuffers(platform::kFlipMode); }
 
   std::size_t timesPlayed(platform::SoundHandle sound) const {
     std::size_t played = 0;

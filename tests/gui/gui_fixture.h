@@ -55,7 +55,7 @@ class GuiFixture : public HeadlessScreen {
   void presentWidgetPass() {
     pf.clearScreen(kClearColour);
     processWidgets(toolkit, pf);
-    pf.flipBuffers(1);
+    pf.flipBuffers(platform::kFlipMode);
   }
 
   Toolkit toolkit;

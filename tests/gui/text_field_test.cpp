@@ -118,7 +118,7 @@ class TextFieldFrames : public ::testing::Test, public testing::HeadlessScreen {
     const FieldOutcome outcome = textFieldFrame(field, pf, clock);
     pf.clearScreen(testing::kClearColour);
     drawTextField(field, colours, pf);
-    pf.flipBuffers(1);
+    pf.flipBuffers(platform::kFlipMode);
     return outcome;
   }
   FieldOutcome clickAt(int x, int y) {

@@ -160,14 +160,14 @@ TEST_F(WidgetList, SetParentShowsThePictureOnceOnTheFrameBeingMade) {
   pf.clearScreen(kClearColour);
   createWidget(toolkit, pf, "shown", "frame", 300, 300, 20, 20, "", "setparent:" + std::to_string(parent.value()));
   createWidget(toolkit, pf, "dropped", "frame", 400, 300, 20, 20, "", "");
-  pf.flipBuffers(1);
+  pf.flipBuffers(platform::kFlipMode);
   EXPECT_EQ(screenPixel(310, 310), toolkit.styleColours.background);
   EXPECT_EQ(screenPixel(410, 310), kClearColour);
   for (int y = 0; y < 30; ++y) {
     for (int x = 0; x < 30; ++x) ASSERT_EQ(pf.spritePixel(parent, x, y), platform::kBlack) << x << "," << y;
   }
   pf.clearScreen(kClearColour);
-  pf.flipBuffers(1);
+  pf.flipBuffers(platform::kFlipMode);
   EXPECT_EQ(screenPixel(310, 310), kClearColour);
 }
 

@@ -59,7 +59,7 @@ TEST_F(SpriteDrawing, IntoASpriteAsOntoTheBackBuffer) {
   platform.drawTransparentSprite(picture, -1, 0);
   platform.stopDrawing();
   platform.displayTransparentSprite(picture, 1022, 767);
-  platform.flipBuffers(1);
+  platform.flipBuffers(platform::kFlipMode);
 
   for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {1022, 767}, {1023, 767}, {5, 5}}) {
     EXPECT_EQ(device.pixelAt(x, y), pixelFromColour(platform.spritePixel(target, x, y))) << x << "," << y;
