@@ -15,6 +15,7 @@
 
 #include "app/game_driver.h"
 #include "game/level_flow.h"
+#include "game/share_code.h"
 #include "game/shared_map.h"
 #include "platform/device/headless_device.h"
 #include "support/campaign_route.h"
@@ -134,7 +135,7 @@ TEST(Replay, AnEditingSessionReplaysToTheSameSavedFiles) {
   {
     testing::WorkingDir dir;
     dir.write("data/levels/levellist.txt", list);
-    testing::RecordedGame game(recording, platform::RecordedSession{true, "rec.lvl"});
+    testing::RecordedGame game(recording, platform::RecordedSession{true, "rec.lvl", {}});
     ASSERT_TRUE(game.recorder.ok());
     game.state.editor.map = "rec.lvl";
     ASSERT_TRUE(game.driver.start(true));
@@ -173,7 +174,7 @@ TEST(Replay, AnEditingSessionReplaysToTheSameSavedFiles) {
   std::remove(recording.c_str());
 }
 
-// The first campaign level as a shared level, and the session of a game that plays it.
+// The first campaign level as a shared level, and a level's share code.
 game::SharedLevel firstLevelShared() {
   CampaignFolder folder;
   platform::HeadlessDevice device;
@@ -186,9 +187,8 @@ game::SharedLevel firstLevelShared() {
 }
 
 std::string sharedCodeOf(const game::SharedLevel& level) {
-  GameState state;
-  state.sharedLevel = level;
-  return recordedSessionOf(state, false).sharedCode;
+  std::string reason;
+  return game::encodeShareCode(level, reason).value_or("");
 }
 
 // Replays the recording in a fresh copy of the campaign, on a device with nothing in its
@@ -235,11 +235,11 @@ TEST(Replay, AGameOnASharedLevelReplaysOnThatLevel) {
 TEST(Replay, APasteInTheEditorsChooserReplaysToTheSameSavedLevel) {
   const std::string recording = recordingPath("replay_test_paste.rec");
   const std::string code = sharedCodeOf(firstLevelShared());
-  const auto ctrlTap = [](testing::RecordedGame& game, int code) {
+  const auto ctrlTap = [](testing::RecordedGame& game, int key) {
     game.device.setKey(29, true);
-    game.device.setKey(code, true);
+    game.device.setKey(key, true);
     game.tick();
-    game.device.setKey(code, false);
+    game.device.setKey(key, false);
     game.device.setKey(29, false);
     game.tick();
   };
