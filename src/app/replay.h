@@ -8,14 +8,13 @@
 #include <ostream>
 #include <string>
 
-#include "game/level_types.h"
-#include "game/play_state.h"
+#include "app/game_state.h"
 #include "platform/device/device.h"
 
 namespace tromml::app {
 
 // Screen state, level, screen, position, coins, lives and the frames run, one per line.
-std::string endStateSummary(const game::PlayState& play, const game::LevelHeader& level, int frames);
+std::string endStateSummary(const GameState& state, int frames);
 
 // Exit codes of a replay: played to its end; or the file was unreadable or the game went
 // out of step with it.

@@ -60,7 +60,7 @@ TEST(Replay, TheFirstLevelPlayedAlongItsRouteReplaysToTheSameEnd) {
     game.tick();
     testing::clickNewGame(game);
     game.tick();
-    ASSERT_EQ(game.state.play.screenState, game::kGameScreen);
+    ASSERT_EQ(game.state.screenState, app::kGameScreen);
     // Keys pressed in the start pause are not taken; steps begin after it. The clock is read
     // from the device itself: a read through the recorder would go into the recording.
     testing::waitOutTheStartPause(game);
@@ -69,7 +69,7 @@ TEST(Replay, TheFirstLevelPlayedAlongItsRouteReplaysToTheSameEnd) {
     }
     ASSERT_EQ(game.currentMap(), "02_bach.lvl") << "the route finishes level 1";
     for (int i = 0; i < 20; ++i) game.tick();  // a few frames into level 2
-    recordedEnd = endStateSummary(game.state.play, game.state.levelData.level, game.frames);
+    recordedEnd = endStateSummary(game.state, game.frames);
     game.recorder.shutdown();
     ASSERT_TRUE(game.recorder.finish()) << game.recorder.error();
   }
