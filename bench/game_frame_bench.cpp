@@ -90,7 +90,7 @@ struct World {
       entry.sprite = sprite;
     }
     resources::rebuildResourceIndex(state.registry.resourceIndex, state.registry.resources);
-    state.play.screenState = game::kGameScreen;
+    state.screenState = app::kGameScreen;
     state.play.moveIntervalMs = 150;
     state.play.lives = 3;
     state.play.player = {96.0f, 224.0f, game::Direction::Idle, 0};

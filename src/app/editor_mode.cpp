@@ -373,7 +373,7 @@ void restWhileNothingChanges(GameState& state, platform::Platform& platform) {
 void EditorMode::enter(GameState& state, platform::Platform& platform) const {
   editor::EditorState& editor = state.editor;
   game::PlayState& play = state.play;
-  play.screenState = game::ScreenState::Editor;
+  state.screenState = ScreenState::Editor;
   play.player.direction = game::Direction::Idle;
   play.playerDead = 0;
   game::clearLevel(state.levelData);  // the play-test's copy; the editor keeps its own
@@ -398,7 +398,7 @@ void EditorMode::enter(GameState& state, platform::Platform& platform) const {
 
 FrameOutcome EditorMode::frame(GameState& state, platform::Platform& platform) const {
   const FrameOutcome outcome = editorFrame(state, platform);
-  if (outcome == FrameOutcome::Continue && state.play.screenState == game::ScreenState::Editor) {
+  if (outcome == FrameOutcome::Continue && state.screenState == ScreenState::Editor) {
     restWhileNothingChanges(state, platform);
   }
   return outcome;

@@ -5,7 +5,7 @@
 namespace tromml::app {
 
 FrameOutcome runFrame(GameState& state, platform::Platform& platform) {
-  return modeFor(state.play.screenState).frame(state, platform);
+  return modeFor(state.screenState).frame(state, platform);
 }
 
 }  // namespace tromml::app

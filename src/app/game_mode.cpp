@@ -19,19 +19,24 @@ void GameMode::enter(GameState& state, platform::Platform& platform) const {
     game::startNextLevel(play, state.levelData, state.registry, state.clock, platform);
   }
   platform.sleepMs(kAfterLevelStartPauseMs);
-  play.screenState = game::ScreenState::Game;
+  state.screenState = ScreenState::Game;
+}
+
+void finishLevel(GameState& state, platform::Platform& platform) {
+  game::playFinishSound(state.registry, platform);
+  game::startNextLevel(state.play, state.levelData, state.registry, state.clock, platform);
 }
 
 // The game's frame: the mouse is not sampled, so it stays as the menu left it; a level is
-// played on black.
+// played on black, and a won level goes on to the next of the list.
 FrameOutcome GameMode::frame(GameState& state, platform::Platform& platform) const {
   const FrameStart start = beginFrame(state, platform);
   clearFrame(state.shell, platform);
   state.shell.clearColour = platform::kBlack;
-  game::gameStep(state.play, state.levelData, state.registry, state.clock, platform);
+  const game::StepReport step = game::gameStep(state.play, state.levelData, state.registry, state.clock, platform);
   if (widgetsAndClicks(state, platform) == FrameOutcome::Quit) return FrameOutcome::Quit;
   drawHud(state.play, state.levelData.level, state.shell.hudY, platform);
-  game::checkLevelComplete(state.play, state.levelData, state.registry, state.clock, platform);
+  if (step.levelWon) finishLevel(state, platform);
   return endFrame(state, platform, start);
 }
 

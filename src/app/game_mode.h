@@ -13,4 +13,7 @@ class GameMode final : public Mode {
   FrameOutcome frame(GameState& state, platform::Platform& platform) const override;
 };
 
+// What a won level means in the game: the finish sound, and the next level of the list.
+void finishLevel(GameState& state, platform::Platform& platform);
+
 }  // namespace tromml::app

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/screen.h"
 #include "editor/editor_state.h"
 #include "game/level_data.h"
 #include "game/play_state.h"
@@ -29,11 +30,12 @@ struct Shell {
 struct GameState {
   FrameClock clock;  // the frame's tick and the next due timer
   Shell shell;
-  game::PlayState play;          // the screen shown, the player, lives, the level list
-  game::LevelData levelData;     // the loaded level and its objects
-  resources::Registry registry;  // pictures and sounds by name
-  gui::Toolkit toolkit;          // the widgets, the style colours, the click of the frame
-  editor::EditorState editor;    // the level editor and the level it edits
+  app::ScreenState screenState = app::ScreenState::MainScreen;  // the screen shown: its mode runs the frame
+  game::PlayState play;                                         // the player, lives, the level list
+  game::LevelData levelData;                                    // the loaded level and its objects
+  resources::Registry registry;                                 // pictures and sounds by name
+  gui::Toolkit toolkit;        // the widgets, the style colours, the click of the frame
+  editor::EditorState editor;  // the level editor and the level it edits
   // The shared level the program plays (--play, a link): the menu's new game plays it in
   // place of the level list. Empty: the level list is played.
   std::optional<game::SharedLevel> sharedLevel;

@@ -1,6 +1,7 @@
 #include "app/main_menu_mode.h"
 
 #include "app/frame_steps.h"
+#include "app/game_mode.h"
 #include "app/hud.h"
 #include "app/main_menu.h"
 #include "game/level_file.h"
@@ -16,7 +17,7 @@ namespace tromml::app {
 void MainMenuMode::enter(GameState& state, platform::Platform& platform) const {
   game::PlayState& play = state.play;
   play.player.coins = 0;
-  play.screenState = game::ScreenState::MainScreen;
+  state.screenState = ScreenState::MainScreen;
   play.levelsStarted = 0;
   play.playerDead = 0;
   play.player.x = game::kStartX;
@@ -37,8 +38,8 @@ FrameOutcome MainMenuMode::frame(GameState& state, platform::Platform& platform)
   drawMainScreen(state.registry, state.clock, platform);
   if (widgetsAndClicks(state, platform) == FrameOutcome::Quit) return FrameOutcome::Quit;
   drawHud(state.play, state.levelData.level, state.shell.hudY, platform);
-  if (state.play.screenState == game::ScreenState::Game) {
-    game::checkLevelComplete(state.play, state.levelData, state.registry, state.clock, platform);
+  if (state.screenState == ScreenState::Game) {
+    if (game::levelWon(state.play, state.levelData.level)) finishLevel(state, platform);
   } else {
     drawCursor(state.registry, state.clock, platform);
   }

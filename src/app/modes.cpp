@@ -33,17 +33,17 @@ const Mode& sharedPlayMode() {
   return mode;
 }
 
-const Mode& modeFor(game::ScreenState screen) {
+const Mode& modeFor(ScreenState screen) {
   switch (screen) {
-    case game::ScreenState::MainScreen:
+    case ScreenState::MainScreen:
       return mainMenuMode();
-    case game::ScreenState::Game:
+    case ScreenState::Game:
       return gameMode();
-    case game::ScreenState::Editor:
+    case ScreenState::Editor:
       return editorMode();
-    case game::ScreenState::PlayTest:
+    case ScreenState::PlayTest:
       return playTestMode();
-    case game::ScreenState::Shared:
+    case ScreenState::Shared:
       return sharedPlayMode();
   }
   return mainMenuMode();

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/mode.h"
-#include "game/play_state.h"
+#include "app/screen.h"
 
 namespace tromml::app {
 
@@ -13,6 +13,6 @@ const Mode& editorMode();
 const Mode& playTestMode();
 const Mode& sharedPlayMode();
 // The mode that runs the screen the program shows.
-const Mode& modeFor(game::ScreenState screen);
+const Mode& modeFor(ScreenState screen);
 
 }  // namespace tromml::app

@@ -13,12 +13,12 @@ void PlayTestMode::enter(GameState& state, platform::Platform& platform) const {
   state.editor.level.endStroke();
   state.editor.leftHeld = state.editor.rightHeld = false;
   state.editor.level.fillLevelData(state.levelData);
-  startSingleLevel(state, platform, platform::stringField(state.editor.title, 1, "\\n"), game::ScreenState::PlayTest);
+  startSingleLevel(state, platform, platform::stringField(state.editor.title, 1, "\\n"), ScreenState::PlayTest);
 }
 
 FrameOutcome PlayTestMode::frame(GameState& state, platform::Platform& platform) const {
   const FrameStart start = beginFrame(state, platform);
-  const SingleLevelFrame played = playSingleLevelFrame(state, platform, game::ScreenState::PlayTest);
+  const SingleLevelFrame played = playSingleLevelFrame(state, platform);
   if (played == SingleLevelFrame::Quit) return FrameOutcome::Quit;
   // Won (the game would go on to the next level) or Escape: back to the editor.
   const bool escape = played == SingleLevelFrame::Playing && platform.keyReleased(platform::key::Escape);

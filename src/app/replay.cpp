@@ -55,9 +55,11 @@ platform::RecordedSession recordedSessionOf(const GameState& state, bool edit) {
   return session;
 }
 
-std::string endStateSummary(const game::PlayState& play, const game::LevelHeader& level, int frames) {
+std::string endStateSummary(const GameState& state, int frames) {
+  const game::PlayState& play = state.play;
+  const game::LevelHeader& level = state.levelData.level;
   std::ostringstream text;
-  text << "screen state: " << play.screenState << (game::isGameOver(play) ? " (game over)" : "") << '\n'
+  text << "screen state: " << state.screenState << (game::isGameOver(play) ? " (game over)" : "") << '\n'
        << "level:        " << currentLevel(play) << " (levels started: " << play.levelsStarted << ")\n"
        << "screen:       " << play.screenIndex << '\n'
        << "position:     " << play.player.x << ", " << play.player.y << '\n'
@@ -100,7 +102,7 @@ int runReplay(platform::Device& device, const std::string& path, std::ostream& o
     driver.frame();
     ++frames;
   }
-  out << endStateSummary(state.play, state.levelData.level, frames);
+  out << endStateSummary(state, frames);
   if (driver.running()) shutdown(platform);
   if (!driver.running() && !replay.finished()) {
     errors << "replay stopped early: the game quit before the recording ended\n";

@@ -9,15 +9,13 @@
 #include <string>
 
 #include "app/game_state.h"
-#include "game/level_types.h"
-#include "game/play_state.h"
 #include "platform/device/device.h"
 #include "platform/device/input_recording.h"
 
 namespace tromml::app {
 
 // Screen state, level, screen, position, coins, lives and the frames run, one per line.
-std::string endStateSummary(const game::PlayState& play, const game::LevelHeader& level, int frames);
+std::string endStateSummary(const GameState& state, int frames);
 
 // What a game about to start (in the editor when `edit`) is recorded as starting with: the
 // editor's level, or the shared level it plays at once, by its code.

@@ -9,12 +9,12 @@ namespace tromml::app {
 void SharedPlayMode::enter(GameState& state, platform::Platform& platform) const {
   const game::SharedLevel& level = state.sharedLevel.value();
   game::fillLevelData(level, state.levelData);
-  startSingleLevel(state, platform, level.title, game::ScreenState::Shared);
+  startSingleLevel(state, platform, level.title, ScreenState::Shared);
 }
 
 FrameOutcome SharedPlayMode::frame(GameState& state, platform::Platform& platform) const {
   const FrameStart start = beginFrame(state, platform);
-  switch (playSingleLevelFrame(state, platform, game::ScreenState::Shared)) {
+  switch (playSingleLevelFrame(state, platform)) {
     case SingleLevelFrame::Quit:
       return FrameOutcome::Quit;
     case SingleLevelFrame::Won:

@@ -4,12 +4,10 @@
 #include "app/hud.h"
 #include "game/game_step.h"
 #include "game/level_flow.h"
-#include "resources/default_assets.h"
 
 namespace tromml::app {
 
-void startSingleLevel(GameState& state, platform::Platform& platform, const std::string& title,
-                      game::ScreenState screen) {
+void startSingleLevel(GameState& state, platform::Platform& platform, const std::string& title, ScreenState screen) {
   game::PlayState& play = state.play;
   play.player.coins = 0;
   play.lives = 3;
@@ -17,20 +15,18 @@ void startSingleLevel(GameState& state, platform::Platform& platform, const std:
   play.levelsStarted = 1;
   play.levelStartTick = platform.tickCount();
   game::showBanner(play, state.registry, state.clock, platform, title);
-  play.screenState = screen;
+  state.screenState = screen;
 }
 
-SingleLevelFrame playSingleLevelFrame(GameState& state, platform::Platform& platform, game::ScreenState screen) {
+SingleLevelFrame playSingleLevelFrame(GameState& state, platform::Platform& platform) {
   game::PlayState& play = state.play;
   clearFrame(state.shell, platform);
   state.shell.clearColour = platform::kBlack;
-  game::gameStep(play, state.levelData, state.registry, state.clock, platform);
-  // A lost life puts the player back by the game's reset, which names the game's screen.
-  play.screenState = screen;
+  const game::StepReport step = game::gameStep(play, state.levelData, state.registry, state.clock, platform);
   if (widgetsAndClicks(state, platform) == FrameOutcome::Quit) return SingleLevelFrame::Quit;
   drawHud(play, state.levelData.level, state.shell.hudY, platform);
-  if (play.player.coins < state.levelData.level.totalCoins) return SingleLevelFrame::Playing;
-  platform.playSound(resources::lookupSound(state.registry, resources::asset::kFinish));
+  if (!step.levelWon) return SingleLevelFrame::Playing;
+  game::playFinishSound(state.registry, platform);
   showFrameNow(platform);
   return SingleLevelFrame::Won;
 }

@@ -12,14 +12,13 @@
 namespace tromml::app {
 
 // Starts the level already in state.levelData on the screen the mode shows it under.
-void startSingleLevel(GameState& state, platform::Platform& platform, const std::string& title,
-                      game::ScreenState screen);
+void startSingleLevel(GameState& state, platform::Platform& platform, const std::string& title, ScreenState screen);
 
 enum class SingleLevelFrame { Playing, Won, Quit };
 
 // One frame's play after beginFrame: clear, the game step, the widgets and the heads-up
 // display. Won when every coin is taken: the finish sound has started and the frame is on
 // show. Quit when the close button was clicked.
-SingleLevelFrame playSingleLevelFrame(GameState& state, platform::Platform& platform, game::ScreenState screen);
+SingleLevelFrame playSingleLevelFrame(GameState& state, platform::Platform& platform);
 
 }  // namespace tromml::app

@@ -53,8 +53,10 @@ void steer(PlayerState& player, platform::Platform& platform) {
 
 }  // namespace
 
-void gameStep(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,
-              platform::Platform& platform) {
+StepReport gameStep(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,
+                    platform::Platform& platform) {
+  const std::int32_t coinsBefore = play.player.coins;
+  const std::int32_t livesBefore = play.lives;
   pageScreens(play);
   drawLevelScreen(levelData, play.screenIndex, registry, clock, platform);
   playerStep(play, levelData, registry, clock, platform);
@@ -68,6 +70,8 @@ void gameStep(PlayState& play, LevelData& levelData, resources::Registry& regist
   // the crossing frame may look like the one before (the player's picture off screen), and
   // waiting for the next step would page and step in one frame.
   if (pagingDue(play.player)) clock.nextDue = clock.frameTick;
+  return StepReport{play.player.coins - coinsBefore, play.lives < livesBefore, isGameOver(play),
+                    levelWon(play, levelData.level)};
 }
 
 }  // namespace tromml::game

@@ -1,6 +1,9 @@
 // The game step: paging, drawing the current screen, moving the player, collisions and
-// steering. Called by the frame loop once per frame while a level is played.
+// steering. Called once per frame by whatever plays a level; it reports what happened, and
+// the caller decides what that means.
 #pragma once
+
+#include <cstdint>
 
 #include "game/level_data.h"
 #include "game/play_state.h"
@@ -10,7 +13,16 @@
 
 namespace tromml::game {
 
-void gameStep(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,
-              platform::Platform& platform);
+// What one game step did.
+struct StepReport {
+  std::int32_t coinsTaken = 0;  // coins collected this step
+  bool lifeLost = false;        // a death with a life left: the player is back at the start
+  bool gameOver = false;        // a death with no life left (isGameOver)
+  bool levelWon = false;        // every coin is taken (levelWon)
+  bool operator==(const StepReport&) const = default;
+};
+
+StepReport gameStep(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,
+                    platform::Platform& platform);
 
 }  // namespace tromml::game

@@ -74,18 +74,15 @@ void resetLevelState(PlayState& play, LevelData& levelData, bool full) {
     clearLevel(levelData);
     rebuildObjectsByScreen(levelData.objectsByScreen, levelData.levelObjects);
   }
-  play.screenState = kGameScreen;
   play.playerDead = 0;
   play.player.x = kStartX;
   play.player.y = kStartY;
 }
 
-void checkLevelComplete(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,
-                        platform::Platform& platform) {
-  if (play.player.coins >= levelData.level.totalCoins && play.screenState == kGameScreen) {
-    platform.playSound(resources::lookupSound(registry, resources::asset::kFinish));
-    startNextLevel(play, levelData, registry, clock, platform);
-  }
+bool levelWon(const PlayState& play, const LevelHeader& level) { return play.player.coins >= level.totalCoins; }
+
+void playFinishSound(resources::Registry& registry, platform::Platform& platform) {
+  platform.playSound(resources::lookupSound(registry, resources::asset::kFinish));
 }
 
 void deathAndPause(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,

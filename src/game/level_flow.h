@@ -1,6 +1,6 @@
-// Level flow: starting levels from the level list, resets, completion, lives, banners.
-// Called by the main menu (new game), the frame loop (completion) and the game step
-// (death and start pause).
+// Level flow: starting levels from the level list, resets, the rule of a won level, lives,
+// banners. Called by what plays a level (its start, its end) and by the game step (death and
+// start pause).
 #pragma once
 
 #include <string>
@@ -21,8 +21,11 @@ void startNextLevel(PlayState& play, LevelData& levelData, resources::Registry& 
                     platform::Platform& platform);
 // A life lost puts the player back (full false); a level start also empties the level.
 void resetLevelState(PlayState& play, LevelData& levelData, bool full);
-void checkLevelComplete(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,
-                        platform::Platform& platform);
+// Every coin of the level is taken (a signed comparison: a level that counts no coins is won
+// at once). What a won level leads to is for the caller to decide.
+bool levelWon(const PlayState& play, const LevelHeader& level);
+// The sound every won level plays.
+void playFinishSound(resources::Registry& registry, platform::Platform& platform);
 void deathAndPause(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,
                    platform::Platform& platform);
 // Draws the text into a new banner picture, which replaces the last one.

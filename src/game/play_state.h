@@ -1,7 +1,6 @@
-// A game being played: which screen the program shows, the player, the lives and the level
-// flow's marks, the level list with its cursor on the level being played, and the banner.
-// The main menu's entry resets it; the level flow, the game step and the game's entry
-// change it.
+// A game being played: the player, the lives and the level flow's marks, the level list
+// with its cursor on the level being played, and the banner. The main menu's entry resets
+// it; the level flow, the game step and what plays a level change it.
 #pragma once
 
 #include <cstdint>
@@ -26,36 +25,6 @@ inline std::ostream& operator<<(std::ostream& out, Direction direction) {
   return out << static_cast<std::int32_t>(direction);
 }
 
-// Which screen the program shows: the main menu or a level being played. Shown and
-// recorded by the words a game has always used for them.
-enum class ScreenState : std::int32_t {
-  MainScreen,
-  Game,
-  Editor,    // the level editor
-  PlayTest,  // the level being edited, played by the game's rules
-  Shared,    // a shared level (--play, a link), played by the game's rules
-};
-inline constexpr ScreenState kMainScreen = ScreenState::MainScreen;
-inline constexpr ScreenState kGameScreen = ScreenState::Game;
-
-inline const char* screenStateName(ScreenState state) {
-  switch (state) {
-    case ScreenState::Game:
-      return "game";
-    case ScreenState::Editor:
-      return "editor";
-    case ScreenState::PlayTest:
-      return "playtest";
-    case ScreenState::Shared:
-      return "shared";
-    case ScreenState::MainScreen:
-      break;
-  }
-  return "mainscreen";
-}
-
-inline std::ostream& operator<<(std::ostream& out, ScreenState state) { return out << screenStateName(state); }
-
 struct PlayerState {
   float x = 0.0f;
   float y = 0.0f;
@@ -65,7 +34,6 @@ struct PlayerState {
 
 struct PlayState {
   std::int32_t startPauseMs = 0;
-  ScreenState screenState = ScreenState::MainScreen;
   std::int32_t levelsStarted = 0;
   std::int32_t screenIndex = 0;       // the screen of the level shown
   std::int32_t playerDead = 0;        // 1 from the touch of ground until a life is taken (see isGameOver)

@@ -93,7 +93,7 @@ struct EditorGame : testing::HeadlessGame {
 TEST(EditorMode, NewLevel_DrawnByClicks_SavedAndListed_UndoneRedone_PlayedAndBack) {
   EditorGame game("mine.lvl");
   ASSERT_TRUE(game.started);
-  EXPECT_EQ(game.state.play.screenState, game::ScreenState::Editor);
+  EXPECT_EQ(game.state.screenState, app::ScreenState::Editor);
   EXPECT_FALSE(game.dir.path().empty());
   EXPECT_FALSE(std::filesystem::exists(game.dir.path() / "data/levels/mine.lvl")) << "created only when saved";
 
@@ -133,12 +133,12 @@ TEST(EditorMode, NewLevel_DrawnByClicks_SavedAndListed_UndoneRedone_PlayedAndBac
   EXPECT_EQ(game.state.editor.screen, 1);
 
   game.tap(kF5);
-  EXPECT_EQ(game.state.play.screenState, game::ScreenState::PlayTest);
+  EXPECT_EQ(game.state.screenState, app::ScreenState::PlayTest);
   EXPECT_EQ(game.state.levelData.level.totalCoins, 1);
   game.device.advance(3000);
   game.frames(3);
   game.tap(platform::key::Escape);
-  EXPECT_EQ(game.state.play.screenState, game::ScreenState::Editor);
+  EXPECT_EQ(game.state.screenState, app::ScreenState::Editor);
   EXPECT_TRUE(game.driver.running());
   EXPECT_EQ(game.state.editor.screen, 1) << "back on the same screen";
   EXPECT_EQ(game.state.editor.level.objects().size(), 1u) << "the unsaved edit is kept";

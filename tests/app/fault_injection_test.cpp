@@ -74,8 +74,7 @@ struct FaultGame : HeadlessGame {
     testing::clickNewGame(*this);
     tick();
     // With no level to play the click does nothing; otherwise the game is on.
-    EXPECT_TRUE(state.play.levels.empty() || state.play.screenState == game::kGameScreen)
-        << "the click did not start a game";
+    EXPECT_TRUE(state.play.levels.empty() || state.screenState == app::kGameScreen) << "the click did not start a game";
     static constexpr int kKeys[] = {platform::key::D, platform::key::W, platform::key::A, platform::key::S};
     for (int i = 0; i < 400; ++i) {
       device.setKey(kKeys[(i / 40) % 4], i % 40 == 0);

@@ -50,7 +50,7 @@ TEST(StartUp, SetsTheInitialStateAndOpensTheScreen) {
   EXPECT_EQ(game.device.screenWidth(), 1024);
   EXPECT_EQ(game.device.screenHeight(), 768);
   const GameState& s = game.state;
-  EXPECT_EQ(s.play.screenState, game::kMainScreen);
+  EXPECT_EQ(s.screenState, app::kMainScreen);
   EXPECT_EQ(s.play.lives, 3);
   EXPECT_EQ(s.play.moveIntervalMs, 150);
   EXPECT_EQ(s.play.player.x, 96.0f);
@@ -78,10 +78,10 @@ TEST(FrameLoop, AGameFrameHasTheNextFrameClearedBlack) {
   ASSERT_TRUE(game.driver.start());
   game.frames(2);
   ASSERT_EQ(game.device.pixelAt(700, 700), kWhitePixel);
-  game.state.play.screenState = game::kGameScreen;
+  game.state.screenState = app::kGameScreen;
   game.frames(1);
   EXPECT_EQ(game.state.shell.clearColour, platform::kBlack);
-  game.state.play.screenState = game::kMainScreen;
+  game.state.screenState = app::kMainScreen;
   game.frames(1);
   EXPECT_EQ(game.device.pixelAt(700, 700), kBlackPixel);
   EXPECT_EQ(game.state.shell.clearColour, platform::kWhite);
@@ -161,7 +161,7 @@ TEST(FrameLoop, AnEscapeHeldFromBeforeTheFirstLookIsNotARelease) {
 TEST(FrameLoop, EscapeOnTheGameOverScreenReturnsToTheMenu) {
   HeadlessGame game;
   ASSERT_TRUE(game.driver.start());
-  game.state.play.screenState = game::kGameScreen;
+  game.state.screenState = app::kGameScreen;
   game.state.play.playerDead = 1;
   game.state.play.lives = 0;
   game.state.play.levelsStarted = 1;
@@ -174,7 +174,7 @@ TEST(FrameLoop, EscapeOnTheGameOverScreenReturnsToTheMenu) {
   EXPECT_EQ(game.tap(platform::key::Escape), FrameOutcome::ReturnToMenu);
   EXPECT_TRUE(game.driver.running());
   const GameState& s = game.state;
-  EXPECT_EQ(s.play.screenState, game::kMainScreen);
+  EXPECT_EQ(s.screenState, app::kMainScreen);
   EXPECT_EQ(s.play.playerDead, 0);
   EXPECT_EQ(s.play.levelsStarted, 0);
   EXPECT_EQ(s.play.lives, 3);

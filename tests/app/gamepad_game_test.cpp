@@ -158,7 +158,7 @@ TEST(GamepadGame, StickDiagonalsSteerByTheKeyOrder) {
   ASSERT_TRUE(pad.plugged()) << SDL_GetError();
   game.tick();
   game.startNewGameWithA(pad);
-  ASSERT_EQ(game.state.play.screenState, game::kGameScreen);
+  ASSERT_EQ(game.state.screenState, app::kGameScreen);
 
   struct Case {
     const char* what;
@@ -207,7 +207,7 @@ TEST(GamepadGame, PullingThePadOutMidWalkStopsNothingAReleasedKeyWouldNot) {
   ASSERT_TRUE(pad->plugged()) << SDL_GetError();
   game.tick();
   game.startNewGameWithA(*pad);
-  ASSERT_EQ(game.state.play.screenState, game::kGameScreen);
+  ASSERT_EQ(game.state.screenState, app::kGameScreen);
 
   pad->button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
   ASSERT_TRUE(game.nextStep());
@@ -231,7 +231,7 @@ TEST(GamepadGame, TheDPadWalksRightAndThePadGameReplaysWithoutAPad) {
     ASSERT_TRUE(pad.plugged()) << SDL_GetError();
     game.tick();
     game.startNewGameWithA(pad);
-    ASSERT_EQ(game.state.play.screenState, game::kGameScreen);
+    ASSERT_EQ(game.state.screenState, app::kGameScreen);
     ASSERT_EQ(game.state.play.player.x, kStartX);
 
     game.press(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
@@ -239,7 +239,7 @@ TEST(GamepadGame, TheDPadWalksRightAndThePadGameReplaysWithoutAPad) {
     ASSERT_TRUE(game.nextStep());
     EXPECT_EQ(game.state.play.player.direction, game::Direction::Right);
     EXPECT_EQ(game.state.play.player.x, kStartX + 64);
-    recordedEnd = endStateSummary(game.state.play, game.state.levelData.level, game.frames);
+    recordedEnd = endStateSummary(game.state, game.frames);
     game.recorder->shutdown();
     ASSERT_TRUE(game.recorder->finish()) << game.recorder->error();
   }

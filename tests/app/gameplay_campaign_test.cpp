@@ -74,7 +74,7 @@ TEST(Campaign, TheFirstLevelPlayedAlongItsRouteLeadsToTheSecond) {
   ASSERT_TRUE(game.driver.start());
   game.tick();
   clickNewGame(game);
-  ASSERT_EQ(game.state.play.screenState, game::kGameScreen);
+  ASSERT_EQ(game.state.screenState, app::kGameScreen);
   EXPECT_EQ(game.currentMap(), "01_wiese.lvl");
   EXPECT_EQ(game.pixelsOf(game.state.play.bannerSprite), game.bannerFor("Die Wiese"));
   const std::int32_t coins = game.state.levelData.level.totalCoins;
@@ -126,7 +126,7 @@ TEST(Campaign, AMapNamedWithAnUmlautCompilesIsListedAndPlaysWithItsCoins) {
   ASSERT_TRUE(game.driver.start());
   game.tick();
   clickNewGame(game);
-  ASSERT_EQ(game.state.play.screenState, game::kGameScreen);
+  ASSERT_EQ(game.state.screenState, app::kGameScreen);
   EXPECT_EQ(game.currentMap(), "gr\xFCn.lvl");
   EXPECT_EQ(game.pixelsOf(game.state.play.bannerSprite), game.bannerFor("Gr\xFCne Wiese \x96 leicht"));
   const std::int32_t coins = game.state.levelData.level.totalCoins;
@@ -188,19 +188,26 @@ TEST(Campaign, ThreeLivesLostThenGameOverUntilEscapeAndBackToTheMenu) {
   EXPECT_EQ(game.tick(), FrameOutcome::Continue);
   game.device.setKey(platform::key::Escape, false);
   EXPECT_EQ(game.tick(), FrameOutcome::ReturnToMenu);
-  EXPECT_EQ(game.state.play.screenState, game::kMainScreen);
+  EXPECT_EQ(game.state.screenState, app::kMainScreen);
   EXPECT_EQ(game.state.play.lives, 3);
   EXPECT_EQ(game.state.play.playerDead, 0);
   EXPECT_EQ(game.state.play.levelsStarted, 0);
   EXPECT_TRUE(game.state.play.levels.beforeFirst());
   EXPECT_EQ(game.state.levelData.levelObjects.count(), 0u);
+  // The menu's emptied level counts no coins, so by the rule it is won; only a mode that
+  // plays a level finishes it.
+  const std::size_t finishes = game.timesPlayed("finish");
+  for (int frame = 0; frame < 3; ++frame) game.tick();
+  EXPECT_EQ(game.timesPlayed("finish"), finishes);
+  EXPECT_EQ(game.state.play.levelsStarted, 0);
+  EXPECT_TRUE(game.state.play.levels.beforeFirst());
   for (const char* id : {"btn_new_game", "btn_load_game", "btn_credits", "app_close", "app_close1"}) {
     EXPECT_EQ(widgetsWithId(game.state, id), 1u) << id;
   }
 
   game.tick();
   clickNewGame(game);
-  EXPECT_EQ(game.state.play.screenState, game::kGameScreen);
+  EXPECT_EQ(game.state.screenState, app::kGameScreen);
   EXPECT_EQ(game.currentMap(), "01_wiese.lvl");
   EXPECT_EQ(game.state.play.lives, 3);
   EXPECT_EQ(widgetsWithId(game.state, "btn_new_game"), 0u);

@@ -54,7 +54,7 @@ std::vector<Placed> operator+(std::vector<Placed> a, const std::vector<Placed>& 
 class MainMenu : public ::testing::Test, public HeadlessScreen {
  protected:
   MainMenu() {
-    state.play.screenState = game::kMainScreen;
+    state.screenState = app::kMainScreen;
     state.toolkit.styleColours = distinctColours();
     createMainMenu(state.toolkit, pf);
   }
@@ -97,25 +97,25 @@ TEST_F(MainMenu, ReactionsRunByIdWithTheirPauses) {
     std::uint64_t sleptMs;
     int sleeps;
     std::vector<Placed> widgetsAfter;
-    game::ScreenState screenAfter;
+    app::ScreenState screenAfter;
   } cases[] = {
-      {"app_close", false, FrameOutcome::Continue, 200, 1, kMenu + kDialog, game::kMainScreen},
-      {"app_close1", false, FrameOutcome::Quit, 0, 0, kMenu + kDialog, game::kMainScreen},
-      {"104", false, FrameOutcome::Quit, 0, 0, kMenu + kDialog, game::kMainScreen},
-      {"105", false, FrameOutcome::Continue, 200, 1, kMenu, game::kMainScreen},
-      {"btn_new_game", true, FrameOutcome::Continue, 500, 2, kDialog, game::kGameScreen},
+      {"app_close", false, FrameOutcome::Continue, 200, 1, kMenu + kDialog, app::kMainScreen},
+      {"app_close1", false, FrameOutcome::Quit, 0, 0, kMenu + kDialog, app::kMainScreen},
+      {"104", false, FrameOutcome::Quit, 0, 0, kMenu + kDialog, app::kMainScreen},
+      {"105", false, FrameOutcome::Continue, 200, 1, kMenu, app::kMainScreen},
+      {"btn_new_game", true, FrameOutcome::Continue, 500, 2, kDialog, app::kGameScreen},
       // With no level to play the new game does nothing at all.
-      {"btn_new_game", false, FrameOutcome::Continue, 0, 0, kMenu + kDialog, game::kMainScreen},
-      {"btn_load_game", true, FrameOutcome::Continue, 0, 0, kMenu + kDialog, game::kMainScreen},
-      {"btn_credits", true, FrameOutcome::Continue, 0, 0, kMenu + kDialog, game::kMainScreen},
-      {"100", true, FrameOutcome::Continue, 0, 0, kMenu + kDialog, game::kMainScreen},
-      {"APP_CLOSE", true, FrameOutcome::Continue, 0, 0, kMenu + kDialog, game::kMainScreen},
-      {"app_close ", true, FrameOutcome::Continue, 0, 0, kMenu + kDialog, game::kMainScreen},
-      {"", true, FrameOutcome::Continue, 0, 0, kMenu + kDialog, game::kMainScreen},
+      {"btn_new_game", false, FrameOutcome::Continue, 0, 0, kMenu + kDialog, app::kMainScreen},
+      {"btn_load_game", true, FrameOutcome::Continue, 0, 0, kMenu + kDialog, app::kMainScreen},
+      {"btn_credits", true, FrameOutcome::Continue, 0, 0, kMenu + kDialog, app::kMainScreen},
+      {"100", true, FrameOutcome::Continue, 0, 0, kMenu + kDialog, app::kMainScreen},
+      {"APP_CLOSE", true, FrameOutcome::Continue, 0, 0, kMenu + kDialog, app::kMainScreen},
+      {"app_close ", true, FrameOutcome::Continue, 0, 0, kMenu + kDialog, app::kMainScreen},
+      {"", true, FrameOutcome::Continue, 0, 0, kMenu + kDialog, app::kMainScreen},
   };
   for (const Case& c : cases) {
     state = GameState{};
-    state.play.screenState = game::kMainScreen;
+    state.screenState = app::kMainScreen;
     createMainMenu(state.toolkit, pf);
     openQuitDialog(state.toolkit, state.shell, pf);
     if (c.levelListed) addLevel();
@@ -129,7 +129,7 @@ TEST_F(MainMenu, ReactionsRunByIdWithTheirPauses) {
     EXPECT_EQ(device.ticks() - clockBefore, c.sleptMs) << c.clicked;
     EXPECT_EQ(device.sleepCalls() - sleepsBefore, c.sleeps) << c.clicked;
     EXPECT_EQ(widgets(), c.widgetsAfter) << c.clicked;
-    EXPECT_EQ(state.play.screenState, c.screenAfter) << c.clicked;
+    EXPECT_EQ(state.screenState, c.screenAfter) << c.clicked;
   }
 }
 
@@ -138,7 +138,7 @@ TEST_F(MainMenu, AGameAlreadyStartedIsNotStartedAgain) {
   state.play.levelsStarted = 1;
   state.toolkit.clickedWidgetId = "btn_new_game";
   EXPECT_EQ(reactToClick(state, pf), FrameOutcome::Continue);
-  EXPECT_EQ(state.play.screenState, game::kGameScreen);
+  EXPECT_EQ(state.screenState, app::kGameScreen);
   EXPECT_TRUE(state.toolkit.widgets.empty());
 }
 

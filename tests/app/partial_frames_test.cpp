@@ -134,7 +134,7 @@ class TwinGames {
   void note(const std::string& fault) {
     if (tally_.firstFault.empty()) {
       tally_.firstFault = fault + " (frame " + std::to_string(tally_.compared) + ", screen " +
-                          std::string(game::screenStateName(part.state.play.screenState)) + ")";
+                          std::string(app::screenStateName(part.state.screenState)) + ")";
     }
   }
 
@@ -166,14 +166,14 @@ TEST(PartialFrames, SeededRandomGamesShowWhatWholeFramesShow) {
     const auto levelsBefore = state.play.levelsStarted;
     const auto livesBefore = state.play.lives;
     const auto screenBefore = state.play.screenIndex;
-    const bool inGame = state.play.screenState == game::kGameScreen;
+    const bool inGame = state.screenState == app::kGameScreen;
     games.frame();
     ASSERT_TRUE(games.part.driver.running() && games.whole.driver.running()) << "frame " << frame;
     dialogs += !dialogWasOpen && testing::dialogOpen(state);
     levelStarts += state.play.levelsStarted > levelsBefore;
     deaths += state.play.lives < livesBefore;
     pages += inGame && state.play.screenIndex != screenBefore;
-    returnsToMenu += inGame && state.play.screenState != game::kGameScreen;
+    returnsToMenu += inGame && state.screenState != app::kGameScreen;
   }
   std::printf("compared %ld frames (%ld in part): %ld dialogs, %ld level starts, %ld deaths, %ld pages, %ld returns\n",
               games.tally().compared, games.tally().inPart, dialogs, levelStarts, deaths, pages, returnsToMenu);

@@ -62,7 +62,7 @@ TEST(Replay, TheFirstLevelPlayedAlongItsRouteReplaysToTheSameEnd) {
     game.tick();
     testing::clickNewGame(game);
     game.tick();
-    ASSERT_EQ(game.state.play.screenState, game::kGameScreen);
+    ASSERT_EQ(game.state.screenState, app::kGameScreen);
     // Keys pressed in the start pause are not taken; steps begin after it. The clock is read
     // from the device itself: a read through the recorder would go into the recording.
     testing::waitOutTheStartPause(game);
@@ -71,7 +71,7 @@ TEST(Replay, TheFirstLevelPlayedAlongItsRouteReplaysToTheSameEnd) {
     }
     ASSERT_EQ(game.currentMap(), "02_bach.lvl") << "the route finishes level 1";
     for (int i = 0; i < 20; ++i) game.tick();  // a few frames into level 2
-    recordedEnd = endStateSummary(game.state.play, game.state.levelData.level, game.frames);
+    recordedEnd = endStateSummary(game.state, game.frames);
     game.recorder.shutdown();
     ASSERT_TRUE(game.recorder.finish()) << game.recorder.error();
   }
@@ -215,7 +215,7 @@ TEST(Replay, AGameOnASharedLevelReplaysOnThatLevel) {
     testing::waitOutTheStartPause(game);
     const std::string route = routeOf("01_wiese.map");
     for (std::size_t i = 0; i < 6 && i < route.size(); ++i) testing::stepWith(game, keyOfRouteLetter(route[i]));
-    recordedEnd = endStateSummary(game.state.play, game.state.levelData.level, game.frames);
+    recordedEnd = endStateSummary(game.state, game.frames);
     game.recorder.shutdown();
     ASSERT_TRUE(game.recorder.finish()) << game.recorder.error();
   }

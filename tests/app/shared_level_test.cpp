@@ -150,7 +150,7 @@ TEST(SharedLevel, EveryCampaignLevel_SharedByTheProgram_TravelsExactlyAndIsWonAl
     game.state.sharedLevel = shared;
     ASSERT_TRUE(game.driver.start());
     game.tick();
-    EXPECT_EQ(game.state.play.screenState, game::ScreenState::Shared) << level;
+    EXPECT_EQ(game.state.screenState, app::ScreenState::Shared) << level;
     EXPECT_EQ(testing::spritePixels(game.platform, game.state.play.bannerSprite), game.bannerFor(shared.title))
         << level;
     const std::int32_t coins = game.state.levelData.level.totalCoins;
@@ -158,7 +158,7 @@ TEST(SharedLevel, EveryCampaignLevel_SharedByTheProgram_TravelsExactlyAndIsWonAl
     ASSERT_TRUE(walkToTheWin(game, testing::routeOf(map))) << level;
     EXPECT_EQ(game.timesPlayed("eat"), static_cast<std::size_t>(coins)) << level;
     game.tick();
-    EXPECT_EQ(game.state.play.screenState, game::kMainScreen) << level << ": a win goes back to the menu";
+    EXPECT_EQ(game.state.screenState, app::kMainScreen) << level << ": a win goes back to the menu";
     EXPECT_EQ(filesBelow(game.dir.path()), before) << level << ": nothing in the data folder changed";
   }
 }
@@ -175,10 +175,10 @@ TEST(SharedLevel, TheMenusNewGamePlaysItAgain_AndGameOverGoesBackToTheMenu) {
   game.tick();
   ASSERT_TRUE(walkToTheWin(game, testing::routeOf("01_wiese.map")));
   game.tick();
-  ASSERT_EQ(game.state.play.screenState, game::kMainScreen);
+  ASSERT_EQ(game.state.screenState, app::kMainScreen);
 
   testing::clickNewGame(game);
-  ASSERT_EQ(game.state.play.screenState, game::ScreenState::Shared);
+  ASSERT_EQ(game.state.screenState, app::ScreenState::Shared);
   EXPECT_EQ(game.state.play.player.coins, 0);
   EXPECT_EQ(game.state.play.lives, 3);
   EXPECT_EQ(testing::spritePixels(game.platform, game.state.play.bannerSprite), game.bannerFor("Geteilt"));
@@ -193,7 +193,7 @@ TEST(SharedLevel, TheMenusNewGamePlaysItAgain_AndGameOverGoesBackToTheMenu) {
   game.tick();
   game.device.setKey(platform::key::Escape, false);
   EXPECT_EQ(game.tick(), FrameOutcome::ReturnToMenu);
-  EXPECT_EQ(game.state.play.screenState, game::kMainScreen);
+  EXPECT_EQ(game.state.screenState, app::kMainScreen);
   EXPECT_EQ(game.state.play.lives, 3);
 }
 

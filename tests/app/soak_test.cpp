@@ -99,7 +99,7 @@ TEST(Soak, SeededRandomInputPlaysEveryPartAndQuitsCleanly) {
     const app::FrameOutcome outcome = game.driver.frame();
     ASSERT_TRUE(game.driver.running()) << "the game quit at frame " << frame;
 
-    (game.state.play.screenState == game::kGameScreen ? visits.gameFrames : visits.menuFrames) += 1;
+    (game.state.screenState == app::kGameScreen ? visits.gameFrames : visits.menuFrames) += 1;
     if (outcome == app::FrameOutcome::ReturnToMenu) ++visits.returnsToMenu;
     if (game.state.play.levelsStarted > levelsBefore) ++visits.levelStarts;
     if (game.state.play.lives < livesBefore) ++visits.deaths;

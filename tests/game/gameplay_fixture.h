@@ -67,7 +67,6 @@ class GameplayFixture {
     play.moveIntervalMs = 150;
     play.lives = 3;
     play.player = {96.0f, 224.0f, Direction::Idle, 0};
-    play.screenState = kGameScreen;
     // Long after the start pause: the game is playing.
     play.levelStartTick = static_cast<std::int32_t>(device.ticks()) - 100000;
     play.startPauseMs = 2500;

@@ -121,7 +121,6 @@ TEST(LevelStart, WalksTheLevelListAndStaysOnTheLast) {
     EXPECT_EQ(game.play.levelStartTick, static_cast<std::int32_t>(game.device.ticks()));
     EXPECT_EQ(game.play.startPauseMs, 2500);
     EXPECT_EQ(game.play.screenIndex, 0);
-    EXPECT_EQ(game.play.screenState, kGameScreen);
     EXPECT_EQ(game.play.playerDead, 0);
     EXPECT_EQ(game.play.player.coins, 0);
     EXPECT_EQ(game.play.player.x, 96.0f);
@@ -139,8 +138,7 @@ TEST(LevelStart, AnUnreadableLevelIsEmptyAndCompleteAtOnce) {
   startNextLevel(game.play, game.levelData, game.registry, game.clock, game.platform);
   EXPECT_EQ(game.levelData.levelObjects.count(), 0u);
   EXPECT_EQ(game.levelData.level.totalCoins, 0);
-  checkLevelComplete(game.play, game.levelData, game.registry, game.clock, game.platform);
-  EXPECT_EQ(game.timesPlayed(game.finish), 1u);
+  EXPECT_TRUE(levelWon(game.play, game.levelData.level));
 }
 
 TEST(Reset, AfterALostLifeTheLevelAndItsCollectedCoinsStay) {
@@ -167,27 +165,26 @@ TEST(Reset, AfterALostLifeTheLevelAndItsCollectedCoinsStay) {
   EXPECT_EQ(game.play.levelsStarted, 0);
 }
 
-TEST(Completion, SignedComparisonInTheGameOnly) {
+// The rule alone, and as the game step reports it; the modes decide what a won level means
+// (tests/app: the next level of the list, the editor, the menu).
+TEST(Completion, SignedComparisonReportedByTheStep) {
   struct Case {
     std::int32_t coins;
     std::int32_t total;
-    ScreenState screen;
     bool completes;
   };
-  const Case cases[] = {{3, 3, kGameScreen, true}, {4, 3, kGameScreen, true},  {2, 3, kGameScreen, false},
-                        {0, 0, kGameScreen, true}, {0, -1, kGameScreen, true}, {-1, 0, kGameScreen, false},
-                        {3, 3, kMainScreen, false}};
+  const Case cases[] = {{3, 3, true}, {4, 3, true}, {2, 3, false}, {0, 0, true}, {0, -1, true}, {-1, 0, false}};
   for (const Case& c : cases) {
-    LevelFolder folder;
     GameplayFixture game;
-    folder.write("data/levels/a.lvl", levelFile({at(kCoin, 500)}));
-    addLevel(game.play.levels, "a.lvl", "A");
-    game.play.screenState = c.screen;
+    game.setObjects({at(kCoin, 500)});
     game.play.player.coins = c.coins;
     game.levelData.level.totalCoins = c.total;
-    checkLevelComplete(game.play, game.levelData, game.registry, game.clock, game.platform);
-    EXPECT_EQ(game.timesPlayed(game.finish), c.completes ? 1u : 0u) << c.coins << " of " << c.total;
-    EXPECT_EQ(game.play.levelsStarted, c.completes ? 1 : 0);
+    EXPECT_EQ(levelWon(game.play, game.levelData.level), c.completes) << c.coins << " of " << c.total;
+    game.beginFrame(10);
+    EXPECT_EQ(gameStep(game.play, game.levelData, game.registry, game.clock, game.platform).levelWon, c.completes)
+        << c.coins << " of " << c.total;
+    EXPECT_EQ(game.timesPlayed(game.finish), 0u) << "the game step plays no finish: the mode decides";
+    EXPECT_EQ(game.play.levelsStarted, 0);
   }
 }
 
@@ -202,11 +199,13 @@ TEST(Death, WithinTheStartPauseTheRestOfThePauseFollows) {
   const std::int32_t start = game.play.levelStartTick;
 
   game.beginFrame(10);  // collects the coin at the start, in the pause
-  gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+  EXPECT_EQ(gameStep(game.play, game.levelData, game.registry, game.clock, game.platform),
+            (StepReport{.coinsTaken = 1}));
   EXPECT_EQ(game.play.player.coins, 1);
   game.play.player.x = 160.0f;  // put onto the ground tile
   game.beginFrame(0);
-  gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+  EXPECT_EQ(gameStep(game.play, game.levelData, game.registry, game.clock, game.platform),
+            (StepReport{.lifeLost = true}));
   EXPECT_EQ(game.play.lives, 2);
   EXPECT_EQ(game.play.playerDead, 0);
   EXPECT_EQ(game.play.player.x, 96.0f);
@@ -236,7 +235,9 @@ TEST(Death, LivesGoTwoOneZeroThenGameOverEveryFrame) {
   const char* banners[] = {"NOCH 2 LEBEN !", "NOCH 1 LEBEN !", "NOCH 0 LEBEN !"};
   for (const char* banner : banners) {
     game.beginFrame(10);
-    gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+    EXPECT_EQ(gameStep(game.play, game.levelData, game.registry, game.clock, game.platform),
+              (StepReport{.lifeLost = true, .levelWon = true}))
+        << "a level without coins is won whenever it is asked";
     EXPECT_EQ(game.pixelsOf(game.play.bannerSprite), bannerFor(game, banner));
     EXPECT_EQ(game.play.playerDead, 0);
   }
@@ -246,7 +247,8 @@ TEST(Death, LivesGoTwoOneZeroThenGameOverEveryFrame) {
     game.play.player.y = 224.0f;
     game.setObjects({at(kGround, 300)});
     game.beginFrame(10);
-    gameStep(game.play, game.levelData, game.registry, game.clock, game.platform);
+    EXPECT_EQ(gameStep(game.play, game.levelData, game.registry, game.clock, game.platform),
+              (StepReport{.gameOver = true, .levelWon = true}));
     EXPECT_EQ(game.play.playerDead, 1);
     EXPECT_EQ(game.play.lives, 0);
     EXPECT_EQ(game.play.player.x, 300.0f);

@@ -26,7 +26,7 @@ class RandomPlayer {
       escapeHeld_ = false;
       return;
     }
-    if (state_.play.screenState == game::kGameScreen) {
+    if (state_.screenState == app::kGameScreen) {
       actInGame();
     } else {
       actOnMenu();

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     std::cerr << "web_recording: the route did not finish level 1\n";
     return 1;
   }
-  std::cout << tromml::app::endStateSummary(game.state.play, game.state.levelData.level, game.frames);
+  std::cout << tromml::app::endStateSummary(game.state, game.frames);
   game.recorder.shutdown();
   if (!game.recorder.finish()) {
     std::cerr << "web_recording: " << game.recorder.error() << '\n';
