@@ -15,6 +15,7 @@
 #include "app/play_test_mode.h"
 #include "editor/editor_file.h"
 #include "editor/editor_recovery.h"
+#include "editor/editor_share.h"
 #include "editor/editor_title.h"
 #include "editor/editor_view.h"
 #include "editor/shared_paste.h"
@@ -124,11 +125,8 @@ void chooserPaste(GameState& state, platform::Platform& platform) {
 // on stdout.
 void shareKey(editor::EditorState& editor, platform::Platform& platform) {
   if (!platform.keyReleased(key::F6)) return;
-  game::SharedLevel level{platform::stringField(editor.title, 1, "\\n"), {}};
-  level.objects.reserve(editor.level.objects().size());
-  for (const game::SourcedObject& sourced : editor.level.objects()) level.objects.push_back(sourced.object);
   std::string reason;
-  const std::optional<std::string> code = game::encodeShareCode(level, reason);
+  const std::optional<std::string> code = editor::shareCodeOfEdited(editor, reason);
   if (!code) {
     editor.message = "Nicht teilbar";
     platform::reportRefused("not shared: " + reason);
