@@ -20,6 +20,8 @@
   // The mouse buttons, as the game numbers them: the left, and the one the editor erases with.
   const PAINT_BUTTON = 1;
   const ERASE_BUTTON = 3;
+  // How long a two-finger tap holds that button down: a few of the game's frames.
+  const ERASE_HOLD_MS = 150;
   // The keys of the four ways, by PC scan code.
   const KEY = { up: 17, left: 30, down: 31, right: 32 };
 
@@ -84,7 +86,7 @@
         started.timer = null;
         started.held = true;
         const point = framePoint(started.x, started.y);
-        call('_tromml_press', point.x, point.y);
+        call('_tromml_press', point.x, point.y, PAINT_BUTTON);
       }, LONG_PRESS_MS);
       touch = started;
     },
@@ -115,7 +117,9 @@
         if (event.touches.length > 0) return; // the tap ends with its last finger
         const point = framePoint(touch.x, touch.y);
         touch = null;
-        call('_tromml_click', point.x, point.y, ERASE_BUTTON);
+        // Held as a hand holds a click, so the editor sees it in more than one frame.
+        call('_tromml_press', point.x, point.y, ERASE_BUTTON);
+        setTimeout(() => call('_tromml_release'), ERASE_HOLD_MS);
         return;
       }
       const finger = touch && fingerOf(event.changedTouches, touch.id);

@@ -26,7 +26,6 @@
 #include "platform/files.h"
 #include "platform/share_page.h"
 #include "platform/stderr_report.h"
-#include "platform/text.h"
 #include "state/frame_clock.h"
 
 namespace tromml::app {

@@ -149,9 +149,10 @@ extern "C" void tromml_click(int x, int y, int button) {
   if (playing != nullptr) playing->click(x, y, button);
 }
 
-// A long press on the picture: the left button down at (x, y), dragged, and let go.
-extern "C" void tromml_press(int x, int y) {
-  if (playing != nullptr) playing->press(x, y, 1);
+// A long press on the picture (the left button) or a tap with two fingers (the button the
+// editor erases with): `button` down at (x, y), dragged, and let go.
+extern "C" void tromml_press(int x, int y, int button) {
+  if (playing != nullptr) playing->press(x, y, button);
 }
 extern "C" void tromml_drag(int x, int y) {
   if (playing != nullptr) playing->dragTo(x, y);

@@ -849,6 +849,41 @@ async function checkEditorKeepsLevels(consoleErrors) {
   }
 }
 
+// A long press in the editor paints where the finger rests and along where it moves.
+async function checkTouchPaint(browser, consoleErrors) {
+  const context = await browser.createBrowserContext();
+  const page = await newPage(context, consoleErrors);
+  await page.setViewport({ width: 1024, height: 800, hasTouch: true, isMobile: true });
+  await page.goto(probeUrl, { waitUntil: 'load' });
+  if (!(await waitFor(page, 'the menu shows on a touch screen', () => window.tromml && window.tromml.firstFrameMs !== null, 30000))) {
+    return;
+  }
+  const levels = await page.evaluate(() =>
+    (new TextDecoder().decode(FS.readFile('/game/data/levels/levellist.txt')).match(/^map\s*=/gm) || []).length);
+  await tapButton(page, '#make-level');
+  const chooser = await waitFor(page, 'a tap on "Make a level" opens the editor', () => window.tromml.editing, 10000) &&
+    (await actUntil(async () => {}, () => rowShown(page, newLevelRowY(levels)), 10000));
+  const opened = chooser && (await actUntil(async () => {
+    const point = await pagePoint(page, 512, newLevelRowY(levels));
+    await page.touchscreen.tap(point.x, point.y);
+  }, async () => !(await rowShown(page, chooserRowY(0))), 10000, 1000));
+  check('taps open a new level in the editor', opened);
+  if (!opened) return;
+  const from = await pagePoint(page, 5 * 32 + 16, 12 * 32 + 16);
+  const to = await pagePoint(page, 8 * 32 + 16, 12 * 32 + 16);
+  await page.touchscreen.touchStart(from.x, from.y);
+  const held = await actUntil(async () => {}, () => cellPainted(page, [5, 12]), 5000);
+  check('a long press paints where the finger rests', held);
+  await page.touchscreen.touchMove(to.x, to.y);
+  const dragged = await actUntil(async () => {}, () => cellPainted(page, [8, 12]), 5000);
+  await page.touchscreen.touchEnd();
+  const line = [];
+  for (let column = 5; column <= 8; ++column) line.push(await cellPainted(page, [column, 12]));
+  check('the held finger paints along where it moves', dragged && line.every(Boolean), JSON.stringify(line));
+
+  await context.close();
+}
+
 async function main() {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -897,6 +932,7 @@ async function main() {
     await sharedLevelChecks(browser);
     const errorsBefore = consoleErrors.length;
     await checkEditorKeepsLevels(consoleErrors);
+    await checkTouchPaint(browser, consoleErrors);
     const levelErrors = consoleErrors.slice(errorsBefore);
     check('no errors in the console while levels were made', levelErrors.length === 0, levelErrors.join(' | '));
   } finally {
