@@ -20,8 +20,6 @@
   // The mouse buttons, as the game numbers them: the left, and the one the editor erases with.
   const PAINT_BUTTON = 1;
   const ERASE_BUTTON = 3;
-  // How long a two-finger tap holds that button down: a few of the game's frames.
-  const ERASE_HOLD_MS = 150;
   // The keys of the four ways, by PC scan code.
   const KEY = { up: 17, left: 30, down: 31, right: 32 };
 
@@ -117,9 +115,7 @@
         if (event.touches.length > 0) return; // the tap ends with its last finger
         const point = framePoint(touch.x, touch.y);
         touch = null;
-        // Held as a hand holds a click, so the editor sees it in more than one frame.
-        call('_tromml_press', point.x, point.y, ERASE_BUTTON);
-        setTimeout(() => call('_tromml_release'), ERASE_HOLD_MS);
+        call('_tromml_click', point.x, point.y, ERASE_BUTTON);
         return;
       }
       const finger = touch && fingerOf(event.changedTouches, touch.id);

@@ -11,7 +11,8 @@
 // on), a page that cannot load its WebAssembly saying so, and a level made in the page's
 // editor: saved, linked with F6, downloaded, kept over a reload and a browser restarted on
 // the same profile, listed in the chooser and the level list, played from its downloaded
-// file, with damaged, empty and huge level files refused.
+// file, with damaged, empty and huge level files refused; and on a touch screen a long press
+// painting in the editor and a two-finger tap erasing.
 //
 //   node page_test.js URL MODULES_DIR WORK_DIR SITE_DIR
 //
@@ -650,11 +651,13 @@ async function rowShown(page, y) {
   return lit > pixels.length / 8;
 }
 
+// Whether the cell shows an object, judged by its top left quarter: the game's pointer, left
+// at the middle of the cell it last edited, draws its cursor down and right from there.
 async function cellPainted(page, [column, row]) {
-  const pixels = await canvasPixels(page, column * 32 + 8, row * 32 + 8, 16, 16);
+  const pixels = await canvasPixels(page, column * 32 + 4, row * 32 + 4, 11, 11);
   let lit = 0;
   for (let i = 0; i < pixels.length; i += 4) lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 60;
-  return lit > 32;
+  return lit > 12;
 }
 
 // A click of the game's pointer at (x, y) of the frame, as clickNewGame makes one, again
@@ -849,7 +852,8 @@ async function checkEditorKeepsLevels(consoleErrors) {
   }
 }
 
-// A long press in the editor paints where the finger rests and along where it moves.
+// A long press in the editor paints where the finger rests and along where it moves; a tap
+// with two fingers erases where the first went down.
 async function checkTouchPaint(browser, consoleErrors) {
   const context = await browser.createBrowserContext();
   const page = await newPage(context, consoleErrors);
@@ -880,6 +884,17 @@ async function checkTouchPaint(browser, consoleErrors) {
   const line = [];
   for (let column = 5; column <= 8; ++column) line.push(await cellPainted(page, [column, 12]));
   check('the held finger paints along where it moves', dragged && line.every(Boolean), JSON.stringify(line));
+
+  const session = await page.createCDPSession();
+  const erase = await pagePoint(page, 6 * 32 + 16, 12 * 32 + 16);
+  const fingers = [{ x: erase.x, y: erase.y, id: 1 }, { x: erase.x + 60, y: erase.y + 40, id: 2 }];
+  const erased = await actUntil(async () => {
+    await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [fingers[0]] });
+    await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers });
+    await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }, async () => !(await cellPainted(page, [6, 12])), 5000, 1000);
+  check('a tap with two fingers erases where the first went down', erased && (await cellPainted(page, [5, 12])) &&
+        (await cellPainted(page, [7, 12])));
 
   await context.close();
 }
