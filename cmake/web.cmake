@@ -50,18 +50,19 @@ target_link_options(tromml_web PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
-  -sEXPORTED_FUNCTIONS=_main,_tromml_play,_tromml_replay,_tromml_click,_tromml_press_key,_tromml_heap_in_use
+  -sEXPORTED_FUNCTIONS=_main,_tromml_play,_tromml_edit,_tromml_end_game,_tromml_open_level_file,_tromml_download_level,_tromml_replay,_tromml_click,_tromml_press,_tromml_drag,_tromml_release,_tromml_press_key,_tromml_paste,_tromml_heap_in_use,_malloc,_free
+  -lidbfs.js  # the player's folder kept in the browser's storage (web/page.js)
   # What SDL's browser code calls from its JavaScript (the audio's resumption after the
   # first click or key and its callback, the canvas' context), named in a file because
   # the names begin with "$".
   @${CMAKE_BINARY_DIR}/sdl_js_functions.rsp
-  -sEXPORTED_RUNTIME_METHODS=FS,ENV,ccall,UTF8ToString
+  -sEXPORTED_RUNTIME_METHODS=FS,ENV,ccall,UTF8ToString,allocateUTF8
   "SHELL:--preload-file ${TROMML_WEB_RUNTIME}@/game"
   "SHELL:--preload-file ${web_font_dir}@/fonts")
 
 # The page around the game: its HTML, scripts (the probe only for the page's checks), style,
 # manifest and icons.
-set(page_sources index.html page.js touch.js probe.js page.css manifest.webmanifest)
+set(page_sources index.html page.js levels.js touch.js probe.js page.css manifest.webmanifest)
 foreach(page_file IN LISTS page_sources)
   configure_file(${PROJECT_SOURCE_DIR}/web/${page_file} ${TROMML_WEB_OUTPUT}/${page_file} COPYONLY)
 endforeach()

@@ -3,8 +3,9 @@
 // aspect kept, switches to full screen on a click or Alt+Enter, starts the sound on the first
 // click or key (browsers keep it silent until then), shows startup errors on the page, and
 // replays a recording the player gives it or saves the recording of the game just played,
-// and when a game has ended offers to play again, in the same page without a reload. It works
-// offline once visited (sw.js keeps its files). With ?probe in its address it loads probe.js
+// and when a game has ended offers to play again, in the same page without a reload. Its
+// levels ("Make a level", the level files, the player's folder kept in the browser) are
+// levels.js's. It works offline once visited (sw.js keeps its files). With ?probe in its address it loads probe.js
 // first, through which the page's checks read the game; without it nothing is counted.
 // A link to the page with "#level=CODE" plays that level (the game reads the fragment);
 // why a code was refused is said over the picture, and the game is played as usual.
@@ -35,7 +36,8 @@
     running: false, // the game's runtime is up
     playing: false, // a game is being played
     gamesStarted: 0,
-    gameEnded: null, // {exitCode, recording} of the last game, until the next starts
+    gameEnded: null, // {exitCode, recording, editor} of the last game (or editor), until the next starts
+    next: null, // what starts once the game being played has ended: 'play' or 'edit'
     replay: null, // {exitCode, summary, errors, ms}
     sharedLevelRefused: null, // why the level of the page's link was refused
     errors: [],
@@ -162,9 +164,13 @@
   });
 
   // --- the end of a game, and the next -------------------------------------------------
-  function gameEnded(exitCode, recording) {
+  // A game or the editor ended. What the player asked for meanwhile starts then; leaving the
+  // editor starts a game at the main menu (whose new game plays the player's levels too);
+  // after a game the page offers "Play again".
+  function gameEnded(exitCode, recording, editor) {
     state.playing = false;
-    state.gameEnded = { exitCode: exitCode, recording: recording };
+    state.editing = false;
+    state.gameEnded = { exitCode: exitCode, recording: recording, editor: editor };
     if (recording) {
       saveButton.disabled = false;
       saveButton.title = '';
@@ -174,23 +180,47 @@
       showMessage('The game stopped with exit code ' + exitCode + '.' + said, true);
       return;
     }
+    const next = state.next || (editor ? 'play' : null);
+    state.next = null;
+    if (next) {
+      // Once the game's call has returned to the page.
+      setTimeout(() => start(next), 0);
+      return;
+    }
     endedBox.hidden = false;
     playAgainButton.focus();
   }
 
-  // A new game from the main menu, in this page, with the files the page's game wrote.
-  function playAgain() {
+  // A new game from the main menu ('play') or the level editor ('edit'), in this page, with
+  // the files the page's game wrote.
+  function start(kind) {
     if (!state.running || state.playing) return;
     endedBox.hidden = true;
     state.gameEnded = null;
-    saveButton.disabled = true; // the next game's recording is written from now on
-    saveButton.title = saveButtonTitle;
+    if (kind === 'play') {
+      saveButton.disabled = true; // the next game's recording is written from now on
+      saveButton.title = saveButtonTitle;
+      state.gamesStarted += 1;
+    }
     state.playing = true;
-    state.gamesStarted += 1;
+    state.editing = kind === 'edit';
     canvas.focus();
-    Module.ccall('tromml_play', 'number', [], [], { async: true }).catch((error) => fail(String(error)));
+    const entry = kind === 'edit' ? 'tromml_edit' : 'tromml_play';
+    Module.ccall(entry, 'number', [], [], { async: true }).catch((error) => fail(String(error)));
   }
-  playAgainButton.addEventListener('click', playAgain);
+
+  // What the player asked for: at once between games; a game being played ends first.
+  function startSoon(kind) {
+    if (!state.running) return;
+    if (!state.playing) {
+      start(kind);
+      return;
+    }
+    state.next = kind;
+    Module._tromml_end_game();
+  }
+
+  playAgainButton.addEventListener('click', () => start('play'));
 
   // --- offline ------------------------------------------------------------------------
   // The service worker keeps the page's files for the next visit, with or without network.
@@ -237,10 +267,15 @@
     },
     onAbort: (what) => fail('the game stopped: ' + what),
     onGameEnded: gameEnded,
-    onSharedLevelRefused: (reason) => {
-      state.sharedLevelRefused = reason;
+    onSharedLevelRefused: (reason, fromFile) => {
       const note = document.getElementById('shared-note');
-      note.textContent = 'The level in this link cannot be played: ' + reason + '. The game starts as usual.';
+      if (fromFile) {
+        state.levelFileRefused = reason;
+        note.textContent = 'The level in this file cannot be played: ' + reason + '.';
+      } else {
+        state.sharedLevelRefused = reason;
+        note.textContent = 'The level in this link cannot be played: ' + reason + '. The game starts as usual.';
+      }
       note.hidden = false;
     },
     onReplayDone: (exitCode, summary, errors) => {
@@ -249,6 +284,8 @@
       showReplay(exitCode === 0 ? text : 'The recording was refused:\n' + text, exitCode !== 0);
     },
   };
+
+  window.trommlLevels.install({ state: state, canvas: canvas, showNote: showReplay, startSoon: startSoon });
 
   function loadScript(name, onLoad) {
     const script = document.createElement('script');

@@ -1,9 +1,13 @@
 // The page on a touch screen, where there are no keys: a tap on the picture is a click at
-// that point (the menu's buttons), a swipe on it turns Tromml that way (he walks on until
-// turned, so one swipe is one turn), the arrow buttons turn him too, and "Menu" does what
-// Escape does. The buttons are shown only on a touch screen (or once the page was touched),
+// that point (the menu's buttons, the editor's palette and cells), a swipe on it turns Tromml
+// that way (he walks on until turned, so one swipe is one turn), the arrow buttons turn him
+// too, and "Menu" does what Escape does. In the editor a long press is the left button held
+// down where the finger is, following it until it is lifted (it paints, as a drag does), and
+// a tap with two fingers is a click of the button the editor erases with, where the first
+// finger went down. The buttons are shown only on a touch screen (or once the page was touched),
 // below the picture or beside it (page.css). The game takes all of these through its page
-// device (tromml_click, tromml_press_key in app/main_web.cpp).
+// device (tromml_click, tromml_press, tromml_drag, tromml_release, tromml_press_key in
+// app/main_web.cpp).
 'use strict';
 
 (function () {
@@ -11,6 +15,11 @@
   const FRAME_HEIGHT = 768;
   // The least travel of a finger, in CSS pixels, that makes a swipe rather than a tap.
   const SWIPE_MIN_PX = 24;
+  // How long a finger rests before it holds the button down.
+  const LONG_PRESS_MS = 450;
+  // The mouse buttons, as the game numbers them: the left, and the one the editor erases with.
+  const PAINT_BUTTON = 1;
+  const ERASE_BUTTON = 3;
   // The keys of the four ways, by PC scan code.
   const KEY = { up: 17, left: 30, down: 31, right: 32 };
 
@@ -39,12 +48,20 @@
     button.addEventListener('click', () => pressKey(Number(button.dataset.key)));
   }
 
-  // --- taps and swipes on the picture ---------------------------------------------------
-  let touch = null; // {id, x, y} of the finger that went down on the picture
+  // --- taps, swipes, long presses and two-finger taps on the picture ----------------------
+  // The finger that went down on the picture: {id, x, y, timer, held}, or {twoFingers, x, y}
+  // once a second finger joined it before it was held.
+  let touch = null;
 
   function fingerOf(list, id) {
     for (const finger of list) if (finger.identifier === id) return finger;
     return null;
+  }
+
+  function letGo() {
+    if (touch && touch.timer) clearTimeout(touch.timer);
+    if (touch && touch.held) call('_tromml_release');
+    touch = null;
   }
 
   canvas.addEventListener(
@@ -52,23 +69,68 @@
     (event) => {
       event.preventDefault(); // no mouse made up from the touch, no scrolling or zoom
       const finger = event.changedTouches[0];
-      touch = event.touches.length === 1 ? { id: finger.identifier, x: finger.clientX, y: finger.clientY } : null;
+      if (event.touches.length === 2 && touch && !touch.held && !touch.twoFingers) {
+        clearTimeout(touch.timer);
+        touch = { twoFingers: true, x: touch.x, y: touch.y };
+        return;
+      }
+      if (event.touches.length !== 1) {
+        if (!(touch && touch.twoFingers)) letGo();
+        return;
+      }
+      letGo();
+      const started = { id: finger.identifier, x: finger.clientX, y: finger.clientY, held: false };
+      started.timer = setTimeout(() => {
+        started.timer = null;
+        started.held = true;
+        const point = framePoint(started.x, started.y);
+        call('_tromml_press', point.x, point.y, PAINT_BUTTON);
+      }, LONG_PRESS_MS);
+      touch = started;
     },
     { passive: false },
   );
-  canvas.addEventListener('touchcancel', () => (touch = null));
+  canvas.addEventListener(
+    'touchmove',
+    (event) => {
+      event.preventDefault();
+      const finger = touch && !touch.twoFingers && fingerOf(event.changedTouches, touch.id);
+      if (!finger) return;
+      if (touch.held) {
+        const point = framePoint(finger.clientX, finger.clientY);
+        call('_tromml_drag', point.x, point.y);
+      } else if (touch.timer && travel(finger) >= SWIPE_MIN_PX) {
+        clearTimeout(touch.timer); // a swipe, not a long press
+        touch.timer = null;
+      }
+    },
+    { passive: false },
+  );
+  canvas.addEventListener('touchcancel', letGo);
   canvas.addEventListener(
     'touchend',
     (event) => {
       event.preventDefault();
+      if (touch && touch.twoFingers) {
+        if (event.touches.length > 0) return; // the tap ends with its last finger
+        const point = framePoint(touch.x, touch.y);
+        touch = null;
+        call('_tromml_click', point.x, point.y, ERASE_BUTTON);
+        return;
+      }
       const finger = touch && fingerOf(event.changedTouches, touch.id);
       if (!finger) return;
-      const dx = finger.clientX - touch.x;
-      const dy = finger.clientY - touch.y;
+      if (touch.held) {
+        letGo();
+        return;
+      }
       const start = touch;
-      touch = null;
+      letGo();
+      const dx = finger.clientX - start.x;
+      const dy = finger.clientY - start.y;
       if (Math.max(Math.abs(dx), Math.abs(dy)) < SWIPE_MIN_PX) {
-        click(start.x, start.y);
+        const point = framePoint(start.x, start.y);
+        call('_tromml_click', point.x, point.y, PAINT_BUTTON);
       } else if (Math.abs(dx) > Math.abs(dy)) {
         pressKey(dx > 0 ? KEY.right : KEY.left);
       } else {
@@ -78,12 +140,20 @@
     { passive: false },
   );
 
-  // A click where the finger went down, in the frame's own pixels.
-  function click(clientX, clientY) {
-    if (!gameRuns()) return;
+  function travel(finger) {
+    return Math.max(Math.abs(finger.clientX - touch.x), Math.abs(finger.clientY - touch.y));
+  }
+
+  // A point of the page as a point of the frame, in the frame's own pixels.
+  function framePoint(clientX, clientY) {
     const box = canvas.getBoundingClientRect();
-    const x = Math.floor(((clientX - box.left) * FRAME_WIDTH) / box.width);
-    const y = Math.floor(((clientY - box.top) * FRAME_HEIGHT) / box.height);
-    Module._tromml_click(x, y);
+    return {
+      x: Math.floor(((clientX - box.left) * FRAME_WIDTH) / box.width),
+      y: Math.floor(((clientY - box.top) * FRAME_HEIGHT) / box.height),
+    };
+  }
+
+  function call(name, ...args) {
+    if (gameRuns()) Module[name](...args);
   }
 })();

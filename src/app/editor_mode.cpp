@@ -16,6 +16,7 @@
 #include "app/play_test_mode.h"
 #include "editor/editor_file.h"
 #include "editor/editor_recovery.h"
+#include "editor/editor_share.h"
 #include "editor/editor_title.h"
 #include "editor/editor_view.h"
 #include "editor/shared_paste.h"
@@ -26,7 +27,6 @@
 #include "platform/files.h"
 #include "platform/share_page.h"
 #include "platform/stderr_report.h"
-#include "platform/text.h"
 #include "state/frame_clock.h"
 
 namespace tromml::app {
@@ -125,11 +125,8 @@ void chooserPaste(GameState& state, platform::Platform& platform) {
 // on stdout.
 void shareKey(editor::EditorState& editor, platform::Platform& platform) {
   if (!platform.keyReleased(key::F6)) return;
-  game::SharedLevel level{platform::stringField(editor.title, 1, "\\n"), {}};
-  level.objects.reserve(editor.level.objects().size());
-  for (const game::SourcedObject& sourced : editor.level.objects()) level.objects.push_back(sourced.object);
   std::string reason;
-  const std::optional<std::string> code = game::encodeShareCode(level, reason);
+  const std::optional<std::string> code = editor::shareCodeOfEdited(editor, reason);
   if (!code) {
     editor.message = "Nicht teilbar";
     platform::reportRefused("not shared: " + reason);

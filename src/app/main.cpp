@@ -16,6 +16,7 @@
 #include "app/game_driver.h"
 #include "app/options.h"
 #include "app/replay.h"
+#include "app/shared_level_input.h"
 #include "game/share_code.h"
 #include "game/shared_map.h"
 #include "platform/code_page.h"
@@ -87,24 +88,10 @@ int share(const std::string& map) {
 // --play: the level of a code, of a link holding one, or of a file holding either (named
 // from where the player was). Nothing, after a line on stderr, when it is refused.
 std::optional<tromml::game::SharedLevel> sharedLevelToPlay(const std::string& what) {
-  constexpr std::size_t kMaxSharedFileBytes = tromml::game::kMaxShareCodeChars + 4096;
-  std::string text = what;
   std::string reason;
-  const std::int64_t size =
-      what.find(tromml::game::kShareLinkMark) == std::string::npos ? tromml::platform::fileSizeOf(what) : -1;
-  if (size == -2) {
-    reason = what + ": a folder, not a shared level";
-  } else if (size > static_cast<std::int64_t>(kMaxSharedFileBytes)) {
-    reason = what + ": larger than a shared level's file can be";
-  } else if (size >= 0) {
-    const auto bytes = tromml::platform::readWholeFile(what, kMaxSharedFileBytes);
-    if (bytes) text.assign(bytes->begin(), bytes->end());
-    if (!bytes) reason = what + ": cannot be read";
-  }
-  tromml::game::SharedLevel level;
-  if (reason.empty() && tromml::game::decodeShareCode(tromml::game::shareCodeIn(text), level, reason)) return level;
-  std::cerr << "tromml: --play: " << reason << '\n';
-  return std::nullopt;
+  std::optional<tromml::game::SharedLevel> level = tromml::app::sharedLevelIn(what, reason);
+  if (!level) std::cerr << "tromml: --play: " << reason << '\n';
+  return level;
 }
 
 }  // namespace

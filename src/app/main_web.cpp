@@ -1,11 +1,16 @@
 // Tromml in a browser page: the program entry of the web build. Plays a game from the data
-// folder the page preloaded (or, for a link holding a level, that level), recording it, and
-// tells the page when it ended and where the recording is; the page can then offer it for
-// saving, and its "Play again" calls tromml_play for the next game, in the same page and with
-// the page's files as they are. tromml_replay, which the page calls with a recording it was
-// given, replays it on the headless device and hands the page the end state the desktop's
-// --replay prints (or why the recording was refused). tromml_click and tromml_press_key are
-// the page's touch controls.
+// folder the page preloaded (or, for a link holding a level or a level file the player
+// opened, that level), recording it, and tells the page when it ended and where the
+// recording is; the page can then offer it for saving, and its "Play again" calls
+// tromml_play for the next game, in the same page and with the page's files as they are.
+// tromml_edit runs the level editor in the same way ("Make a level"). The player's folder,
+// where the editor saves, is the page's "/player", which the page keeps in the browser's
+// storage; the preloaded data lies under it as an installed game's data lies under the
+// player's folder on the desktop (--data with --under). tromml_replay, which the page calls
+// with a recording it was given, replays it on the headless device and hands the page the
+// end state the desktop's --replay prints (or why the recording was refused).
+// tromml_click, tromml_press, tromml_drag, tromml_release and tromml_press_key are the page's
+// touch controls; tromml_paste hands the game what the player pasted into the page.
 #include <malloc.h>
 
 #include <filesystem>
@@ -15,74 +20,160 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "app/game_driver.h"
 #include "app/replay.h"
+#include "app/shared_level_input.h"
+#include "editor/editor_share.h"
 #include "game/share_code.h"
 #include "platform/device/headless_device.h"
 #include "platform/device/recording_device.h"
 #include "platform/device/sdl_device.h"
+#include "platform/files.h"
+#include "platform/quit_signals.h"
 #include "platform/web/page_device.h"
 #include "platform/web/page_messages.h"
 
 namespace {
 
-// Where the page preloads the runtime folder, and where the played game's recording goes.
+// Where the page preloads the runtime folder, where it keeps the player's files, and where
+// the played game's recording and the level files the player opens go.
 constexpr const char* kDataFolder = "/game";
+constexpr const char* kPlayerFolder = "/player";
 constexpr const char* kRecordingFolder = "/recordings";
 constexpr const char* kRecordingFile = "/recordings/played.trr";
+constexpr const char* kOpenedFolder = "/opened/";
 
-// The page device of the game being played; null between games.
+// The page device and the state of the game being played; null between games.
 tromml::platform::PageDevice* playing = nullptr;
+tromml::GameState* playingState = nullptr;
+// The level of a file the player opened, for the next game.
+std::optional<tromml::game::SharedLevel> openedLevel;
 
 // The level of the page's link (...#level=CODE), played at once as --play plays it. A
 // refused one is said on the page (and on stderr), and the game starts as usual.
 std::optional<tromml::game::SharedLevel> levelOfThePagesLink() {
   const std::string fragment = tromml::platform::pageFragment();
   if (fragment.find(tromml::game::kShareLinkMark) == std::string::npos) return std::nullopt;
-  tromml::game::SharedLevel level;
   std::string reason;
-  if (tromml::game::decodeShareCode(tromml::game::shareCodeIn(fragment), level, reason)) return level;
+  std::optional<tromml::game::SharedLevel> level = tromml::app::sharedLevelIn(fragment, reason);
+  if (level) return level;
   std::cerr << "tromml: the link's level: " << reason << '\n';
-  tromml::platform::tellPageSharedLevelRefused(reason);
+  tromml::platform::tellPageSharedLevelRefused(reason, false);
   return std::nullopt;
 }
 
-}  // namespace
-
-// One game, from start-up to its end, recorded; the page hears how it ended. -1 when a game
-// is already being played.
-extern "C" int tromml_play() {
+// One game (or the editor), from start-up to its end; a game is recorded. The page hears
+// how it ended. -1 when one is already running.
+int runOnThePage(bool edit) {
   if (playing != nullptr) return -1;
+  tromml::platform::forgetQuitRequest();
   // The page is the window: the canvas is the frame's size and the page scales it.
   tromml::platform::SdlDevice screen(tromml::platform::DisplaySettings{false, 1});
   tromml::platform::PageDevice page(screen);
-  auto recorder = std::make_unique<tromml::platform::RecordingDevice>(page, kRecordingFile);
-  tromml::platform::Device* device = recorder->ok() ? static_cast<tromml::platform::Device*>(recorder.get()) : &page;
+  std::unique_ptr<tromml::platform::RecordingDevice> recorder;
+  if (!edit) recorder = std::make_unique<tromml::platform::RecordingDevice>(page, kRecordingFile);
+  tromml::platform::Device* device = &page;
+  if (recorder && recorder->ok()) device = recorder.get();
 
-  playing = &page;
   int exitCode = 0;
   {
     tromml::platform::Platform platform(*device);
     tromml::GameState state;
-    state.sharedLevel = levelOfThePagesLink();
-    exitCode = tromml::app::runGame(state, platform);
+    if (!edit) state.sharedLevel = openedLevel ? std::exchange(openedLevel, std::nullopt) : levelOfThePagesLink();
+    playing = &page;
+    playingState = &state;
+    exitCode = tromml::app::runGame(state, platform, edit);
+    playing = nullptr;
+    playingState = nullptr;
   }
-  playing = nullptr;
-  const bool recorded = recorder->ok() && exitCode == tromml::app::kExitOk && recorder->finish();
-  if (!recorded) std::cerr << "tromml: the game was not recorded: " << recorder->error() << '\n';
-  tromml::platform::tellPageGameEnded(exitCode, recorded ? kRecordingFile : "");
+  const bool recorded = recorder && recorder->ok() && exitCode == tromml::app::kExitOk && recorder->finish();
+  if (recorder && !recorded) std::cerr << "tromml: the game was not recorded: " << recorder->error() << '\n';
+  tromml::platform::tellPageGameEnded(exitCode, recorded ? kRecordingFile : "", edit);
   return exitCode;
 }
 
-// A tap on the picture: a click of the left button at (x, y) of the frame.
-extern "C" void tromml_click(int x, int y) {
-  if (playing != nullptr) playing->click(x, y);
+// The name of the file a level is downloaded as: its file's name with ".tromml" for ".lvl",
+// with every character but a-z, A-Z, 0-9, "-" and "_" as "_".
+std::string downloadNameOf(const std::string& map) {
+  std::string stem = map.substr(0, map.rfind(".lvl"));
+  for (char& c : stem) {
+    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+    if (!plain) c = '_';
+  }
+  return (stem.empty() ? "level" : stem) + ".tromml";
+}
+
+}  // namespace
+
+// One game, from start-up to its end, recorded; the page hears how it ended.
+extern "C" int tromml_play() { return runOnThePage(false); }
+
+// The level editor with its chooser, until it is left; the page hears when.
+extern "C" int tromml_edit() { return runOnThePage(true); }
+
+// Ends the game being played, as a quit signal ends it on the desktop (the editor keeps its
+// unsaved edits in its recovery file); the page hears the end as usual.
+extern "C" void tromml_end_game() {
+  if (playing != nullptr) tromml::platform::askToQuit();
+}
+
+// A level file the player opened, which the page wrote as kOpenedFolder + name: kept for the
+// next game when it holds a level (1); otherwise the page hears why not, as for its link (0).
+extern "C" int tromml_open_level_file(const char* name) {
+  const std::string file = name != nullptr ? name : "";
+  std::string reason;
+  openedLevel = tromml::app::sharedLevelIn(kOpenedFolder + file, reason);
+  if (openedLevel) return 1;
+  if (reason.starts_with(kOpenedFolder)) reason.erase(0, std::string(kOpenedFolder).size());
+  std::cerr << "tromml: the opened level: " << reason << '\n';
+  tromml::platform::tellPageSharedLevelRefused(reason, true);
+  return 0;
+}
+
+// "Download level": the level open in the editor, as it is now, handed to the page as the
+// content of a .tromml file (its code and a newline, as --share prints it), or why not.
+extern "C" void tromml_download_level() {
+  if (playingState == nullptr || !playingState->editor.opened) {
+    tromml::platform::tellPageLevelFile("", "", "no level is open in the editor");
+    return;
+  }
+  std::string reason;
+  const std::optional<std::string> code = tromml::editor::shareCodeOfEdited(playingState->editor, reason);
+  tromml::platform::tellPageLevelFile(downloadNameOf(playingState->editor.map), code ? *code + "\n" : "", reason);
+}
+
+// A tap on the picture: a click of `button` (1 left, 3 what the editor erases with) at (x, y).
+extern "C" void tromml_click(int x, int y, int button) {
+  if (playing != nullptr) playing->click(x, y, button);
+}
+
+// A long press on the picture (the left button) or a tap with two fingers (the button the
+// editor erases with): `button` down at (x, y), dragged, and let go.
+extern "C" void tromml_press(int x, int y, int button) {
+  if (playing != nullptr) playing->press(x, y, button);
+}
+extern "C" void tromml_drag(int x, int y) {
+  if (playing != nullptr) playing->dragTo(x, y);
+}
+extern "C" void tromml_release() {
+  if (playing != nullptr) playing->release();
 }
 
 // A swipe, an on-screen arrow or the "Menu" button: a key by PC scan code, pressed and let go.
 extern "C" void tromml_press_key(int pcScanCode) {
   if (playing != nullptr) playing->pressKey(pcScanCode);
+}
+
+// What the player pasted into the page (UTF-8), which the page wrote as kOpenedFolder +
+// "pasted", for the game's next paste; up to a little more than a shared level's file.
+extern "C" void tromml_paste() {
+  const std::string file = std::string(kOpenedFolder) + "pasted";
+  const auto text = tromml::platform::readWholeFile(file, tromml::app::kMaxSharedFileBytes + 1);
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
+  if (playing != nullptr) playing->pasted(text ? std::string(text->begin(), text->end()) : std::string());
 }
 
 // The bytes the game holds on its heap, for the page's probe to see that a game leaves
@@ -102,11 +193,15 @@ extern "C" int tromml_replay(const char* path) {
 
 int main() {
   std::error_code failed;
-  std::filesystem::current_path(kDataFolder, failed);
+  // The page mounted and loaded the player's folder before this; without it, one for this visit.
+  std::filesystem::create_directories(kPlayerFolder, failed);
+  std::filesystem::current_path(kPlayerFolder, failed);
   if (failed) {
-    tromml::platform::tellPageGameEnded(1, "");
+    tromml::platform::tellPageGameEnded(1, "", false);
     return 1;
   }
+  tromml::platform::setInstalledDataFolder(kDataFolder);
   std::filesystem::create_directories(kRecordingFolder, failed);
+  std::filesystem::create_directories(kOpenedFolder, failed);
   return tromml_play();
 }

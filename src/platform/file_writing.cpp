@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/file_keeping.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
 
@@ -155,6 +156,7 @@ bool writeFileWhole(const std::string& path, std::span<const std::uint8_t> bytes
     return false;
   }
   ::fsync(folder.get());  // the rename itself reaches the disk
+  playerFilesChanged();
   return true;
 }
 
@@ -162,7 +164,9 @@ void removeFile(const std::string& path) {
   if (path.empty() || path.find('\0') != std::string::npos) return;
   struct stat info {};
   const std::string name = fileSystemName(path);
-  if (::lstat(name.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) ::unlink(name.c_str());
+  if (::lstat(name.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && ::unlink(name.c_str()) == 0) {
+    playerFilesChanged();
+  }
 }
 
 }  // namespace tromml::platform

@@ -1,7 +1,7 @@
 // Writing a file the player keeps (a level made in the editor, the level list): whole or
 // not at all, and only in the folder its name says.
 //
-// Called by the level editor's save.
+// Called by the level editor's save. The platform keeps what they wrote or removed (file_keeping.h).
 #pragma once
 
 #include <cstdint>

@@ -31,4 +31,8 @@ void catchQuitSignals() {
 
 bool quitSignalled() { return signalled != 0; }
 
+void askToQuit() { signalled = 1; }
+
+void forgetQuitRequest() { signalled = 0; }
+
 }  // namespace tromml::platform

@@ -1,6 +1,7 @@
 // The web page's own controls reach the game as a mouse and keys: a tap is a click at its
 // point of the frame wherever the game's pointer was, pressed in one sample and let go in the
-// next; a swipe or an on-screen button is a key down in one snapshot. The page device
+// next; a long press is a button held down that follows the finger until it is let go; a
+// swipe or an on-screen button is a key down in one snapshot. The page device
 // (platform/web/page_device.cpp) answers the game through PageInput as this device does.
 #include "platform/web/page_input.h"
 
@@ -82,6 +83,53 @@ TEST_F(PageInputTest, PointsOutsideTheFrameAreRefusedAndWaitingClicksAreBounded)
   }
   for (std::size_t i = 0; i < PageInput::kMaxPendingClicks + 5; ++i) device.input.click(10, 10);
   EXPECT_EQ(buttonDowns(), static_cast<int>(PageInput::kMaxPendingClicks));
+}
+
+TEST_F(PageInputTest, AHeldPressFollowsItsDragsInsideTheFrameUntilLetGo) {
+  device.input.press(100, 200, 1);
+  device.input.press(300, 300, 1);  // refused: one press at a time
+  device.input.click(300, 300);     // refused as well
+  pf.examineMouse();
+  EXPECT_TRUE(pf.mouseButtonDown(1));
+  EXPECT_EQ(pf.mouseX(), 100);
+  device.input.dragTo(160, 180);
+  pf.examineMouse();
+  EXPECT_TRUE(pf.mouseButtonDown(1)) << "held while dragged";
+  EXPECT_EQ(pf.mouseX(), 160);
+  EXPECT_EQ(pf.mouseY(), 180);
+  device.input.dragTo(5000, -40);  // kept inside the frame
+  pf.examineMouse();
+  EXPECT_EQ(pf.mouseX(), kScreenWidth - 1);
+  EXPECT_EQ(pf.mouseY(), 0);
+  device.input.release();
+  pf.examineMouse();
+  EXPECT_FALSE(pf.mouseButtonDown(1));
+  EXPECT_FALSE(device.input.pending());
+  device.input.dragTo(10, 10);  // nothing without a press
+  device.input.release();
+  EXPECT_FALSE(device.input.pending());
+}
+
+TEST_F(PageInputTest, TheEraseButtonClicksAndOtherButtonsAreRefused) {
+  device.input.click(40, 50, 3);
+  pf.examineMouse();
+  EXPECT_TRUE(pf.mouseButtonDown(3));
+  EXPECT_FALSE(pf.mouseButtonDown(1));
+  pf.examineMouse();
+  EXPECT_FALSE(pf.mouseButtonDown(3));
+  for (const int refused : {0, 2, 4, -1}) {
+    device.input.click(40, 50, refused);
+    EXPECT_FALSE(device.input.pending()) << refused;
+  }
+}
+
+TEST_F(PageInputTest, ALetGoIsNeverDroppedWhenTheStepsAreFull) {
+  device.input.press(10, 10, 1);
+  for (int i = 0; i < 200; ++i) device.input.dragTo(20 + i % 50, 20 + i % 30);  // more than are kept
+  device.input.release();
+  for (int sample = 0; sample < 100; ++sample) pf.examineMouse();
+  EXPECT_FALSE(pf.mouseButtonDown(1));
+  EXPECT_FALSE(device.input.pending());
 }
 
 TEST_F(PageInputTest, AKeyIsDownInOneSnapshotOnlyAndWaitsWhileTheKeyboardIsLost) {

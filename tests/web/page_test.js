@@ -8,7 +8,11 @@
 // play on a touch screen (taps, swipes, the on-screen buttons), the page starting and playing
 // offline after one visit with an old version's cache dropped and a new version taking over,
 // a link made by --share playing its level (and a damaged one refused, with the game going
-// on), and a page that cannot load its WebAssembly saying so.
+// on), a page that cannot load its WebAssembly saying so, and a level made in the page's
+// editor: saved, linked with F6, downloaded, kept over a reload and a browser restarted on
+// the same profile, listed in the chooser and the level list, played from its downloaded
+// file, with damaged, empty and huge level files refused; and on a touch screen a long press
+// painting in the editor and a two-finger tap erasing.
 //
 //   node page_test.js URL MODULES_DIR WORK_DIR SITE_DIR
 //
@@ -16,7 +20,8 @@
 // change). With TROMML_PHONE_SHOT=FILE in the environment it only takes the README's picture
 // of the page on a phone into FILE (scripts/screenshots.sh). WORK_DIR holds desktop.rec,
 // desktop-end.txt, menu.ppm, shared.code and shared-N.ppm (made by the desktop) and gets
-// page.rec, page-replay.txt and figures.txt. Prints one line a check; exit code 1 when
+// page.rec, page-replay.txt, figures.txt, and the level made in the editor: made.lvl,
+// made-list.txt (the level list it was saved into), made.name and made.tromml (downloaded). Prints one line a check; exit code 1 when
 // any failed.
 'use strict';
 
@@ -631,6 +636,269 @@ async function sharedLevelChecks(browser) {
   await context.close();
 }
 
+// --- the editor in the page: a level made, kept over a reload and a browser restart --------
+// The chooser lists the levels in rows 34 pixels apart from y 80, with "NEUES LEVEL" 10 pixels
+// below the last; a row shows as a button's pixels, the room below it as black.
+const chooserRowY = (row) => 80 + 34 * row + 15;
+const newLevelRowY = (levels) => 80 + 34 * levels + 25;
+// The cells the check paints (ground, ground, a coin), well below the palette.
+const PAINTED = [[5, 10], [6, 10], [8, 11]];
+
+async function rowShown(page, y) {
+  const pixels = await canvasPixels(page, 330, y - 4, 360, 8);
+  let lit = 0;
+  for (let i = 0; i < pixels.length; i += 4) lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 60;
+  return lit > pixels.length / 8;
+}
+
+// Whether the cell shows an object, judged by its top left quarter: the game's pointer, left
+// at the middle of the cell it last edited, draws its cursor down and right from there.
+async function cellPainted(page, [column, row]) {
+  const pixels = await canvasPixels(page, column * 32 + 4, row * 32 + 4, 11, 11);
+  let lit = 0;
+  for (let i = 0; i < pixels.length; i += 4) lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 60;
+  return lit > 12;
+}
+
+// A click of the game's pointer at (x, y) of the frame, as clickNewGame makes one, again
+// until done answers true.
+async function clickFrameUntil(page, x, y, done) {
+  const corner = await pagePoint(page, 0, 0);
+  const farCorner = await pagePoint(page, 1023, 767);
+  const at = await pagePoint(page, x, y);
+  return actUntil(
+    async () => {
+      await page.mouse.move(farCorner.x, farCorner.y);
+      await page.mouse.move(corner.x, corner.y, { steps: 2 });
+      await page.mouse.move(at.x, at.y, { steps: 4 });
+      const frames = await framesPresented(page);
+      await page.mouse.down();
+      await page.waitForFunction((frames) => window.tromml.framesPresented >= frames + 2, { timeout: 5000, polling: 10 },
+                                 frames).catch(() => {});
+      await page.mouse.up();
+    },
+    done,
+    10000,
+    1000,
+  );
+}
+
+// The page's own buttons: the game holds the pointer once the picture was clicked (as a
+// player frees it from the browser), so it is let go first.
+async function clickPageButton(page, selector) {
+  await page.evaluate(() => document.exitPointerLock());
+  await page.click(selector);
+}
+
+// "Make a level": the editor starts and its chooser shows the levels and "NEUES LEVEL".
+async function openChooser(page, levels) {
+  await clickPageButton(page, '#make-level');
+  return waitFor(page, 'the chooser shows', async (y) => window.tromml.editing && window.tromml.framesPresented > 0, 10000,
+                 newLevelRowY(levels)) &&
+    actUntil(async () => {}, () => rowShown(page, newLevelRowY(levels)), 10000);
+}
+
+async function startProfileBrowser(profile) {
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    userDataDir: profile,
+    args: ['--no-sandbox', '--autoplay-policy=no-user-gesture-required', '--window-size=1024,800'],
+  });
+}
+
+async function openPage(browser, consoleErrors) {
+  const page = await newPage(browser.defaultBrowserContext(), consoleErrors);
+  await page.setViewport({ width: 1024, height: 800 });
+  await page.goto(probeUrl, { waitUntil: 'load' });
+  const ok = await waitFor(page, 'the menu shows', () => window.tromml && window.tromml.firstFrameMs !== null, 30000);
+  return ok ? page : null;
+}
+
+const levelFiles = (page) => page.evaluate(() => FS.readdir('/player/data/levels').filter((name) => !name.startsWith('.')));
+
+// The level made: listed in the chooser below the game's own, and opened again with what was painted.
+async function checkLevelListed(page, levels, when) {
+  if (!(await openChooser(page, levels + 1))) {
+    check(when + ', the editor\'s chooser lists the level made', false, 'no row for it');
+    return;
+  }
+  check(when + ', the editor\'s chooser lists the level made', await rowShown(page, chooserRowY(levels)));
+  const opened = await clickFrameUntil(page, 512, chooserRowY(levels), () => cellPainted(page, PAINTED[0]));
+  const painted = [];
+  for (const cell of PAINTED) painted.push(await cellPainted(page, cell));
+  check(when + ', the level made opens with what was painted', opened && painted.every(Boolean), JSON.stringify(painted));
+  await page.keyboard.press('Escape');
+  await waitFor(page, 'leaving the editor starts a game', () => !window.tromml.editing && window.tromml.playing, 10000);
+}
+
+async function openLevelFile(page, file) {
+  await page.evaluate(() => {
+    window.tromml.levelFileRefused = null;
+  });
+  const before = await page.evaluate(() => window.tromml.gamesStarted);
+  await (await page.$('#open-level')).uploadFile(file);
+  await page.waitForFunction((before) => window.tromml.levelFileRefused !== null || window.tromml.gamesStarted > before,
+                             { timeout: 20000, polling: 20 }, before).catch(() => {});
+  return page.evaluate((before) => ({
+    refused: window.tromml.levelFileRefused,
+    note: document.getElementById('shared-note').hidden ? '' : document.getElementById('shared-note').textContent,
+    started: window.tromml.gamesStarted > before,
+  }), before);
+}
+
+async function checkEditorKeepsLevels(consoleErrors) {
+  const profile = path.join(workDir, 'profile');
+  let browser = await startProfileBrowser(profile);
+  try {
+    await browser.defaultBrowserContext().overridePermissions(new URL(url).origin, ['clipboard-read', 'clipboard-write',
+                                                                                    'clipboard-sanitized-write']);
+    const page = await openPage(browser, consoleErrors);
+    if (!page) return;
+    const levels = await page.evaluate(() =>
+      (new TextDecoder().decode(FS.readFile('/game/data/levels/levellist.txt')).match(/^map\s*=/gm) || []).length);
+    check('"Make a level" opens the editor\'s chooser with the game\'s levels and "NEUES LEVEL"', await openChooser(page, levels));
+    check('a new level opens', await clickFrameUntil(page, 512, newLevelRowY(levels), async () => !(await rowShown(page, chooserRowY(0)))));
+    for (const [index, cell] of PAINTED.entries()) {
+      if (index === 2) await page.keyboard.press('2'); // the coin
+      await clickFrameUntil(page, cell[0] * 32 + 16, cell[1] * 32 + 16, () => cellPainted(page, cell));
+    }
+    const painted = [];
+    for (const cell of PAINTED) painted.push(await cellPainted(page, cell));
+    check('clicks in the editor place ground and a coin', painted.every(Boolean), JSON.stringify(painted));
+    await page.keyboard.down('Control');
+    await page.keyboard.press('s');
+    await page.keyboard.up('Control');
+    const kept = await waitFor(page, 'Ctrl+S saves the level into the browser\'s storage',
+                               () => window.tromml.filesChanged >= 2 && window.tromml.filesKept === window.tromml.filesChanged, 10000);
+    const files = await levelFiles(page);
+    check('Ctrl+S saves the level and the level list into the browser\'s storage',
+          kept && files.length === 2 && files.includes('levellist.txt'), files.join(' '));
+    const made = files.find((name) => name.endsWith('.lvl'));
+
+    // F6: the page's link to the level, in the clipboard.
+    await page.keyboard.press('F6');
+    if (await waitFor(page, 'F6 copies the level\'s link', () => window.tromml.copied !== null, 5000)) {
+      const copied = await page.evaluate(() => window.tromml.copied);
+      check('F6 gives the page\'s own link to the level', copied.startsWith(probeUrl + '#level='), copied);
+      const clipboard = await page.evaluate(() => navigator.clipboard.readText().catch((error) => 'refused: ' + error.message));
+      check('F6 puts the link into the clipboard', clipboard === copied, clipboard);
+    }
+
+    // "Download level": the code as --share prints it (the desktop compares, run_web_test.sh).
+    await clickPageButton(page, '#download-level');
+    if (await waitFor(page, '"Download level" gives the level', () => window.tromml.downloaded !== null, 5000)) {
+      const downloaded = await page.evaluate(() => window.tromml.downloaded);
+      const copied = await page.evaluate(() => window.tromml.copied || '');
+      check('"Download level" gives the level\'s code as a .tromml file',
+            downloaded.name === made.replace(/\.lvl$/, '.tromml') && copied.endsWith('#level=' + downloaded.content.trim()),
+            JSON.stringify(downloaded));
+      fs.writeFileSync(path.join(workDir, 'made.tromml'), downloaded.content);
+      for (const [from, to] of [[made, 'made.lvl'], ['levellist.txt', 'made-list.txt']]) {
+        const bytes = await page.evaluate((name) => Array.from(FS.readFile('/player/data/levels/' + name)), from);
+        fs.writeFileSync(path.join(workDir, to), Buffer.from(bytes));
+      }
+      fs.writeFileSync(path.join(workDir, 'made.name'), made);
+    }
+    await page.keyboard.press('Escape');
+    await waitFor(page, 'leaving the editor starts a game', () => !window.tromml.editing && window.tromml.playing, 10000);
+
+    await page.reload({ waitUntil: 'load' });
+    if (await waitFor(page, 'the page comes back after a reload', () => window.tromml && window.tromml.firstFrameMs !== null, 30000)) {
+      const again = await levelFiles(page);
+      check('after a reload the level made is there', again.includes(made), again.join(' '));
+      await checkLevelListed(page, levels, 'after a reload');
+      const list = await page.evaluate(() => new TextDecoder().decode(FS.readFile('data/levels/levellist.txt')));
+      check('after a reload the level list the game reads ends with the level made',
+            new RegExp('\\[' + (levels + 1) + '\\]\\s*map\\s*=\\s*' + made.replace('.', '\\.')).test(list), list.slice(-120));
+
+      // Level files: bad ones refused with the game's reason over the picture, the game going on.
+      const code = fs.readFileSync(path.join(workDir, 'made.tromml'), 'utf8').trim();
+      const huge = path.join(workDir, 'huge.tromml');
+      fs.closeSync(fs.openSync(huge, 'w'));
+      fs.truncateSync(huge, 10 * 1024 * 1024);
+      const bad = [
+        ['damaged.tromml', code.slice(0, -3) + '\n', /damaged/],
+        ['empty.tromml', '', /./],
+        ['huge.tromml', null, /larger than a shared level's file can be/],
+      ];
+      for (const [name, content, reason] of bad) {
+        if (content !== null) fs.writeFileSync(path.join(workDir, name), content);
+        const result = await openLevelFile(page, path.join(workDir, name));
+        check('a level file ' + name + ' is refused with the game\'s reason over the picture',
+              result.refused !== null && reason.test(result.refused) && result.note.includes(result.refused) && !result.started,
+              JSON.stringify(result));
+        if (await gameRuns(page, 'the game runs on after ' + name)) check('the game runs on after ' + name, true);
+      }
+      fs.unlinkSync(huge);
+      const good = await openLevelFile(page, path.join(workDir, 'made.tromml'));
+      check('the downloaded level file plays in the page', good.refused === null && good.started, JSON.stringify(good));
+      if (good.started) {
+        check('the opened file shows its level', await actUntil(async () => {}, () => cellPainted(page, PAINTED[0]), 15000));
+      }
+    }
+    await browser.close();
+
+    // The browser closed and started again on the same profile.
+    browser = await startProfileBrowser(profile);
+    const restarted = await openPage(browser, consoleErrors);
+    if (restarted) {
+      const files = await levelFiles(restarted);
+      check('after the browser restarted the level made is there', files.includes(made), files.join(' '));
+      await checkLevelListed(restarted, levels, 'after the browser restarted');
+    }
+  } finally {
+    await browser.close();
+  }
+}
+
+// A long press in the editor paints where the finger rests and along where it moves; a tap
+// with two fingers erases where the first went down.
+async function checkTouchPaint(browser, consoleErrors) {
+  const context = await browser.createBrowserContext();
+  const page = await newPage(context, consoleErrors);
+  await page.setViewport({ width: 1024, height: 800, hasTouch: true, isMobile: true });
+  await page.goto(probeUrl, { waitUntil: 'load' });
+  if (!(await waitFor(page, 'the menu shows on a touch screen', () => window.tromml && window.tromml.firstFrameMs !== null, 30000))) {
+    return;
+  }
+  const levels = await page.evaluate(() =>
+    (new TextDecoder().decode(FS.readFile('/game/data/levels/levellist.txt')).match(/^map\s*=/gm) || []).length);
+  await tapButton(page, '#make-level');
+  const chooser = await waitFor(page, 'a tap on "Make a level" opens the editor', () => window.tromml.editing, 10000) &&
+    (await actUntil(async () => {}, () => rowShown(page, newLevelRowY(levels)), 10000));
+  const opened = chooser && (await actUntil(async () => {
+    const point = await pagePoint(page, 512, newLevelRowY(levels));
+    await page.touchscreen.tap(point.x, point.y);
+  }, async () => !(await rowShown(page, chooserRowY(0))), 10000, 1000));
+  check('taps open a new level in the editor', opened);
+  if (!opened) return;
+  const from = await pagePoint(page, 5 * 32 + 16, 12 * 32 + 16);
+  const to = await pagePoint(page, 8 * 32 + 16, 12 * 32 + 16);
+  await page.touchscreen.touchStart(from.x, from.y);
+  const held = await actUntil(async () => {}, () => cellPainted(page, [5, 12]), 5000);
+  check('a long press paints where the finger rests', held);
+  await page.touchscreen.touchMove(to.x, to.y);
+  const dragged = await actUntil(async () => {}, () => cellPainted(page, [8, 12]), 5000);
+  await page.touchscreen.touchEnd();
+  const line = [];
+  for (let column = 5; column <= 8; ++column) line.push(await cellPainted(page, [column, 12]));
+  check('the held finger paints along where it moves', dragged && line.every(Boolean), JSON.stringify(line));
+
+  const session = await page.createCDPSession();
+  const erase = await pagePoint(page, 6 * 32 + 16, 12 * 32 + 16);
+  const fingers = [{ x: erase.x, y: erase.y, id: 1 }, { x: erase.x + 60, y: erase.y + 40, id: 2 }];
+  const erased = await actUntil(async () => {
+    await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [fingers[0]] });
+    await session.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers });
+    await session.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }, async () => !(await cellPainted(page, [6, 12])), 5000, 1000);
+  check('a tap with two fingers erases where the first went down', erased && (await cellPainted(page, [5, 12])) &&
+        (await cellPainted(page, [7, 12])));
+
+  await context.close();
+}
+
 async function main() {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -677,6 +945,11 @@ async function main() {
     }
 
     await sharedLevelChecks(browser);
+    const errorsBefore = consoleErrors.length;
+    await checkEditorKeepsLevels(consoleErrors);
+    await checkTouchPaint(browser, consoleErrors);
+    const levelErrors = consoleErrors.slice(errorsBefore);
+    check('no errors in the console while levels were made', levelErrors.length === 0, levelErrors.join(' | '));
   } finally {
     await browser.close();
     fs.writeFileSync(path.join(workDir, 'figures.txt'), figures.join('\n') + '\n');

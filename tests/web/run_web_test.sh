@@ -108,5 +108,24 @@ else
   status=1
 fi
 
+# The level made in the page's editor on the desktop: its file and level list, as the page
+# saved them, share to the code the page downloaded.
+if [ -f "$work/made.tromml" ]; then
+  cp -R "$release_dir/runtime" "$work/made-data"
+  cp "$work/made.lvl" "$work/made-data/data/levels/$(cat "$work/made.name")"
+  cp "$work/made-list.txt" "$work/made-data/data/levels/levellist.txt"
+  if "$release_dir/tromml" --data "$work/made-data" --share "$(cat "$work/made.name")" >"$work/made-on-desktop.code" &&
+    cmp -s "$work/made-on-desktop.code" "$work/made.tromml"; then
+    echo "PASS the level downloaded from the page is what --share gives for the file the page saved"
+  else
+    echo "FAIL the level downloaded from the page is what --share gives for the file the page saved"
+    echo "page: $(cat "$work/made.tromml") desktop: $(cat "$work/made-on-desktop.code")"
+    status=1
+  fi
+else
+  echo "FAIL the page gave no level made in its editor"
+  status=1
+fi
+
 echo "web page check: $(($(date +%s) - start)) s"
 exit $status

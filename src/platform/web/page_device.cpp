@@ -40,6 +40,15 @@ void PageDevice::playSound(SoundHandle handle) {
   });
 }
 
+void PageDevice::setClipboardText(const std::string& utf8) {
+  clipboard_ = utf8;
+  EM_ASM(
+      {
+        if (Module.onCopied) Module.onCopied(UTF8ToString($0));
+      },
+      utf8.c_str());
+}
+
 bool PageDevice::readKeyboard(bool (&down)[256]) { return input_.readKeyboard(inner(), down); }
 
 bool PageDevice::takeMouseEvent(MouseEvent& event) { return input_.takeMouseEvent(inner(), event); }

@@ -5,10 +5,16 @@
 // presented frame yields once. The game's ticks and the order of its calls stay as they are.
 // The page's own controls (taps, swipes, on-screen buttons) reach the game through it as
 // clicks and keys (page_input.h). It tells the page about frames presented and sounds
-// started; only the page's probe (web/probe.js, on with ?probe) listens.
+// started; only the page's probe (web/probe.js, on with ?probe) listens. Its clipboard is
+// the page's: a copy goes to the browser's clipboard where the browser allows it (the page
+// shows the text to copy by hand where it does not), and a paste gives what the player last
+// pasted into the page (or the game last copied).
 //
 // Made by the browser's main() (app/main_web.cpp) around the SDL device.
 #pragma once
+
+#include <string>
+#include <utility>
 
 #include "platform/device/forwarding_device.h"
 #include "platform/web/page_input.h"
@@ -34,17 +40,25 @@ class PageDevice final : public ForwardingDevice {
  public:
   explicit PageDevice(Device& inner) : ForwardingDevice(inner, clock_), clock_(inner, input_) {}
 
-  // The page's controls: a click at a point of the frame, a key pressed and let go.
-  void click(int x, int y) { input_.click(x, y); }
+  // The page's controls: a click, a press held, dragged and let go, a key pressed and let go.
+  void click(int x, int y, int button) { input_.click(x, y, button); }
+  void press(int x, int y, int button) { input_.press(x, y, button); }
+  void dragTo(int x, int y) { input_.dragTo(x, y); }
+  void release() { input_.release(); }
   void pressKey(int pcScanCode) { input_.pressKey(pcScanCode); }
+  // What the player pasted into the page (UTF-8), for the game's next paste.
+  void pasted(std::string utf8) { clipboard_ = std::move(utf8); }
 
   void present() override;
   void playSound(SoundHandle handle) override;
   bool readKeyboard(bool (&down)[256]) override;
   bool takeMouseEvent(MouseEvent& event) override;
+  std::string clipboardText() override { return clipboard_; }
+  void setClipboardText(const std::string& utf8) override;
 
  private:
   PageInput input_;
+  std::string clipboard_;
   PageClock clock_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/web/page_input.h"
 
+#include <algorithm>
+
 #include "platform/platform.h"
 
 namespace tromml::platform {
@@ -7,18 +9,46 @@ namespace tromml::platform {
 namespace {
 // A click is five steps: pull to the corner, move to the point, press, end the sample, let go.
 constexpr std::size_t kStepsPerClick = 5;
+constexpr std::size_t kMaxPendingSteps = PageInput::kMaxPendingClicks * kStepsPerClick;
+
+bool insideFrame(int x, int y) { return x >= 0 && y >= 0 && x < kScreenWidth && y < kScreenHeight; }
 }  // namespace
 
-void PageInput::click(int x, int y) {
-  if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) return;
-  if (steps_.size() >= kMaxPendingClicks * kStepsPerClick) return;
+bool PageInput::roomFor(std::size_t steps) const { return steps_.size() + steps <= kMaxPendingSteps; }
+
+void PageInput::press(int x, int y, int button) {
+  if (!insideFrame(x, y) || (button != 1 && button != 3) || heldButton_ != 0 || !roomFor(kStepsPerClick)) return;
   using Kind = MouseEvent::Kind;
   // The game's pointer moves by relative motion and stops at the frame's edges.
   steps_.push_back({false, MouseEvent{Kind::Motion, -kScreenWidth, -kScreenHeight, 0}});
   steps_.push_back({false, MouseEvent{Kind::Motion, x, y, 0}});
-  steps_.push_back({false, MouseEvent{Kind::ButtonDown, 0, 0, 1}});
+  steps_.push_back({false, MouseEvent{Kind::ButtonDown, 0, 0, button}});
   steps_.push_back({true, MouseEvent{}});
-  steps_.push_back({false, MouseEvent{Kind::ButtonUp, 0, 0, 1}});
+  heldButton_ = button;
+  heldX_ = x;
+  heldY_ = y;
+}
+
+void PageInput::dragTo(int x, int y) {
+  if (heldButton_ == 0 || !roomFor(kStepsPerClick)) return;
+  x = std::clamp(x, 0, kScreenWidth - 1);
+  y = std::clamp(y, 0, kScreenHeight - 1);
+  if (x == heldX_ && y == heldY_) return;
+  steps_.push_back({false, MouseEvent{MouseEvent::Kind::Motion, x - heldX_, y - heldY_, 0}});
+  heldX_ = x;
+  heldY_ = y;
+}
+
+void PageInput::release() {
+  if (heldButton_ == 0) return;
+  steps_.push_back({false, MouseEvent{MouseEvent::Kind::ButtonUp, 0, 0, heldButton_}});
+  heldButton_ = 0;
+}
+
+void PageInput::click(int x, int y, int button) {
+  if (heldButton_ != 0) return;
+  press(x, y, button);
+  release();
 }
 
 void PageInput::pressKey(int pcScanCode) {

@@ -4,12 +4,12 @@
 
 namespace tromml::platform {
 
-void tellPageGameEnded(int exitCode, const std::string& recording) {
+void tellPageGameEnded(int exitCode, const std::string& recording, bool editor) {
   EM_ASM(
       {
-        if (Module.onGameEnded) Module.onGameEnded($0, UTF8ToString($1));
+        if (Module.onGameEnded) Module.onGameEnded($0, UTF8ToString($1), $2 != 0);
       },
-      exitCode, recording.c_str());
+      exitCode, recording.c_str(), editor);
 }
 
 void tellPageReplayDone(int exitCode, const std::string& summary, const std::string& errors) {
@@ -20,12 +20,20 @@ void tellPageReplayDone(int exitCode, const std::string& summary, const std::str
       exitCode, summary.c_str(), errors.c_str());
 }
 
-void tellPageSharedLevelRefused(const std::string& reason) {
+void tellPageSharedLevelRefused(const std::string& reason, bool fromFile) {
   EM_ASM(
       {
-        if (Module.onSharedLevelRefused) Module.onSharedLevelRefused(UTF8ToString($0));
+        if (Module.onSharedLevelRefused) Module.onSharedLevelRefused(UTF8ToString($0), $1 != 0);
       },
-      reason.c_str());
+      reason.c_str(), fromFile);
+}
+
+void tellPageLevelFile(const std::string& name, const std::string& content, const std::string& reason) {
+  EM_ASM(
+      {
+        if (Module.onLevelFile) Module.onLevelFile(UTF8ToString($0), UTF8ToString($1), UTF8ToString($2));
+      },
+      name.c_str(), content.c_str(), reason.c_str());
 }
 
 std::string pageFragment() {

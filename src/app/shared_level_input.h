@@ -1,0 +1,21 @@
+// A shared level handed to the game: a code, a link holding one (PAGE#level=CODE), or a file
+// holding either, read up to a little more than the longest code, so a huge file is refused
+// without being read. Used by the desktop's --play and the browser page's "Open level file".
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "game/share_code.h"
+
+namespace tromml::app {
+
+// The most bytes a file of a shared level may have: the longest code, with room for a link.
+inline constexpr std::size_t kMaxSharedFileBytes = game::kMaxShareCodeChars + 4096;
+
+// The level in `what`: a link is taken as it is, anything else names a file (a folder, a
+// file over kMaxSharedFileBytes or one that cannot be read is refused, with `what` in the
+// reason); a name of no file is taken as a code. Nothing, with a one-line reason, when refused.
+std::optional<game::SharedLevel> sharedLevelIn(const std::string& what, std::string& reason);
+
+}  // namespace tromml::app
