@@ -134,7 +134,11 @@
     // A moment for the page to show the note before the replay takes the page's time.
     setTimeout(() => {
       const started = performance.now();
-      Module.ccall('tromml_replay', 'number', ['string'], [LOADED_RECORDING]);
+      // Called directly: while a game sleeps between frames, this version's ccall would take
+      // the call for an asynchronous one and drop the game's own pending call.
+      const recordingPath = Module.allocateUTF8(LOADED_RECORDING);
+      Module._tromml_replay(recordingPath);
+      Module._free(recordingPath);
       if (state.replay) state.replay.ms = performance.now() - started;
       try {
         FS.unlink(LOADED_RECORDING);

@@ -19,7 +19,7 @@
   const LONG_PRESS_MS = 450;
   // The mouse buttons, as the game numbers them: the left, and the one the editor erases with.
   const PAINT_BUTTON = 1;
-  const ERASE_BUTTON = 3;
+  const ERASE_BUTTON = 2;
   // The keys of the four ways, by PC scan code.
   const KEY = { up: 17, left: 30, down: 31, right: 32 };
 

@@ -56,8 +56,6 @@ constexpr int Left = 203;
 constexpr int Right = 205;
 }  // namespace key
 
-constexpr int kRightButton = 3;
-
 // The name of a new level: the first "level<n>.lvl" that is no file yet.
 std::string newLevelName(std::size_t listed) {
   for (std::size_t n = listed + 1;; ++n) {
@@ -159,7 +157,7 @@ void editAt(editor::EditorState& editor, int x, int y) {
 // drag leaves no gaps.
 void mouseEdits(editor::EditorState& editor, platform::Platform& platform) {
   const bool left = platform.mouseButtonDown(1);
-  const bool right = platform.mouseButtonDown(kRightButton);
+  const bool right = platform.mouseButtonDown(platform::mouse_button::Right);
   const int x = platform.mouseX();
   const int y = platform.mouseY();
   const bool dragging = editor.leftHeld || editor.rightHeld;
@@ -285,7 +283,8 @@ FrameOutcome editorFrame(GameState& state, platform::Platform& platform) {
   clearFrame(state.shell, platform);
   state.shell.clearColour = platform::kBlack;
 
-  const bool buttonDown = platform.mouseButtonDown(1) || platform.mouseButtonDown(kRightButton);
+  const bool buttonDown =
+      platform.mouseButtonDown(platform::mouse_button::Left) || platform.mouseButtonDown(platform::mouse_button::Right);
   if (!buttonDown) editor.pointerTaken = false;
 
   if (!editor.opened) {

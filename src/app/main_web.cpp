@@ -72,16 +72,19 @@ int runOnThePage(bool edit) {
   // The page is the window: the canvas is the frame's size and the page scales it.
   tromml::platform::SdlDevice screen(tromml::platform::DisplaySettings{false, 1});
   tromml::platform::PageDevice page(screen);
+  tromml::GameState state;
+  if (!edit) state.sharedLevel = openedLevel ? std::exchange(openedLevel, std::nullopt) : levelOfThePagesLink();
   std::unique_ptr<tromml::platform::RecordingDevice> recorder;
-  if (!edit) recorder = std::make_unique<tromml::platform::RecordingDevice>(page, kRecordingFile);
+  if (!edit) {
+    recorder = std::make_unique<tromml::platform::RecordingDevice>(page, kRecordingFile,
+                                                                   tromml::app::recordedSessionOf(state, false));
+  }
   tromml::platform::Device* device = &page;
   if (recorder && recorder->ok()) device = recorder.get();
 
   int exitCode = 0;
   {
     tromml::platform::Platform platform(*device);
-    tromml::GameState state;
-    if (!edit) state.sharedLevel = openedLevel ? std::exchange(openedLevel, std::nullopt) : levelOfThePagesLink();
     playing = &page;
     playingState = &state;
     exitCode = tromml::app::runGame(state, platform, edit);

@@ -67,6 +67,13 @@ inline constexpr int S = 31;
 inline constexpr int D = 32;
 }  // namespace key
 
+// The game's mouse buttons, as the mouse questions and recordings number them.
+namespace mouse_button {
+inline constexpr int Left = 1;
+inline constexpr int Right = 2;
+inline constexpr int Middle = 3;
+}  // namespace mouse_button
+
 enum class MessageIcon { None, Information };
 
 // Drawing mode bits for drawingMode(): 0 filled boxes and text on a white box.

@@ -495,11 +495,11 @@ TEST(EditorMode, AQuickDrag_EditsEveryCellOnTheLineBetweenTwoFrames) {
   // The right button erases along its line as well.
   game.ctrlTap(kZ, true);
   game.pointAt(4 * 32 + 16, 15 * 32 + 16);
-  game.device.pushMouseButton(3, true);
+  game.device.pushMouseButton(platform::mouse_button::Right, true);
   game.frames(1);
   game.device.pushMouseMotion(8 * 32, 0);
   game.frames(1);
-  game.device.pushMouseButton(3, false);
+  game.device.pushMouseButton(platform::mouse_button::Right, false);
   game.frames(1);
   EXPECT_EQ(game.state.editor.level.objects().size(), 4u) << "the column up is left";
 }

@@ -111,13 +111,13 @@ TEST_F(PageInputTest, AHeldPressFollowsItsDragsInsideTheFrameUntilLetGo) {
 }
 
 TEST_F(PageInputTest, TheEraseButtonClicksAndOtherButtonsAreRefused) {
-  device.input.click(40, 50, 3);
+  device.input.click(40, 50, mouse_button::Right);
   pf.examineMouse();
-  EXPECT_TRUE(pf.mouseButtonDown(3));
-  EXPECT_FALSE(pf.mouseButtonDown(1));
+  EXPECT_TRUE(pf.mouseButtonDown(mouse_button::Right));
+  EXPECT_FALSE(pf.mouseButtonDown(mouse_button::Left));
   pf.examineMouse();
-  EXPECT_FALSE(pf.mouseButtonDown(3));
-  for (const int refused : {0, 2, 4, -1}) {
+  EXPECT_FALSE(pf.mouseButtonDown(mouse_button::Right));
+  for (const int refused : {0, mouse_button::Middle, 4, -1}) {
     device.input.click(40, 50, refused);
     EXPECT_FALSE(device.input.pending()) << refused;
   }

@@ -11,15 +11,15 @@
 namespace tromml::platform {
 namespace {
 
-// The game's mouse buttons: 1 left, 2 right, 3 middle; 0 for the others.
+// The game's mouse button of an SDL one; 0 for the others.
 int gameButton(Uint8 sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT:
-      return 1;
+      return mouse_button::Left;
     case SDL_BUTTON_RIGHT:
-      return 2;
+      return mouse_button::Right;
     case SDL_BUTTON_MIDDLE:
-      return 3;
+      return mouse_button::Middle;
     default:
       return 0;
   }

@@ -17,7 +17,9 @@ bool insideFrame(int x, int y) { return x >= 0 && y >= 0 && x < kScreenWidth && 
 bool PageInput::roomFor(std::size_t steps) const { return steps_.size() + steps <= kMaxPendingSteps; }
 
 void PageInput::press(int x, int y, int button) {
-  if (!insideFrame(x, y) || (button != 1 && button != 3) || heldButton_ != 0 || !roomFor(kStepsPerClick)) return;
+  if (!insideFrame(x, y) || (button != mouse_button::Left && button != mouse_button::Right) || heldButton_ != 0 ||
+      !roomFor(kStepsPerClick))
+    return;
   using Kind = MouseEvent::Kind;
   // The game's pointer moves by relative motion and stops at the frame's edges.
   steps_.push_back({false, MouseEvent{Kind::Motion, -kScreenWidth, -kScreenHeight, 0}});

@@ -24,7 +24,7 @@ class PageInput {
   // Clicks waiting beyond this many are dropped: the game takes the mouse on its menus only.
   static constexpr std::size_t kMaxPendingClicks = 8;
 
-  // A click of `button` (1 left, 3 right) at (x, y) of the frame; a point outside it, another
+  // A click of `button` (the left or the right one) at (x, y) of the frame; a point outside it, another
   // button, or a click while a press is held is refused.
   void click(int x, int y, int button = 1);
   // `button` goes down at (x, y) and stays down; refused as a click is.
