@@ -33,28 +33,7 @@ namespace tromml::app {
 
 namespace {
 
-// Scan codes of the editor's keys.
-namespace key {
-constexpr int Digit1 = 2;
-constexpr int Digit0 = 11;
-// The key of a digit, 0 to 9: the row of digits runs 1 to 9, then 0.
-constexpr int digit(int value) { return value == 0 ? Digit0 : Digit1 + value - 1; }
-constexpr int LeftCtrl = 29;
-constexpr int RightCtrl = 157;
-constexpr int LeftShift = 42;
-constexpr int RightShift = 54;
-constexpr int Z = 44;
-constexpr int Y = 21;
-constexpr int S = 31;
-constexpr int G = 34;
-constexpr int F5 = 63;
-constexpr int F6 = 64;
-constexpr int V = 47;
-constexpr int PageUp = 201;
-constexpr int PageDown = 209;
-constexpr int Left = 203;
-constexpr int Right = 205;
-}  // namespace key
+namespace key = platform::key;
 
 // The name of a new level: the first "level<n>.lvl" that is no file yet.
 std::string newLevelName(std::size_t listed) {

@@ -8,8 +8,8 @@ namespace tromml::gui {
 
 namespace {
 
-constexpr int kEditingKeys[] = {field_key::Backspace, field_key::Delete, field_key::Left,
-                                field_key::Right,     field_key::Home,   field_key::End};
+constexpr int kEditingKeys[] = {platform::key::Backspace, platform::key::Delete, platform::key::Left,
+                                platform::key::Right,     platform::key::Home,   platform::key::End};
 // A held editing key repeats after this long, then at this interval.
 constexpr std::int32_t kRepeatDelayMs = 500;
 constexpr std::int32_t kRepeatIntervalMs = 40;
@@ -101,22 +101,22 @@ bool typeInto(TextField& field, std::string_view text) {
 void pressKey(TextField& field, int code) {
   field.caret = std::min(field.caret, field.text.size());
   switch (code) {
-    case field_key::Backspace:
+    case platform::key::Backspace:
       if (field.caret > 0) field.text.erase(--field.caret, 1);
       break;
-    case field_key::Delete:
+    case platform::key::Delete:
       if (field.caret < field.text.size()) field.text.erase(field.caret, 1);
       break;
-    case field_key::Left:
+    case platform::key::Left:
       if (field.caret > 0) --field.caret;
       break;
-    case field_key::Right:
+    case platform::key::Right:
       if (field.caret < field.text.size()) ++field.caret;
       break;
-    case field_key::Home:
+    case platform::key::Home:
       field.caret = 0;
       break;
-    case field_key::End:
+    case platform::key::End:
       field.caret = field.text.size();
       break;
     default:
@@ -153,7 +153,7 @@ FieldOutcome textFieldFrame(TextField& field, platform::Platform& platform, Fram
     leaveTextField(field, platform);
     return FieldOutcome::Cancelled;
   }
-  if (platform.keyReleased(field_key::Enter)) {
+  if (platform.keyReleased(platform::key::Enter)) {
     leaveTextField(field, platform);
     return FieldOutcome::Entered;
   }

@@ -40,17 +40,6 @@ struct TextField {
   std::int32_t repeatInterval = 0;
 };
 
-// Editing keys, by PC scan code.
-namespace field_key {
-inline constexpr int Backspace = 14;
-inline constexpr int Enter = 28;
-inline constexpr int Home = 199;
-inline constexpr int Left = 203;
-inline constexpr int Right = 205;
-inline constexpr int End = 207;
-inline constexpr int Delete = 211;
-}  // namespace field_key
-
 // Puts code-page text in at the caret, which moves behind it. False, and the field as it
 // was, when any of it is refused: a control code, a refused byte, or more characters
 // than the limit leaves room for.

@@ -58,13 +58,37 @@ inline constexpr Colour kBlack = 0;
 inline constexpr Colour kWhite = 16777215;
 inline constexpr Colour kMagenta = 16711935;
 
-// Keyboard scan codes (PC set 1) of the keys the game reads.
+// Keyboard scan codes (PC set 1) of the keys the game, the editor and its text field read:
+// the one place they are written.
 namespace key {
 inline constexpr int Escape = 1;
+inline constexpr int Digit1 = 2;
+inline constexpr int Digit0 = 11;
+inline constexpr int Backspace = 14;
 inline constexpr int W = 17;
+inline constexpr int Y = 21;
+inline constexpr int Enter = 28;
+inline constexpr int LeftCtrl = 29;
 inline constexpr int A = 30;
 inline constexpr int S = 31;
 inline constexpr int D = 32;
+inline constexpr int G = 34;
+inline constexpr int LeftShift = 42;
+inline constexpr int Z = 44;
+inline constexpr int V = 47;
+inline constexpr int RightShift = 54;
+inline constexpr int F5 = 63;
+inline constexpr int F6 = 64;
+inline constexpr int RightCtrl = 157;
+inline constexpr int Home = 199;
+inline constexpr int PageUp = 201;
+inline constexpr int Left = 203;
+inline constexpr int Right = 205;
+inline constexpr int End = 207;
+inline constexpr int PageDown = 209;
+inline constexpr int Delete = 211;
+// The key of a digit, 0 to 9: the row of digits runs 1 to 9, then 0.
+constexpr int digit(int value) { return value == 0 ? Digit0 : Digit1 + value - 1; }
 }  // namespace key
 
 // The game's mouse buttons, as the mouse questions and recordings number them.

@@ -24,13 +24,13 @@
 namespace tromml {
 namespace {
 
-constexpr int kCtrl = 29;
-constexpr int kShift = 42;
-constexpr int kS = 31;
-constexpr int kZ = 44;
-constexpr int kF5 = 63;
-constexpr int kDigit2 = 3;
-constexpr int kPageDown = 209;
+constexpr int kCtrl = platform::key::LeftCtrl;
+constexpr int kShift = platform::key::LeftShift;
+constexpr int kS = platform::key::S;
+constexpr int kZ = platform::key::Z;
+constexpr int kF5 = platform::key::F5;
+constexpr int kDigit2 = platform::key::digit(2);
+constexpr int kPageDown = platform::key::PageDown;
 
 std::string contents(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -163,8 +163,8 @@ void bindPicture(EditorGame& game, const char* name, platform::Colour colour) {
 }
 
 TEST(EditorMode, TheScreenShowsEveryChange_AndAnEditorLeftAloneDrawsNothingAgain) {
-  constexpr int kG = 34;
-  constexpr int kPageUp = 201;
+  constexpr int kG = platform::key::G;
+  constexpr int kPageUp = platform::key::PageUp;
   constexpr platform::Pixel kCoinPixel = 0xC8A000;
   constexpr platform::Pixel kGridPixel = 0x303030;
   EditorGame game("mine.lvl");

@@ -16,10 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kCtrl = 29;
-constexpr int kS = 31;
-constexpr int kV = 47;
-constexpr int kF6 = 64;
+constexpr int kCtrl = platform::key::LeftCtrl;
+constexpr int kS = platform::key::S;
+constexpr int kV = platform::key::V;
+constexpr int kF6 = platform::key::F6;
 
 std::string contents(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -143,8 +143,8 @@ TEST(Replay, AnEditingSessionReplaysToTheSameSavedFiles) {
     click(game, 982, 20);  // the title field
     game.device.typeText(" Neu");
     game.tick();
-    press(game, {28});      // Enter
-    press(game, {29, 31});  // Ctrl+S
+    press(game, {platform::key::Enter});
+    press(game, {platform::key::LeftCtrl, platform::key::S});
     press(game, {platform::key::Escape});
     ASSERT_FALSE(game.driver.running());
     ASSERT_TRUE(game.recorder.finish()) << game.recorder.error();

@@ -29,7 +29,7 @@ TEST(TextField, EditsAtTheCaret) {
     std::string expectedText;
     std::size_t expectedCaret;
   };
-  using namespace field_key;
+  using namespace platform::key;
   const Case cases[] = {
       {"typing at the end", "Hal", 3, {typed("lo")}, "Hallo", 5},
       {"typing in the middle", "Hlo", 1, {typed("al")}, "Hallo", 3},
@@ -154,16 +154,16 @@ TEST_F(TextFieldFrames, AClickFocuses_TypingEdits_EnterKeepsTheText) {
 
   device.typeText("\xC3\xA4r");  // UTF-8 from the keyboard
   frame();
-  tap(field_key::Home);
-  tap(field_key::Delete);
+  tap(platform::key::Home);
+  tap(platform::key::Delete);
   EXPECT_EQ(field.text, "lt\xE4r");
   device.typeText("\xE2\x86\x92");
   EXPECT_EQ(frame(), FieldOutcome::Refused) << "an arrow the code page lacks";
   EXPECT_EQ(field.text, "lt\xE4r");
 
-  device.setKey(field_key::Enter, true);
+  device.setKey(platform::key::Enter, true);
   EXPECT_EQ(frame(), FieldOutcome::None) << "Enter acts when it is let go";
-  device.setKey(field_key::Enter, false);
+  device.setKey(platform::key::Enter, false);
   EXPECT_EQ(frame(), FieldOutcome::Entered);
   EXPECT_FALSE(field.focused);
   EXPECT_FALSE(device.textInputOn());
@@ -184,7 +184,7 @@ TEST_F(TextFieldFrames, CharactersTypedWithinOneFrame_AreTakenOrRefusedEachOnIts
   EXPECT_EQ(frame(), FieldOutcome::Refused);
   EXPECT_EQ(field.text, "Altabcdefg") << "the limit of 10 refuses the h alone";
   EXPECT_EQ(field.caret, 10u);
-  tap(field_key::Backspace);
+  tap(platform::key::Backspace);
   device.typeText("\\");
   EXPECT_EQ(frame(), FieldOutcome::Refused);
   device.typeText("x");
@@ -217,7 +217,7 @@ TEST_F(TextFieldFrames, AHeldBackspaceRepeats_AfterADelay) {
   field.caret = 10;
   clickAt(390, 60);
   field.caret = 10;
-  device.setKey(field_key::Backspace, true);
+  device.setKey(platform::key::Backspace, true);
   frame();
   EXPECT_EQ(field.text, "abcdefghi");
   ASSERT_TRUE(clock.nextDue.has_value()) << "the frame loop must wake for the repeat";
@@ -232,7 +232,7 @@ TEST_F(TextFieldFrames, AHeldBackspaceRepeats_AfterADelay) {
     frame();
   }
   EXPECT_EQ(field.text, "abcde");
-  device.setKey(field_key::Backspace, false);
+  device.setKey(platform::key::Backspace, false);
   device.advance(1000);
   frame();
   EXPECT_EQ(field.text, "abcde");
