@@ -99,12 +99,12 @@ void SdlDevice::changedBeforePresent(std::span<const FrameRect> changed) { windo
 
 void SdlDevice::present() {
   pumpEvents();
-  window_.present(clock_);
+  window_.present();
 }
 
 bool SdlDevice::showAgain() {
   pumpEvents();
-  return window_.stillShows(clock_);
+  return window_.stillShows();
 }
 
 // --- events and input --------------------------------------------------------------------
