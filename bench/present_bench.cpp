@@ -1,5 +1,6 @@
-// What showing a frame costs on the SDL device (copy the frame into the streaming texture,
-// copy that to the window, present) next to one plain copy of the 1024 x 768 back buffer.
+// What showing a frame costs on the SDL device (what changed of the frame handed to the
+// window's presenter, which writes it into the window's surface and hands the window system
+// those rectangles) next to one plain copy of the 1024 x 768 back buffer.
 //   presentFrame         the whole frame changed
 //   presentFrame/walking two cells changed (64 x 32 pixels), as when the player walks
 // Runs on SDL's off-screen video driver, so it measures our path through SDL, not a

@@ -40,21 +40,22 @@ constexpr std::size_t kMaxCommands = 1u << 16;
 constexpr std::size_t kLookAhead = 4;
 constexpr std::size_t kMaxUnmatched = 128;
 
-enum class Kind { Fill, Outline, Blit, BlitKeyed, Text };
+enum class Kind : std::uint8_t { Fill, Outline, Blit, BlitKeyed, Text };
 
+// Kept small: a frame records and compares hundreds of them.
 struct Command {
   Kind kind = Kind::Fill;
-  // The whole rectangle, before clipping.
-  std::int64_t x = 0;
-  std::int64_t y = 0;
-  std::int64_t w = 0;
-  std::int64_t h = 0;
+  Pixel colour = 0;
+  // The whole rectangle, before clipping (its far edges are worked out in 64 bits).
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
   // The part of it on the screen: columns [left, right), rows [top, bottom).
   int left = 0;
   int right = 0;
   int top = 0;
   int bottom = 0;
-  Pixel colour = 0;
   // What it shows; the list keeps these alive until the frame is composed.
   const Image* image = nullptr;
   const OpaqueRuns* runs = nullptr;     // colour-keyed display, portable kernel
@@ -108,8 +109,8 @@ void fillRows(const Command& c, const Band& target, int first, int end) {
 }
 
 void outlineRows(const Command& c, const Band& target, int first, int end) {
-  const std::int64_t lastRow = c.y + c.h - 1;
-  const std::int64_t rightEdge = c.x + c.w - 1;
+  const std::int64_t lastRow = std::int64_t{c.y} + c.h - 1;
+  const std::int64_t rightEdge = std::int64_t{c.x} + c.w - 1;
   const bool leftShown = c.x >= c.left && c.x < c.right;
   const bool rightShown = rightEdge >= c.left && rightEdge < c.right;
   for (int y = first; y < end; ++y) {
@@ -696,16 +697,16 @@ void Compositor::clear(Pixel colour) {
 namespace {
 
 // Fills in the clipped extent; false when nothing of the rectangle is on the screen.
-bool place(Command& c, std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, int width, int height) {
+bool place(Command& c, int x, int y, int w, int h, int width, int height) {
   if (w <= 0 || h <= 0) return false;
   c.x = x;
   c.y = y;
   c.w = w;
   c.h = h;
   c.left = clampTo(x, width);
-  c.right = clampTo(x + w, width);
+  c.right = clampTo(std::int64_t{x} + w, width);
   c.top = clampTo(y, height);
-  c.bottom = clampTo(y + h, height);
+  c.bottom = clampTo(std::int64_t{y} + h, height);
   return c.left < c.right && c.top < c.bottom;
 }
 

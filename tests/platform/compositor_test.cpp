@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <variant>
 #include <vector>
@@ -451,6 +452,37 @@ TEST(Compositor, AFrameComposedIntoNoTargetIsNotOnShow) {
     compositor.blit(tile, 0, 0);
     EXPECT_FALSE(compositor.sameAsComposed()) << frame;
     compositor.compose(FrameBuffer{});
+  }
+}
+
+// Boxes whose far edges lie past the range of an int (a caller's arithmetic gone wild) are
+// clipped as the canvas clips them, never wrapped round.
+TEST(Compositor, BoxesReachingPastTheIntegersDrawAsTheCanvasDoes) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  struct Box {
+    int x, y, w, h;
+  };
+  const Box boxes[] = {{kMin, 0, kMax, 10},      {-5, 3, kMax, 4},     {3, -5, 4, kMax},
+                       {10, 10, kMax, kMax},     {kMax, 0, kMax, 5},   {-2000000000, -2000000000, kMax, kMax},
+                       {kMin, kMin, kMax, kMax}, {39, 29, kMax, kMax}, {kMax - 1, kMax - 1, 2, 2}};
+  for (const Box& b : boxes) {
+    for (const bool outline : {false, true}) {
+      Compositor compositor(40, 30);
+      compositor.clear(0x000001);
+      Image expected(40, 30, 0x000001);
+      if (outline) {
+        compositor.outlineRect(b.x, b.y, b.w, b.h, 0xABCDEF);
+        outlineRect(expected, b.x, b.y, b.w, b.h, 0xABCDEF);
+      } else {
+        compositor.fillRect(b.x, b.y, b.w, b.h, 0xABCDEF);
+        fillRect(expected, b.x, b.y, b.w, b.h, 0xABCDEF);
+      }
+      Image composed(40, 30);
+      compositor.compose(FrameBuffer{composed.pixels.data(), 40, 40, 30});
+      EXPECT_TRUE(composed.pixels == expected.pixels)
+          << b.x << " " << b.y << " " << b.w << " " << b.h << " outline " << outline;
+    }
   }
 }
 

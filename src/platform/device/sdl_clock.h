@@ -11,8 +11,8 @@ class SdlClock {
  public:
   std::uint32_t ticks() const;
   void sleep(std::uint32_t ms) const;
-  // Calls inputArrived every half millisecond and sleeps in between, until it answers true
-  // or the tick count reaches untilTick.
+  // Calls inputArrived whenever an event arrives and every half millisecond of the last
+  // ones, sleeping in between, until it answers true or the tick count reaches untilTick.
   void waitUntil(std::uint32_t untilTick, const std::function<bool()>& inputArrived) const;
 };
 

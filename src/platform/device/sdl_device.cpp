@@ -99,21 +99,31 @@ void SdlDevice::changedBeforePresent(std::span<const FrameRect> changed) { windo
 
 void SdlDevice::present() {
   pumpEvents();
-  window_.present(clock_);
+  window_.present();
 }
 
 bool SdlDevice::showAgain() {
   pumpEvents();
-  return window_.stillShows(clock_);
+  return window_.stillShows();
 }
 
 // --- events and input --------------------------------------------------------------------
 
-void SdlDevice::pumpEvents() {
+// The window system queues its events, so after the keyboard's read at the start of a frame
+// it is asked for new ones at most once a millisecond (the frame then asks for mouse, text
+// and the window's state, each of which would ask again); what SDL has queued meanwhile, as
+// when a wait for input woke for an event, is handled at every call. Gamepads are read by
+// their state: with one open every call asks, so a tap between two calls is not lost.
+void SdlDevice::pumpEvents(bool always) {
   if (!videoUp_) {
     return;
   }
-  SDL_PumpEvents();
+  const std::uint32_t now = clock_.ticks();
+  if (always || !pumpedYet_ || now != pumpedAt_ || input_.gamepadsOpen() > 0) {
+    SDL_PumpEvents();
+    pumpedYet_ = true;
+    pumpedAt_ = now;
+  }
   SDL_Event events[kEventBatch];
   for (;;) {
     const int count = SDL_PeepEvents(events, kEventBatch, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -136,7 +146,7 @@ void SdlDevice::handleEvent(const SDL_Event& event) {
 }
 
 bool SdlDevice::readKeyboard(bool (&down)[256]) {
-  pumpEvents();
+  pumpEvents(true);
   if (!videoUp_) {
     return false;
   }

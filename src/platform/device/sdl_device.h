@@ -76,11 +76,13 @@ class SdlDevice final : public Device {
 
  private:
   bool fail(const std::string& reason);
-  void pumpEvents();
+  void pumpEvents(bool always = false);
   void handleEvent(const SDL_Event& event);
 
   std::string lastError_;
   bool videoUp_ = false;
+  bool pumpedYet_ = false;
+  std::uint32_t pumpedAt_ = 0;  // the clock's tick of the last ask for the window system's events
   SdlClock clock_;
   SdlWindow window_;
   SdlInput input_;

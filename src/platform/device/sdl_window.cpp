@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include "platform/device/sdl_clock.h"
-
 namespace tromml::platform {
 namespace {
 
@@ -62,29 +60,23 @@ bool SdlWindow::createScreen(const std::string& title, int width, int height) {
     return false;
   }
   SDL_SetWindowMaximumSize(window_.get(), kMaxWindowWidth, kMaxWindowHeight);
-  SDL_SetEventFilter(limitWindowSize, this);  // before the renderer sees any size
-  // No vsync: the game paces itself, and a flip must not wait.
-  renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_ACCELERATED));
-  if (renderer_ == nullptr) {
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_SOFTWARE));
-  }
-  if (renderer_ == nullptr) {
-    return false;
-  }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // sharp pixels when scaled
-  SDL_RenderSetLogicalSize(renderer_.get(), width, height);
-  chooseScaling();
-  texture_.reset(
-      SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height));
+  SDL_SetEventFilter(limitWindowSize, this);  // before anything sees a size
+#ifdef __EMSCRIPTEN__
+  // The page's window surface would be converted for the canvas whole, by script, for
+  // every frame; its renderer draws with WebGL from a texture that takes what changed.
+  presenter_ = makeTexturePresenter(window_.get(), width, height);
+#else
+  presenter_ = makeSurfacePresenter(window_.get());
+  if (presenter_ == nullptr) presenter_ = makeTexturePresenter(window_.get(), width, height);
+#endif
   frame_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-  textureStale_ = true;
-  return texture_ != nullptr;
+  frameLost_ = true;
+  return presenter_ != nullptr;
 }
 
 void SdlWindow::close() {
   SDL_SetEventFilter(nullptr, nullptr);
-  texture_.reset();
-  renderer_.reset();
+  presenter_.reset();
   window_.reset();
 }
 
@@ -120,20 +112,8 @@ int SdlWindow::limitWindowSize(void* window, SDL_Event* event) {
   return 0;
 }
 
-// Whole multiples keep every game pixel the same size; only a desktop with room for at
-// least 2 x 2 gets them, a smaller one is filled as far as the aspect allows.
-void SdlWindow::chooseScaling() {
-  int outputWidth = 0;
-  int outputHeight = 0;
-  if (SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight) != 0) {
-    return;
-  }
-  const bool roomForDouble = outputWidth >= 2 * width_ && outputHeight >= 2 * height_;
-  SDL_RenderSetIntegerScale(renderer_.get(), roomForDouble ? SDL_TRUE : SDL_FALSE);
-}
-
 FrameBuffer SdlWindow::backBuffer() {
-  if (texture_ == nullptr) {
+  if (presenter_ == nullptr) {
     return {};
   }
   return FrameBuffer{frame_.data(), width_, width_, height_};
@@ -144,70 +124,44 @@ void SdlWindow::changedBeforePresent(std::span<const FrameRect> changed) {
   changedTold_ = true;
 }
 
-void SdlWindow::present(const SdlClock& clock) {
+void SdlWindow::present() {
   onShow_ = false;
-  uploadChanges();
-  if (renderer_ == nullptr) {
-    return;
-  }
-  if ((SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
-    return;
-  }
-  drawFrameInWindow();
-  onShow_ = true;
-  presentedAt_ = clock.ticks();
-}
-
-// The texture gets the changed rectangles of the frame, each in one copy, or the whole
-// frame after it may have lost its pixels or when nobody said what changed.
-void SdlWindow::uploadChanges() {
-  if (texture_ != nullptr) {
-    if (textureStale_ || !changedTold_) {
-      upload(FrameRect{0, 0, width_, height_});
-      textureStale_ = false;
-    } else {
-      for (const FrameRect& area : changed_) upload(area);
-    }
+  if (presenter_ != nullptr) {
+    presenter_->take(FrameView{frame_.data(), width_, height_}, changed_, frameLost_ || !changedTold_);
+    frameLost_ = false;
   }
   changed_.clear();
   changedTold_ = false;
-}
-
-void SdlWindow::upload(const FrameRect& area) {
-  const int left = std::clamp(area.x, 0, width_);
-  const int top = std::clamp(area.y, 0, height_);
-  const int right = std::clamp(area.x + std::max(area.w, 0), left, width_);
-  const int bottom = std::clamp(area.y + std::max(area.h, 0), top, height_);
-  if (left == right || top == bottom) {
+  if (presenter_ == nullptr || (SDL_GetWindowFlags(window_.get()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
     return;
   }
-  const SDL_Rect rect{left, top, right - left, bottom - top};
-  const Pixel* first = frame_.data() + static_cast<std::size_t>(top) * static_cast<std::size_t>(width_) + left;
-  SDL_UpdateTexture(texture_.get(), &rect, first, width_ * static_cast<int>(sizeof(Pixel)));
+  presenter_->show(spoiled_);
+  spoiled_ = false;
+  onShow_ = true;
 }
 
 // Window messages that can spoil what the window shows (exposed, resized, restored, a
-// switch to or from full screen, a lost render target) clear onShow_. A frame shown for a
-// second is presented again all the same, in case a window system lost the picture
-// without a message: a cost of one frame a second.
-bool SdlWindow::stillShows(const SdlClock& clock) const {
-  constexpr std::uint32_t kShowAtMostMs = 1000;
-  return onShow_ && renderer_ != nullptr && clock.ticks() - presentedAt_ < kShowAtMostMs;
-}
+// switch to or from full screen, a lost render target) clear onShow_; nothing else does,
+// so a frame left alone is not presented again.
+bool SdlWindow::stillShows() const { return onShow_ && presenter_ != nullptr; }
 
 void SdlWindow::handleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && renderer_ != nullptr) {
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && presenter_ != nullptr) {
         switchAsked_ = false;  // the window system answered
-        chooseScaling();
+        presenter_->resized();
       }
-      if (spoilsWhatIsShown(event.window.event)) onShow_ = false;
+      if (spoilsWhatIsShown(event.window.event)) {
+        onShow_ = false;
+        spoiled_ = true;
+      }
       break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
       onShow_ = false;
-      textureStale_ = true;
+      spoiled_ = true;
+      frameLost_ = true;
       break;
     default:
       break;
@@ -238,32 +192,11 @@ void SdlWindow::toggleFullScreen() {
     SDL_SetWindowSize(window_.get(), width_ * scale, height_ * scale);
     SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
-  chooseScaling();
+  if (presenter_ != nullptr) presenter_->resized();
 }
 
 void SdlWindow::showLastFrame() {
-  if (renderer_ == nullptr) {
-    return;
-  }
-  drawFrameInWindow();
-}
-
-// Puts the frame texture into the window, scaled, and presents it. The bars beside a
-// scaled frame need clearing; a frame that covers the output does not.
-void SdlWindow::drawFrameInWindow() {
-  int outputWidth = 0;
-  int outputHeight = 0;
-  float scaleX = 0.0f;
-  float scaleY = 0.0f;
-  SDL_GetRendererOutputSize(renderer_.get(), &outputWidth, &outputHeight);
-  SDL_RenderGetScale(renderer_.get(), &scaleX, &scaleY);
-  const bool coversOutput = static_cast<float>(outputWidth) == scaleX * static_cast<float>(width_) &&
-                            static_cast<float>(outputHeight) == scaleY * static_cast<float>(height_);
-  if (!coversOutput) {
-    SDL_RenderClear(renderer_.get());
-  }
-  SDL_RenderCopy(renderer_.get(), texture_.get(), nullptr, nullptr);
-  SDL_RenderPresent(renderer_.get());
+  if (presenter_ != nullptr) presenter_->show(true);
 }
 
 // The scale asked for, made smaller where the window would pass its maximum size.

@@ -1,8 +1,9 @@
 // The SDL device's window and presentation: a desktop-wide full-screen window (or, when
 // asked, a window of a whole multiple of the frame's size; Alt+Enter switches between the
 // two) that shows the frame sharply scaled with its aspect kept. The frame is composed in
-// memory of its own, and what changed of it is copied into one streaming texture when it is
-// presented. Owned by the SDL device, which hands it the window's events.
+// memory of its own, and what changed of it is handed to the presenter (sdl_presenter.h):
+// the window's own surface where it has one, else a streaming texture drawn by a renderer.
+// Owned by the SDL device, which hands it the window's events.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/device/device.h"
+#include "platform/device/sdl_presenter.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -19,8 +21,6 @@ struct SDL_Texture;
 union SDL_Event;
 
 namespace tromml::platform {
-
-class SdlClock;
 
 // Destroys what SDL made for the screen; the owners below hold it.
 struct SdlDestroy {
@@ -39,23 +39,24 @@ class SdlWindow {
  public:
   explicit SdlWindow(DisplaySettings display) : display_(display) {}
 
-  // Makes the window, its renderer and the texture the frame is drawn into, in place of any
-  // open before; false (nothing left open, SDL's reason in error) as soon as one cannot be made.
+  // Makes the window and its presenter, in place of any open before; false (nothing left
+  // open, SDL's reason in error) as soon as one cannot be made.
   bool open(const std::string& title, int width, int height, std::string& error);
-  // The one place the screen is taken down: the texture first, then its renderer, then the window.
+  // The one place the screen is taken down: the presenter first, then the window.
   void close();
   bool isOpen() const { return window_ != nullptr; }
   SDL_Window* window() const { return window_.get(); }
 
   // The frame's pixels; empty when no screen is open.
   FrameBuffer backBuffer();
-  // The parts of the frame the next present() copies to the texture (all of it without).
+  // The parts of the frame the next present() hands on (all of it without).
   void changedBeforePresent(std::span<const FrameRect> changed);
-  // Copies what changed to the texture and shows the frame, unless the window is minimised
-  // or hidden.
-  void present(const SdlClock& clock);
-  // True while the window still shows the last presented frame.
-  bool stillShows(const SdlClock& clock) const;
+  // Hands what changed to the presenter and shows the frame, unless the window is
+  // minimised or hidden.
+  void present();
+  // True while the window still shows the last presented frame: no window message said
+  // it lost it.
+  bool stillShows() const;
   // Window messages: a size change scales anew; what spoils the picture makes it be shown again.
   void handleEvent(const SDL_Event& event);
   // Alt+Enter: full screen to a window of the chosen scale and back.
@@ -70,29 +71,24 @@ class SdlWindow {
   SDL_Window* createWindow(const std::string& title, int width, int height) const;
   bool createScreen(const std::string& title, int width, int height);
   static int limitWindowSize(void* window, SDL_Event* event);
-  void chooseScaling();
-  void drawFrameInWindow();
-  void uploadChanges();
-  void upload(const FrameRect& area);
   // The window size as a whole multiple of the frame, when not full screen.
   int windowScale() const;
 
   DisplaySettings display_;
   // The open screen, declared in the order it is made (and so destroyed in reverse).
   std::unique_ptr<SDL_Window, SdlDestroy> window_;
-  std::unique_ptr<SDL_Renderer, SdlDestroy> renderer_;
-  std::unique_ptr<SDL_Texture, SdlDestroy> texture_;
+  std::unique_ptr<SdlPresenter> presenter_;
   int width_ = 0;
   int height_ = 0;
   std::vector<Pixel> frame_;  // the back buffer, width_ x height_
   std::vector<FrameRect> changed_;
-  bool changedTold_ = false;   // changed_ holds all that changed since the last present()
-  bool textureStale_ = false;  // the texture may have lost its pixels: copy the whole frame
+  bool changedTold_ = false;  // changed_ holds all that changed since the last present()
+  bool frameLost_ = false;    // the presenter may have lost the frame's pixels: hand it all
+  bool spoiled_ = false;      // the window lost what it showed: show all of it
 
   bool switchAsked_ = false;         // full screen or window asked, no answer yet
   std::uint32_t switchAskedAt_ = 0;  // SDL's ticks when it was asked
   bool onShow_ = false;              // the window shows the last presented frame
-  std::uint32_t presentedAt_ = 0;    // the clock's ticks when it was presented
 };
 
 }  // namespace tromml::platform

@@ -1,0 +1,58 @@
+// The two ways the SDL window shows the frame, behind one interface:
+//   SdlSurfacePresenter  writes what changed into the window's own surface and hands the
+//                        window system just those rectangles (on X11 a shared-memory put
+//                        of each); the desktop's way
+//   SdlTexturePresenter  copies what changed into a streaming texture and draws that
+//                        through a renderer; the page's way (its canvas is drawn by WebGL),
+//                        and the desktop's where the window has no surface of its own
+// Both show the frame sharply scaled with its aspect kept, black bars beside it. Owned by
+// SdlWindow, which picks one when the window is made.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/device/device.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace tromml::platform {
+
+// The frame as the window holds it: width x height pixels, rows one after another.
+struct FrameView {
+  const Pixel* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+};
+
+class SdlPresenter {
+ public:
+  virtual ~SdlPresenter() = default;
+  // Takes the changed areas of the frame, or all of it when `whole`.
+  virtual void take(const FrameView& frame, std::span<const FrameRect> changed, bool whole) = 0;
+  // Shows what was taken; `spoiled`: the window lost what it showed, show all of it.
+  virtual void show(bool spoiled) = 0;
+  // The window's size changed.
+  virtual void resized() = 0;
+};
+
+// Where a frame of width x height lies in an output of outputWidth x outputHeight: whole
+// multiples when the output has room for twice the frame, else as large as the aspect
+// allows; centred.
+struct Viewport {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+};
+Viewport viewportFor(int width, int height, int outputWidth, int outputHeight);
+
+// Null when the window has no surface of its own.
+std::unique_ptr<SdlPresenter> makeSurfacePresenter(SDL_Window* window);
+// Null (SDL's reason in SDL_GetError) when no renderer or texture can be made.
+std::unique_ptr<SdlPresenter> makeTexturePresenter(SDL_Window* window, int width, int height);
+
+}  // namespace tromml::platform
