@@ -55,8 +55,17 @@ struct InputSeen {
   bool operator==(const InputSeen&) const = default;
 };
 
+// What the editor shows; each has its part of the editor's frame (app/editor_mode.cpp). The
+// chooser until a level is open, then the level, or one of the two dialogs over it.
+enum class EditorStage {
+  Chooser,
+  Editing,
+  LeaveDialog,     // asks about unsaved edits before the editor is left
+  RecoveryDialog,  // offers the edits a killed editor kept
+};
+
 struct EditorState {
-  bool opened = false;          // a level is open (else the chooser shows)
+  EditorStage stage = EditorStage::Chooser;
   std::string map;              // the level's name below "./data/levels/", in the code page
   std::string title;            // the level list's `desc` of the level
   bool listed = false;          // the level list names the level already
@@ -75,8 +84,6 @@ struct EditorState {
   // A button went down to open, close or answer something (the chooser, the leave dialog, a
   // widget, the title field): it edits nothing until every button is up again.
   bool pointerTaken = false;
-  bool leaveDialog = false;
-  bool recoveryDialog = false;   // the dialog offering the recovery file is shown
   bool recoveryTimerOn = false;  // the recovery file's timer runs (while edits are unsaved)
   std::int32_t recoverySince = 0;
   std::string message;                    // the last save's outcome, shown in the status line
@@ -89,6 +96,9 @@ struct EditorState {
   InputSeen lastInput;  // the last frame's, to tell a frame that saw nothing new
   ScreenPicture picture;
 };
+
+// A level is open: the chooser is gone for good.
+inline bool levelOpen(const EditorState& editor) { return editor.stage != EditorStage::Chooser; }
 
 // Edits not saved yet: to the level, to its title, or the level missing from the list.
 inline bool hasUnsavedEdits(const EditorState& editor) {

@@ -113,6 +113,11 @@ class Platform {
   // --- keyboard -------------------------------------------------------------------
   bool examineKeyboard();
   bool keyDown(int code) const;
+  // Whether the key was let go, and takes the release: a question that sees the key down
+  // marks it, and the first question after it is up again says true once and clears the
+  // mark, so every later one says false until the key goes down and up anew. Ask each frame
+  // for a key that counts; whoever asks first in a frame has the release (the title field
+  // takes Escape while the player types, the editor before the frame's end would quit).
   bool keyReleased(int code);
   // Typed text, for a text field while it has the focus: on, the characters typed are
   // gathered (and an input method may show); off, they are not.
