@@ -7,7 +7,6 @@
 #include <iostream>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "app/frame_steps.h"
 #include "app/main_menu.h"
@@ -36,10 +35,6 @@ namespace {
 namespace key {
 constexpr int Digit1 = 2;
 constexpr int Digit0 = 11;
-constexpr int LeftCtrl = 29;
-constexpr int RightCtrl = 157;
-constexpr int LeftShift = 42;
-constexpr int RightShift = 54;
 constexpr int Z = 44;
 constexpr int Y = 21;
 constexpr int S = 31;
@@ -91,25 +86,11 @@ void chooserClicks(GameState& state, platform::Platform& platform) {
   }
 }
 
-// Whether the key `code` was let go this frame (the release is taken, so ask once a frame);
-// `held` then gets every modifier held at any time while it was down, so a shortcut typed
-// faster than a frame still counts.
-bool releasedWithModifiers(editor::EditorState& editor, platform::Platform& platform, int code,
-                           editor::KeyModifiers& held) {
-  const bool ctrlNow = platform.keyDown(key::LeftCtrl) || platform.keyDown(key::RightCtrl);
-  const bool shiftNow = platform.keyDown(key::LeftShift) || platform.keyDown(key::RightShift);
-  editor::KeyModifiers& whileDown = editor.modifiersWhileDown[code];
-  if (platform.keyDown(code)) whileDown = {whileDown.ctrl || ctrlNow, whileDown.shift || shiftNow};
-  if (!platform.keyReleased(code)) return false;
-  held = std::exchange(whileDown, {});
-  return true;
-}
-
 // Ctrl+V in the chooser: a share code or link from the clipboard opens as a new level
 // named after its title; a refused one is a line on stderr.
 void chooserPaste(GameState& state, platform::Platform& platform) {
-  editor::KeyModifiers held;
-  if (!releasedWithModifiers(state.editor, platform, key::V, held) || !held.ctrl) return;
+  platform::KeyModifiers held;
+  if (!platform.releasedWithModifiers(key::V, held) || !held.ctrl) return;
   game::SharedLevel level;
   std::string reason;
   if (!game::decodeShareCode(game::shareCodeIn(platform.clipboardText()), level, reason)) {
@@ -192,10 +173,10 @@ enum class FrameAction { None, Save, PlayTest, Leave };
 FrameAction keyEdits(GameState& state, platform::Platform& platform) {
   editor::EditorState& editor = state.editor;
   bool released[256] = {};
-  editor::KeyModifiers modifiers[256] = {};  // those held while each key released now was down
+  platform::KeyModifiers modifiers[256] = {};  // those held while each key released now was down
   for (const int code : {key::Digit1, key::Digit1 + 1, key::Digit1 + 2, key::Digit1 + 3, key::Digit0, key::Z, key::Y,
                          key::S, key::G, key::F5, key::PageUp, key::PageDown, key::Left, key::Right}) {
-    released[code] = releasedWithModifiers(editor, platform, code, modifiers[code]);
+    released[code] = platform.releasedWithModifiers(code, modifiers[code]);
   }
   const auto ctrl = [&](int code) { return modifiers[code].ctrl; };
   for (int i = 0; i < 4; ++i) {
@@ -401,8 +382,8 @@ FrameOutcome editorFrame(GameState& state, platform::Platform& platform) {
 }
 
 // The keys and the pointer as this frame saw them.
-editor::InputSeen inputOf(platform::Platform& platform) {
-  editor::InputSeen seen;
+InputSeen inputOf(platform::Platform& platform) {
+  InputSeen seen;
   for (int code = 0; code < 256; ++code) seen.keys[static_cast<std::size_t>(code)] = platform.keyDown(code);
   seen.x = platform.mouseX();
   seen.y = platform.mouseY();
@@ -421,9 +402,9 @@ editor::InputSeen inputOf(platform::Platform& platform) {
 // on show and is drawn at once.
 void restWhileNothingChanges(GameState& state, platform::Platform& platform) {
   constexpr std::int32_t kQuietRestMs = 20;
-  const editor::InputSeen seen = inputOf(platform);
-  const bool quiet = platform.lastFlipShowedAgain() && seen == state.editor.lastInput;
-  state.editor.lastInput = seen;
+  const InputSeen seen = inputOf(platform);
+  const bool quiet = platform.lastFlipShowedAgain() && seen == state.lastInput;
+  state.lastInput = seen;
   if (!quiet) return;
   std::int32_t rest = kQuietRestMs;
   if (state.clock.nextDue) rest = std::clamp(ticksSince(*state.clock.nextDue, platform.tickCount()), 0, kQuietRestMs);

@@ -40,21 +40,6 @@ struct ScreenPicture {
   std::optional<Shows> shows;  // what it shows; empty while it shows nothing yet
 };
 
-// Modifiers held at some time while a key was down.
-struct KeyModifiers {
-  bool ctrl = false;
-  bool shift = false;
-};
-
-// The keys held and the pointer with its buttons, as a frame saw them.
-struct InputSeen {
-  std::array<bool, 256> keys{};
-  int x = 0;
-  int y = 0;
-  std::array<bool, 3> buttons{};
-  bool operator==(const InputSeen&) const = default;
-};
-
 // What the editor shows; each has its part of the editor's frame (app/editor_mode.cpp). The
 // chooser until a level is open, then the level, or one of the two dialogs over it.
 enum class EditorStage {
@@ -90,10 +75,6 @@ struct EditorState {
   bool saveFailed = false;                // the message is why the last save failed: it stays until the next save
   bool listMissing = false;               // the level file is saved, but the level list does not name it yet
   std::vector<game::LevelEntry> choices;  // the chooser's levels, from the level list
-  // A shortcut counts with every modifier held while its key was down: Ctrl+Z typed within
-  // one frame can show Z still down in a frame where Ctrl is already up.
-  std::array<KeyModifiers, 256> modifiersWhileDown{};
-  InputSeen lastInput;  // the last frame's, to tell a frame that saw nothing new
   ScreenPicture picture;
 };
 

@@ -65,7 +65,17 @@ inline constexpr int W = 17;
 inline constexpr int A = 30;
 inline constexpr int S = 31;
 inline constexpr int D = 32;
+inline constexpr int LeftCtrl = 29;
+inline constexpr int RightCtrl = 157;
+inline constexpr int LeftShift = 42;
+inline constexpr int RightShift = 54;
 }  // namespace key
+
+// Modifiers held at some time while a key was down.
+struct KeyModifiers {
+  bool ctrl = false;
+  bool shift = false;
+};
 
 enum class MessageIcon { None, Information };
 
