@@ -7,7 +7,6 @@
 #include <iostream>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "app/frame_steps.h"
 #include "app/game_driver.h"
@@ -50,7 +49,7 @@ void openLevel(GameState& state, platform::Platform& platform, const std::string
   // Edits a killed editor kept are offered first.
   if (editor::recoveryWaiting(state.editor)) {
     editor::createRecoveryDialog(state.toolkit, platform);
-    state.editor.recoveryDialog = true;
+    state.editor.stage = editor::EditorStage::RecoveryDialog;
   }
 }
 
@@ -69,25 +68,11 @@ void chooserClicks(GameState& state, platform::Platform& platform) {
   }
 }
 
-// Whether the key `code` was let go this frame (the release is taken, so ask once a frame);
-// `held` then gets every modifier held at any time while it was down, so a shortcut typed
-// faster than a frame still counts.
-bool releasedWithModifiers(editor::EditorState& editor, platform::Platform& platform, int code,
-                           editor::KeyModifiers& held) {
-  const bool ctrlNow = platform.keyDown(key::LeftCtrl) || platform.keyDown(key::RightCtrl);
-  const bool shiftNow = platform.keyDown(key::LeftShift) || platform.keyDown(key::RightShift);
-  editor::KeyModifiers& whileDown = editor.modifiersWhileDown[code];
-  if (platform.keyDown(code)) whileDown = {whileDown.ctrl || ctrlNow, whileDown.shift || shiftNow};
-  if (!platform.keyReleased(code)) return false;
-  held = std::exchange(whileDown, {});
-  return true;
-}
-
 // Ctrl+V in the chooser: a share code or link from the clipboard opens as a new level
 // named after its title; a refused one is a line on stderr.
 void chooserPaste(GameState& state, platform::Platform& platform) {
-  editor::KeyModifiers held;
-  if (!releasedWithModifiers(state.editor, platform, key::V, held) || !held.ctrl) return;
+  platform::KeyModifiers held;
+  if (!platform.releasedWithModifiers(key::V, held) || !held.ctrl) return;
   game::SharedLevel level;
   std::string reason;
   if (!game::decodeShareCode(game::shareCodeIn(platform.clipboardText()), level, reason)) {
@@ -135,7 +120,7 @@ void editAt(editor::EditorState& editor, int x, int y) {
 // between two frames edits along the line between them, in steps of half a cell, so a quick
 // drag leaves no gaps.
 void mouseEdits(editor::EditorState& editor, platform::Platform& platform) {
-  const bool left = platform.mouseButtonDown(1);
+  const bool left = platform.mouseButtonDown(platform::mouse_button::Left);
   const bool right = platform.mouseButtonDown(platform::mouse_button::Right);
   const int x = platform.mouseX();
   const int y = platform.mouseY();
@@ -159,21 +144,22 @@ void mouseEdits(editor::EditorState& editor, platform::Platform& platform) {
   if (!editor.saveFailed) editor.message.clear();
 }
 
-enum class KeyAction { None, Save, PlayTest };
+// What the part of the frame for the editor's stage asks of the rest of the frame.
+enum class FrameAction { None, Save, PlayTest, Leave };
 
 // The keys of this frame. Every key is asked each frame: a release counts only when the
 // key was seen held.
-KeyAction keyEdits(GameState& state, platform::Platform& platform) {
+FrameAction keyEdits(GameState& state, platform::Platform& platform) {
   editor::EditorState& editor = state.editor;
   for (const editor::Tool tool : editor::kPalette) {
-    editor::KeyModifiers held;
-    const bool chosen = releasedWithModifiers(editor, platform, key::digit(editor::keyOfTool(tool)), held);
+    platform::KeyModifiers held;
+    const bool chosen = platform.releasedWithModifiers(key::digit(editor::keyOfTool(tool)), held);
     if (chosen && !held.ctrl) editor.tool = tool;
   }
   bool released[256] = {};
-  editor::KeyModifiers modifiers[256] = {};  // those held while each key released now was down
+  platform::KeyModifiers modifiers[256] = {};  // those held while each key released now was down
   for (const int code : {key::Z, key::Y, key::S, key::G, key::F5, key::PageUp, key::PageDown, key::Left, key::Right}) {
-    released[code] = releasedWithModifiers(editor, platform, code, modifiers[code]);
+    released[code] = platform.releasedWithModifiers(code, modifiers[code]);
   }
   const auto ctrl = [&](int code) { return modifiers[code].ctrl; };
   if (released[key::Z] && ctrl(key::Z)) {
@@ -194,9 +180,9 @@ KeyAction keyEdits(GameState& state, platform::Platform& platform) {
       editor::removePalette(state.toolkit, platform);
     }
   }
-  if (released[key::S] && ctrl(key::S)) return KeyAction::Save;
-  if (released[key::F5]) return KeyAction::PlayTest;
-  return KeyAction::None;
+  if (released[key::S] && ctrl(key::S)) return FrameAction::Save;
+  if (released[key::F5]) return FrameAction::PlayTest;
+  return FrameAction::None;
 }
 
 // A click on a palette button chooses its tool.
@@ -211,111 +197,173 @@ FrameOutcome leave(GameState& state, platform::Platform& platform) {
   return FrameOutcome::Quit;
 }
 
-// The answer to the dialog on show: true when it leaves the editor.
-bool dialogClicks(GameState& state, platform::Platform& platform, const std::string& clicked) {
-  editor::EditorState& editor = state.editor;
-  if (editor.recoveryDialog) {
-    if (clicked != editor::kRestoreId && clicked != editor::kDropRecoveryId) return false;
-    editor::removeRecoveryDialog(state.toolkit, platform);
-    editor.recoveryDialog = false;
-    if (clicked == editor::kRestoreId) editor::restoreRecovery(editor);
-    if (clicked == editor::kDropRecoveryId) editor::dropRecovery(editor);
-    return false;
-  }
-  if (clicked == editor::kDiscardId) {
-    editor::dropRecovery(editor);
-    return true;
-  }
-  if (clicked != editor::kStayId && clicked != editor::kSaveId) return false;
-  editor::removeLeaveDialog(state.toolkit, platform);
-  editor.leaveDialog = false;
-  return clicked == editor::kSaveId && editor::saveEdited(editor);
+void askBeforeLeaving(GameState& state, platform::Platform& platform) {
+  state.editor.level.endStroke();
+  state.editor.leftHeld = state.editor.rightHeld = false;
+  editor::createLeaveDialog(state.toolkit, platform);
+  state.editor.stage = editor::EditorStage::LeaveDialog;
 }
 
-// Escape, or the title bar's close button: leaves, or asks first about unsaved edits; with
-// the leave dialog on show, Escape closes it. True when the editor is left.
-bool escapeOrClose(GameState& state, platform::Platform& platform, bool closeClicked) {
-  editor::EditorState& editor = state.editor;
+void closeLeaveDialog(GameState& state, platform::Platform& platform) {
+  editor::removeLeaveDialog(state.toolkit, platform);
+  state.editor.stage = editor::EditorStage::Editing;
+}
+
+// The player asks to leave the editor: Escape let go, or the title bar's close button clicked
+// (which counts first when both come in one frame).
+enum class LeaveAsked { No, ByEscape, ByCloseButton };
+
+// Asked once a frame, after the frame's other keys: keyReleased takes the release it
+// reports, so the title field, while the player types, keeps Escape to itself, and the
+// Escape taken here is not seen again by endFrame, which would end the program.
+LeaveAsked leaveAsked(platform::Platform& platform, const std::string& clicked) {
   const bool escape = platform.keyReleased(platform::key::Escape);
-  if (closeClicked) editor::leaveTitle(editor, platform);
-  if (editor.recoveryDialog || !(escape || closeClicked)) return false;
-  if (editor.leaveDialog) {
-    if (!closeClicked) {
-      editor::removeLeaveDialog(state.toolkit, platform);
-      editor.leaveDialog = false;
-    }
-    return false;
+  if (clicked == kTitleCloseId) return LeaveAsked::ByCloseButton;
+  return escape ? LeaveAsked::ByEscape : LeaveAsked::No;
+}
+
+// What asking to leave means in the stage the editor is in now: from the level the editor
+// is left, or asks first about unsaved edits; the leave dialog closes on Escape; the
+// recovery dialog waits for its answer. The close button ends typing in the title first.
+// True when the editor is left.
+bool answerLeaveAsked(GameState& state, platform::Platform& platform, LeaveAsked asked) {
+  editor::EditorState& editor = state.editor;
+  if (asked == LeaveAsked::ByCloseButton) editor::leaveTitle(editor, platform);
+  switch (editor.stage) {
+    case editor::EditorStage::Editing:
+      if (asked == LeaveAsked::No) return false;
+      if (!editor::hasUnsavedEdits(editor)) return true;
+      askBeforeLeaving(state, platform);
+      return false;
+    case editor::EditorStage::LeaveDialog:
+      if (asked == LeaveAsked::ByEscape) closeLeaveDialog(state, platform);
+      return false;
+    case editor::EditorStage::RecoveryDialog:
+    case editor::EditorStage::Chooser:
+      break;
   }
-  if (!editor::hasUnsavedEdits(editor)) return true;
-  editor.level.endStroke();
-  editor.leftHeld = editor.rightHeld = false;
-  editor::createLeaveDialog(state.toolkit, platform);
-  editor.leaveDialog = true;
   return false;
 }
 
-// One frame of the editor: the chooser, or the level with its palette, title and keys.
-FrameOutcome editorFrame(GameState& state, platform::Platform& platform) {
+// The chooser: a click on a level opens it, "new level" opens a new one, Ctrl+V a pasted one.
+FrameOutcome chooserFrame(GameState& state, platform::Platform& platform, const FrameStart& start, bool buttonDown) {
+  if (widgetsAndClicks(state, platform) == FrameOutcome::Quit) return FrameOutcome::Quit;
+  chooserClicks(state, platform);
+  if (!editor::levelOpen(state.editor)) chooserPaste(state, platform);
+  state.editor.pointerTaken = buttonDown;
+  drawCursor(state.registry, state.clock, platform);
+  return endFrame(state, platform, start);
+}
+
+// The level with the widgets over it (the palette, a dialog, the close button) and, with the
+// grid, the palette's marks, the title and the status line. The title field has the keyboard
+// while the player types in it (`typing`), never under a dialog. Gives the id clicked.
+std::string drawLevelAndWidgets(GameState& state, platform::Platform& platform, bool& typing) {
   editor::EditorState& editor = state.editor;
-  const FrameStart start = beginFrame(state, platform);
-  platform.examineMouse();
-  clearFrame(state.shell, platform);
-  state.shell.clearColour = platform::kBlack;
-
-  const bool buttonDown =
-      platform.mouseButtonDown(platform::mouse_button::Left) || platform.mouseButtonDown(platform::mouse_button::Right);
-  if (!buttonDown) editor.pointerTaken = false;
-
-  if (!editor.opened) {
-    if (widgetsAndClicks(state, platform) == FrameOutcome::Quit) return FrameOutcome::Quit;
-    chooserClicks(state, platform);
-    if (!editor.opened) chooserPaste(state, platform);
-    editor.pointerTaken = buttonDown;
-    drawCursor(state.registry, state.clock, platform);
-    return endFrame(state, platform, start);
-  }
-
   editor::drawEditor(editor, state.registry, platform);
-  // The title bar's close button leaves as Escape does, asking first about unsaved edits.
   gui::processWidgets(state.toolkit, platform);
-  const std::string clicked = state.toolkit.clickedWidgetId;
-  const bool dialog = editor.leaveDialog || editor.recoveryDialog;
-  // The title field has the keyboard while the player types in it.
-  const bool typing = editor.gridShown && !dialog && editor::titleFrame(editor, platform, state.clock);
+  const bool editing = editor.stage == editor::EditorStage::Editing;
+  typing = editor.gridShown && editing && editor::titleFrame(editor, platform, state.clock);
   if (editor.gridShown) {
     editor::drawPaletteMarks(editor, state.registry, platform);
     editor::drawTitle(editor, state.toolkit.styleColours, platform);
     editor::drawStatusLine(editor, platform);
   }
+  return state.toolkit.clickedWidgetId;
+}
 
-  KeyAction action = KeyAction::None;
+// Editing: the palette's clicks, the mouse's edits and the keys, unless the title field has
+// them.
+FrameAction editingStage(GameState& state, platform::Platform& platform, const std::string& clicked, bool typing,
+                         bool buttonDown) {
+  editor::EditorState& editor = state.editor;
   const bool dragging = editor.leftHeld || editor.rightHeld;
-  if (buttonDown && (dialog || typing || (!clicked.empty() && !dragging))) editor.pointerTaken = true;
-  if (dialog) {
-    if (dialogClicks(state, platform, clicked)) return leave(state, platform);
-  } else if (!typing) {
-    paletteClicks(editor, clicked);
-    if (!editor.pointerTaken) mouseEdits(editor, platform);
-    action = keyEdits(state, platform);
-    shareKey(editor, platform);
-  }
-  drawCursor(state.registry, state.clock, platform);
-  editor::recoveryTimer(editor, state.clock);
+  if (buttonDown && (typing || (!clicked.empty() && !dragging))) editor.pointerTaken = true;
+  if (typing) return FrameAction::None;
+  paletteClicks(editor, clicked);
+  if (!editor.pointerTaken) mouseEdits(editor, platform);
+  const FrameAction action = keyEdits(state, platform);
+  shareKey(editor, platform);
+  return action;
+}
 
-  if (action == KeyAction::Save) editor::saveEdited(editor);
-  if (action == KeyAction::PlayTest) {
+// The leave dialog's answers: discard leaves, stay closes it, save closes it and leaves once
+// the level is saved.
+FrameAction leaveDialogStage(GameState& state, platform::Platform& platform, const std::string& clicked,
+                             bool buttonDown) {
+  editor::EditorState& editor = state.editor;
+  if (buttonDown) editor.pointerTaken = true;
+  if (clicked == editor::kDiscardId) {
+    editor::dropRecovery(editor);
+    return FrameAction::Leave;
+  }
+  if (clicked != editor::kStayId && clicked != editor::kSaveId) return FrameAction::None;
+  closeLeaveDialog(state, platform);
+  return clicked == editor::kSaveId && editor::saveEdited(editor) ? FrameAction::Leave : FrameAction::None;
+}
+
+// The recovery dialog's answers: restore the kept edits, or drop them.
+FrameAction recoveryDialogStage(GameState& state, platform::Platform& platform, const std::string& clicked,
+                                bool buttonDown) {
+  editor::EditorState& editor = state.editor;
+  if (buttonDown) editor.pointerTaken = true;
+  if (clicked != editor::kRestoreId && clicked != editor::kDropRecoveryId) return FrameAction::None;
+  editor::removeRecoveryDialog(state.toolkit, platform);
+  editor.stage = editor::EditorStage::Editing;
+  if (clicked == editor::kRestoreId) editor::restoreRecovery(editor);
+  if (clicked == editor::kDropRecoveryId) editor::dropRecovery(editor);
+  return FrameAction::None;
+}
+
+// An open level's frame: the level drawn, the part of the editor's stage, then what it
+// asked for, and Escape or the close button.
+FrameOutcome levelFrame(GameState& state, platform::Platform& platform, const FrameStart& start, bool buttonDown) {
+  bool typing = false;
+  const std::string clicked = drawLevelAndWidgets(state, platform, typing);
+  FrameAction action = FrameAction::None;
+  switch (state.editor.stage) {
+    case editor::EditorStage::Editing:
+      action = editingStage(state, platform, clicked, typing, buttonDown);
+      break;
+    case editor::EditorStage::LeaveDialog:
+      action = leaveDialogStage(state, platform, clicked, buttonDown);
+      break;
+    case editor::EditorStage::RecoveryDialog:
+      action = recoveryDialogStage(state, platform, clicked, buttonDown);
+      break;
+    case editor::EditorStage::Chooser:
+      break;
+  }
+  if (action == FrameAction::Leave) return leave(state, platform);
+  drawCursor(state.registry, state.clock, platform);
+  editor::recoveryTimer(state.editor, state.clock);
+  if (action == FrameAction::Save) editor::saveEdited(state.editor);
+  if (action == FrameAction::PlayTest) {
     showFrameNow(platform);
     state.toolkit.clickedWidgetId.clear();
     playTestMode().enter(state, platform);
     return FrameOutcome::Continue;
   }
-  if (escapeOrClose(state, platform, clicked == kTitleCloseId)) return leave(state, platform);
+  if (answerLeaveAsked(state, platform, leaveAsked(platform, clicked))) return leave(state, platform);
   return endFrame(state, platform, start);
 }
 
+// One frame of the editor: the frame's start, and the chooser's or the open level's part.
+FrameOutcome editorFrame(GameState& state, platform::Platform& platform) {
+  const FrameStart start = beginFrame(state, platform);
+  platform.examineMouse();
+  clearFrame(state.shell, platform);
+  state.shell.clearColour = platform::kBlack;
+  const bool buttonDown =
+      platform.mouseButtonDown(platform::mouse_button::Left) || platform.mouseButtonDown(platform::mouse_button::Right);
+  if (!buttonDown) state.editor.pointerTaken = false;
+  if (!editor::levelOpen(state.editor)) return chooserFrame(state, platform, start, buttonDown);
+  return levelFrame(state, platform, start, buttonDown);
+}
+
 // The keys and the pointer as this frame saw them.
-editor::InputSeen inputOf(platform::Platform& platform) {
-  editor::InputSeen seen;
+InputSeen inputOf(platform::Platform& platform) {
+  InputSeen seen;
   for (int code = 0; code < 256; ++code) seen.keys[static_cast<std::size_t>(code)] = platform.keyDown(code);
   seen.x = platform.mouseX();
   seen.y = platform.mouseY();
@@ -334,9 +382,9 @@ editor::InputSeen inputOf(platform::Platform& platform) {
 // on show and is drawn at once.
 void restWhileNothingChanges(GameState& state, platform::Platform& platform) {
   constexpr std::int32_t kQuietRestMs = 20;
-  const editor::InputSeen seen = inputOf(platform);
-  const bool quiet = platform.lastFlipShowedAgain() && seen == state.editor.lastInput;
-  state.editor.lastInput = seen;
+  const InputSeen seen = inputOf(platform);
+  const bool quiet = platform.lastFlipShowedAgain() && seen == state.lastInput;
+  state.lastInput = seen;
   if (!quiet) return;
   std::int32_t rest = kQuietRestMs;
   if (state.clock.nextDue) rest = std::clamp(ticksSince(*state.clock.nextDue, platform.tickCount()), 0, kQuietRestMs);
@@ -352,7 +400,7 @@ void EditorMode::enter(GameState& state, platform::Platform& platform) const {
   play.player.direction = game::Direction::Idle;
   play.playerDead = 0;
   game::clearLevel(state.levelData);  // the play-test's copy; the editor keeps its own
-  if (editor.opened) {
+  if (editor::levelOpen(editor)) {
     if (editor.gridShown) editor::createPalette(state.toolkit, platform);
     return;
   }

@@ -1,7 +1,8 @@
 // The level editor's mode: its entry (from the command line, and back from a play-test) and
-// its frame: the chooser until a level is open, then the level drawn with the game's
-// pictures, edited with the mouse and keys, saved with Ctrl+S, played with F5, left with
-// Escape (asking first when there are unsaved edits).
+// its frame, one part for each stage of the editor (editor::EditorStage): the chooser until
+// a level is open, then the level drawn with the game's pictures, edited with the mouse and
+// keys, saved with Ctrl+S, played with F5, left with Escape or the close button (asking
+// first in the leave dialog when there are unsaved edits), or the recovery dialog over it.
 #pragma once
 
 #include "app/mode.h"

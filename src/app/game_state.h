@@ -3,6 +3,7 @@
 // the main-menu entry) and the menu's new game, which touch every subsystem, take it whole.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -27,6 +28,15 @@ struct Shell {
   std::int32_t dialogY = 0;
 };
 
+// The keys held and the pointer with its buttons, as a frame saw them.
+struct InputSeen {
+  std::array<bool, 256> keys{};
+  int x = 0;
+  int y = 0;
+  std::array<bool, 3> buttons{};
+  bool operator==(const InputSeen&) const = default;
+};
+
 struct GameState {
   FrameClock clock;  // the frame's tick and the next due timer
   Shell shell;
@@ -36,6 +46,7 @@ struct GameState {
   resources::Registry registry;                                 // pictures and sounds by name
   gui::Toolkit toolkit;        // the widgets, the style colours, the click of the frame
   editor::EditorState editor;  // the level editor and the level it edits
+  InputSeen lastInput;         // what the editor's last frame saw, to tell a frame that saw nothing new
   // The shared level the program plays (--play, a link): the menu's new game plays it in
   // place of the level list. Empty: the level list is played.
   std::optional<game::SharedLevel> sharedLevel;

@@ -58,13 +58,13 @@ std::optional<std::string> changedLevelList(const EditorState& editor, std::int3
 }  // namespace
 
 void openForEditing(EditorState& editor, platform::Platform& platform, const std::string& map) {
-  editor.opened = true;
+  editor.stage = EditorStage::Editing;
   editor.map = map;
   editor.screen = 0;
-  editor.leftHeld = editor.rightHeld = editor.leaveDialog = false;
+  editor.leftHeld = editor.rightHeld = false;
   editor.message.clear();
   editor.saveFailed = editor.listMissing = false;
-  editor.recoveryDialog = editor.recoveryTimerOn = false;
+  editor.recoveryTimerOn = false;
   editor.refused = false;
 
   std::vector<std::uint8_t> bytes;

@@ -16,7 +16,7 @@ bool writeRecovery(EditorState& editor, std::string& error) {
   return platform::writeFileWhole(recoveryPath(editor), editor.level.fileBytes(), error);
 }
 
-bool editsToKeep(const EditorState& editor) { return editor.opened && !editor.refused && hasUnsavedEdits(editor); }
+bool editsToKeep(const EditorState& editor) { return levelOpen(editor) && !editor.refused && hasUnsavedEdits(editor); }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ void recoveryTimer(EditorState& editor, FrameClock& clock) {
 }
 
 bool recoveryWaiting(const EditorState& editor) {
-  return editor.opened && !editor.map.empty() && platform::fileSizeOf(recoveryPath(editor)) >= 0;
+  return levelOpen(editor) && !editor.map.empty() && platform::fileSizeOf(recoveryPath(editor)) >= 0;
 }
 
 bool restoreRecovery(EditorState& editor) {

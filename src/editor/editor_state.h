@@ -43,23 +43,17 @@ struct ScreenPicture {
   std::optional<Shows> shows;  // what it shows; empty while it shows nothing yet
 };
 
-// Modifiers held at some time while a key was down.
-struct KeyModifiers {
-  bool ctrl = false;
-  bool shift = false;
-};
-
-// The keys held and the pointer with its buttons, as a frame saw them.
-struct InputSeen {
-  std::array<bool, 256> keys{};
-  int x = 0;
-  int y = 0;
-  std::array<bool, 3> buttons{};
-  bool operator==(const InputSeen&) const = default;
+// What the editor shows; each has its part of the editor's frame (app/editor_mode.cpp). The
+// chooser until a level is open, then the level, or one of the two dialogs over it.
+enum class EditorStage {
+  Chooser,
+  Editing,
+  LeaveDialog,     // asks about unsaved edits before the editor is left
+  RecoveryDialog,  // offers the edits a killed editor kept
 };
 
 struct EditorState {
-  bool opened = false;          // a level is open (else the chooser shows)
+  EditorStage stage = EditorStage::Chooser;
   std::string map;              // the level's name below "./data/levels/", in the code page
   std::string title;            // the level list's `desc` of the level
   bool listed = false;          // the level list names the level already
@@ -78,20 +72,17 @@ struct EditorState {
   // A button went down to open, close or answer something (the chooser, the leave dialog, a
   // widget, the title field): it edits nothing until every button is up again.
   bool pointerTaken = false;
-  bool leaveDialog = false;
-  bool recoveryDialog = false;   // the dialog offering the recovery file is shown
   bool recoveryTimerOn = false;  // the recovery file's timer runs (while edits are unsaved)
   std::int32_t recoverySince = 0;
   std::string message;                    // the last save's outcome, shown in the status line
   bool saveFailed = false;                // the message is why the last save failed: it stays until the next save
   bool listMissing = false;               // the level file is saved, but the level list does not name it yet
   std::vector<game::LevelEntry> choices;  // the chooser's levels, from the level list
-  // A shortcut counts with every modifier held while its key was down: Ctrl+Z typed within
-  // one frame can show Z still down in a frame where Ctrl is already up.
-  std::array<KeyModifiers, 256> modifiersWhileDown{};
-  InputSeen lastInput;  // the last frame's, to tell a frame that saw nothing new
   ScreenPicture picture;
 };
+
+// A level is open: the chooser is gone for good.
+inline bool levelOpen(const EditorState& editor) { return editor.stage != EditorStage::Chooser; }
 
 // Edits not saved yet: to the level, to its title, or the level missing from the list.
 inline bool hasUnsavedEdits(const EditorState& editor) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/canvas.h"
 #include "platform/code_page.h"
@@ -273,6 +274,17 @@ bool Platform::keyReleased(int code) {
     return true;
   }
   return false;
+}
+
+bool Platform::releasedWithModifiers(int code, KeyModifiers& held) {
+  if (code < 0 || code > 255) return false;
+  const bool ctrlNow = keyDown(key::LeftCtrl) || keyDown(key::RightCtrl);
+  const bool shiftNow = keyDown(key::LeftShift) || keyDown(key::RightShift);
+  KeyModifiers& whileDown = modifiersWhileDown_[code];
+  if (keyDown(code)) whileDown = {whileDown.ctrl || ctrlNow, whileDown.shift || shiftNow};
+  if (!keyReleased(code)) return false;
+  held = std::exchange(whileDown, {});
+  return true;
 }
 
 // --- mouse --------------------------------------------------------------------------

@@ -115,7 +115,17 @@ class Platform {
   // --- keyboard -------------------------------------------------------------------
   bool examineKeyboard();
   bool keyDown(int code) const;
+  // Whether the key was let go, and takes the release: a question that sees the key down
+  // marks it, and the first question after it is up again says true once and clears the
+  // mark, so every later one says false until the key goes down and up anew. Ask each frame
+  // for a key that counts; whoever asks first in a frame has the release (the title field
+  // takes Escape while the player types, the editor before the frame's end would quit).
   bool keyReleased(int code);
+  // keyReleased for a shortcut's key: on a release, `held` gets every modifier held at any
+  // time while the key was down (asked each frame), so a shortcut typed faster than a frame
+  // still counts: Ctrl+Z typed within one frame can show Z still down in a frame where Ctrl
+  // is already up.
+  bool releasedWithModifiers(int code, KeyModifiers& held);
   // Typed text, for a text field while it has the focus: on, the characters typed are
   // gathered (and an input method may show); off, they are not.
   void textInput(bool on) { device_.textInput(on); }
@@ -202,6 +212,7 @@ class Platform {
 
   bool keys_[256] = {};
   bool keyMarks_[256] = {};
+  KeyModifiers modifiersWhileDown_[256] = {};
   bool keyboardValid_ = false;
 
   int mouseX_ = 0;

@@ -98,6 +98,12 @@ inline constexpr int Right = 2;
 inline constexpr int Middle = 3;
 }  // namespace mouse_button
 
+// Modifiers held at some time while a key was down.
+struct KeyModifiers {
+  bool ctrl = false;
+  bool shift = false;
+};
+
 enum class MessageIcon { None, Information };
 
 // Drawing mode bits for drawingMode(): 0 filled boxes and text on a white box.

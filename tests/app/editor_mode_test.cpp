@@ -276,15 +276,15 @@ TEST(EditorMode, LeavingWithUnsavedEdits_AsksToSaveDiscardOrStay) {
 
   game.tap(platform::key::Escape);
   EXPECT_TRUE(game.driver.running());
-  EXPECT_TRUE(game.state.editor.leaveDialog);
+  EXPECT_EQ(game.state.editor.stage, editor::EditorStage::LeaveDialog);
   game.click(582 + 10, 370 + 10);  // stay
-  EXPECT_FALSE(game.state.editor.leaveDialog);
+  EXPECT_NE(game.state.editor.stage, editor::EditorStage::LeaveDialog);
   EXPECT_TRUE(game.driver.running());
   game.click(1005, 15);  // the title bar's close button asks too
   EXPECT_TRUE(game.driver.running());
-  EXPECT_TRUE(game.state.editor.leaveDialog);
+  EXPECT_EQ(game.state.editor.stage, editor::EditorStage::LeaveDialog);
   game.click(582 + 10, 370 + 10);
-  EXPECT_FALSE(game.state.editor.leaveDialog);
+  EXPECT_NE(game.state.editor.stage, editor::EditorStage::LeaveDialog);
 
   game.tap(platform::key::Escape);
   game.click(452 + 10, 370 + 10);  // discard
@@ -304,13 +304,13 @@ TEST(EditorMode, AClickThatAnswersTheLeaveDialog_PaintsNothing_AndAFailedSavesRe
   ASSERT_EQ(game.state.editor.level.objects().size(), 1u);
 
   game.tap(platform::key::Escape);
-  ASSERT_TRUE(game.state.editor.leaveDialog);
+  ASSERT_EQ(game.state.editor.stage, editor::EditorStage::LeaveDialog);
   game.slowClick(582 + 10, 370 + 10);  // stay
-  EXPECT_FALSE(game.state.editor.leaveDialog);
+  EXPECT_NE(game.state.editor.stage, editor::EditorStage::LeaveDialog);
   EXPECT_EQ(game.state.editor.level.objects().size(), 1u) << "BLEIBEN placed a tile under itself";
 
   game.tap(platform::key::Escape);
-  ASSERT_TRUE(game.state.editor.leaveDialog);
+  ASSERT_EQ(game.state.editor.stage, editor::EditorStage::LeaveDialog);
   game.slowClick(322 + 10, 370 + 10);  // save, which the link refuses
   EXPECT_TRUE(game.driver.running());
   EXPECT_EQ(game.state.editor.level.objects().size(), 1u) << "SPEICHERN placed a tile under itself";
@@ -326,9 +326,9 @@ TEST(EditorMode, AClickThatAnswersTheLeaveDialog_PaintsNothing_AndAFailedSavesRe
 TEST(EditorMode, AClickThatOpensALevelInTheChooser_PaintsNothingIntoIt) {
   EditorGame game("");
   ASSERT_TRUE(game.started);
-  ASSERT_FALSE(game.state.editor.opened);
+  ASSERT_FALSE(editor::levelOpen(game.state.editor));
   game.slowClick(312 + 200, 80 + 15);  // "Erstes", the first level of the list
-  ASSERT_TRUE(game.state.editor.opened);
+  ASSERT_TRUE(editor::levelOpen(game.state.editor));
   EXPECT_EQ(game.state.editor.map, "a.lvl");
   EXPECT_EQ(game.state.editor.level.objects().size(), 0u);
   EXPECT_FALSE(editor::hasUnsavedEdits(game.state.editor));
@@ -401,7 +401,8 @@ TEST(EditorMode, AHalfSave_KeepsTheEditsUnsaved_AndSaysWhatIsMissing) {
       << "the reason stays after the next edit";
   game.ctrlTap(kZ);
   game.tap(platform::key::Escape);
-  EXPECT_TRUE(game.state.editor.leaveDialog) << "left without asking, the level never reaches the list";
+  EXPECT_EQ(game.state.editor.stage, editor::EditorStage::LeaveDialog)
+      << "left without asking, the level never reaches the list";
   game.click(582 + 10, 370 + 10);  // stay
 
   std::filesystem::remove(list);
@@ -452,9 +453,9 @@ TEST(EditorMode, AnEditorToldToQuit_KeepsItsEditsBesideTheLevel_AndTheNextOpenin
   const std::filesystem::path theirs = outside.write("theirs", "");
   EditorGame game("a.lvl", true, [&](const testing::WorkingDir& dir) { dir.write(recovery, kept); });
   ASSERT_TRUE(game.started);
-  ASSERT_TRUE(game.state.editor.recoveryDialog);
+  ASSERT_EQ(game.state.editor.stage, editor::EditorStage::RecoveryDialog);
   game.slowClick(272 + 100, 370 + 15);  // restore
-  EXPECT_FALSE(game.state.editor.recoveryDialog);
+  EXPECT_NE(game.state.editor.stage, editor::EditorStage::RecoveryDialog);
   EXPECT_EQ(game.state.editor.level.objects().size(), 2u) << "nothing painted by the click";
   EXPECT_TRUE(editor::hasUnsavedEdits(game.state.editor));
   game.ctrlTap(kS);
@@ -600,7 +601,7 @@ TEST(EditorMode, TheTitleIsTypedInItsField_AndSavedIntoTheLevelList) {
   EXPECT_FALSE(editor.level.modified());
 
   game.tap(platform::key::Escape);
-  EXPECT_TRUE(editor.leaveDialog) << "a new title is an unsaved edit";
+  EXPECT_EQ(editor.stage, editor::EditorStage::LeaveDialog) << "a new title is an unsaved edit";
   game.click(582 + 10, 370 + 10);  // stay
 
   game.ctrlTap(kS);
@@ -617,7 +618,7 @@ TEST(EditorMode, TheTitleIsTypedInItsField_AndSavedIntoTheLevelList) {
   game.tap(platform::key::Escape);
   EXPECT_FALSE(editor.titleField.focused);
   EXPECT_TRUE(game.driver.running()) << "Escape left the field, not the editor";
-  EXPECT_FALSE(editor.leaveDialog);
+  EXPECT_NE(editor.stage, editor::EditorStage::LeaveDialog);
   EXPECT_FALSE(editor.titleChanged);
 }
 

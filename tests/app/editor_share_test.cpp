@@ -63,10 +63,10 @@ TEST(EditorShare, F6CopiesTheCode_CtrlVInTheChooserOpensItAsANewLevel_CtrlSSaves
 
   CampaignEditor chooser("");
   ASSERT_TRUE(chooser.started);
-  ASSERT_FALSE(chooser.state.editor.opened);
+  ASSERT_FALSE(editor::levelOpen(chooser.state.editor));
   chooser.device.setClipboardText("  https://example.org/tromml/#level=" + code + "\n");
   chooser.ctrlTap(kV);
-  ASSERT_TRUE(chooser.state.editor.opened);
+  ASSERT_TRUE(editor::levelOpen(chooser.state.editor));
   EXPECT_EQ(chooser.state.editor.map, "die_schlucht.lvl");
   EXPECT_TRUE(editor::hasUnsavedEdits(chooser.state.editor));
   EXPECT_EQ(chooser.state.editor.titleField.text, "Die Schlucht");
@@ -91,13 +91,13 @@ TEST(EditorShare, APastedCodeIsNamedApartFromExistingFiles_AndABadOneIsRefusedOn
   chooser.ctrlTap(kV);
   const std::string refused = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(refused, "tromml: pasted level: the share code is damaged (cut short or altered)\n");
-  EXPECT_FALSE(chooser.state.editor.opened);
+  EXPECT_FALSE(editor::levelOpen(chooser.state.editor));
   chooser.tap(kV);  // without Ctrl: no paste
-  EXPECT_FALSE(chooser.state.editor.opened);
+  EXPECT_FALSE(editor::levelOpen(chooser.state.editor));
 
   chooser.device.setClipboardText(code);
   chooser.ctrlTap(kV);
-  ASSERT_TRUE(chooser.state.editor.opened);
+  ASSERT_TRUE(editor::levelOpen(chooser.state.editor));
   EXPECT_EQ(chooser.state.editor.map, "die_wiese_2.lvl");
 }
 

@@ -103,7 +103,9 @@ click_at 960 20
 wait_for "the title field to take the keyboard" 5 field_is "84,122,48"
 xdotool type --delay 120 " H"
 sleep 0.3
-xdotool type --delay 120 "ö"
+# xdotool types a letter the keyboard map lacks by binding it to a spare key for a moment;
+# the long delay keeps that binding until the game has read the key, also on a busy machine.
+xdotool type --delay 1000 "ö"
 sleep 0.3
 xdotool type --delay 120 "hle"
 sleep 0.5
