@@ -250,7 +250,7 @@ TEST(Replay, APasteInTheEditorsChooserReplaysToTheSameSavedLevel) {
     ASSERT_TRUE(game.driver.start(true));
     game.device.setClipboardText(code);
     ctrlTap(game, 47);  // Ctrl+V
-    ASSERT_TRUE(game.state.editor.opened);
+    ASSERT_TRUE(editor::levelOpen(game.state.editor));
     ctrlTap(game, 31);  // Ctrl+S
     game.recorder.shutdown();
     ASSERT_TRUE(game.recorder.finish()) << game.recorder.error();

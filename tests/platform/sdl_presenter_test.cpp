@@ -103,8 +103,12 @@ TEST(SdlPresenter, WindowShownInPartsHoldsTheWholeFramesPixels) {
     const auto at = [&](int x, int y) { return shown[static_cast<std::size_t>(y) * size[0] + x]; };
     EXPECT_EQ(at(place.x, place.y), frame.front()) << size[0] << "x" << size[1];
     EXPECT_EQ(at(place.x + place.w - 1, place.y + place.h - 1), frame.back()) << size[0] << "x" << size[1];
-    if (place.x > 0) EXPECT_EQ(at(place.x - 1, place.y), 0u) << size[0] << "x" << size[1];
-    if (place.y > 0) EXPECT_EQ(at(place.x, place.y - 1), 0u) << size[0] << "x" << size[1];
+    if (place.x > 0) {
+      EXPECT_EQ(at(place.x - 1, place.y), 0u) << size[0] << "x" << size[1];
+    }
+    if (place.y > 0) {
+      EXPECT_EQ(at(place.x, place.y - 1), 0u) << size[0] << "x" << size[1];
+    }
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
