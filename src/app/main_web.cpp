@@ -138,7 +138,7 @@ extern "C" int tromml_open_level_file(const char* name) {
 // "Download level": the level open in the editor, as it is now, handed to the page as the
 // content of a .tromml file (its code and a newline, as --share prints it), or why not.
 extern "C" void tromml_download_level() {
-  if (playingState == nullptr || !playingState->editor.opened) {
+  if (playingState == nullptr || !tromml::editor::levelOpen(playingState->editor)) {
     tromml::platform::tellPageLevelFile("", "", "no level is open in the editor");
     return;
   }

@@ -15,6 +15,34 @@ bool parseScale(std::string_view text, int& scale) {
   return true;
 }
 
+// The options whose value is a text kept as given (--scale has its own check).
+struct TextOption {
+  std::string_view name;
+  std::string Options::*field;
+};
+constexpr TextOption kTextOptions[] = {
+    {"--data", &Options::dataDir},      {"--under", &Options::underDir}, {"--record", &Options::recordFile},
+    {"--replay", &Options::replayFile}, {"--share", &Options::shareMap}, {"--play", &Options::playShared},
+};
+
+const TextOption* textOption(std::string_view arg) {
+  for (const TextOption& option : kTextOptions) {
+    if (option.name == arg) return &option;
+  }
+  return nullptr;
+}
+
+// Why options that each parsed cannot go together; "" when they can.
+std::string clashOf(const Options& parsed) {
+  if (!parsed.underDir.empty() && parsed.dataDir.empty()) return "--under needs --data";
+  if (parsed.edit && !parsed.replayFile.empty()) return "--edit and --replay cannot be used together";
+  const int ways = int{parsed.edit} + int{!parsed.replayFile.empty()} + int{!parsed.shareMap.empty()} +
+                   int{!parsed.playShared.empty()};
+  if (ways > 1) return "--share and --play go with none of --edit, --replay or each other";
+  if (!parsed.recordFile.empty() && !parsed.replayFile.empty()) return "--record and --replay cannot be used together";
+  return "";
+}
+
 }  // namespace
 
 bool parseOptions(std::span<const std::string_view> args, Options& options, std::string& error) {
@@ -22,13 +50,15 @@ bool parseOptions(std::span<const std::string_view> args, Options& options, std:
   bool scaleGiven = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view arg = args[i];
-    const bool takesValue = arg == "--scale" || arg == "--data" || arg == "--under" || arg == "--record" ||
-                            arg == "--replay" || arg == "--share" || arg == "--play";
-    if (takesValue && i + 1 >= args.size()) {
+    const TextOption* text = textOption(arg);
+    const bool takesValue = text != nullptr || arg == "--scale";
+    if (takesValue && (i + 1 >= args.size() || (text != nullptr && args[i + 1].empty()))) {
       error = std::string(arg) + " needs a value";
       return false;
     }
-    if (arg == "--window") {
+    if (text != nullptr) {
+      parsed.*(text->field) = args[++i];
+    } else if (arg == "--window") {
       parsed.window = true;
     } else if (arg == "--help" || arg == "-h") {
       parsed.help = true;
@@ -40,18 +70,6 @@ bool parseOptions(std::span<const std::string_view> args, Options& options, std:
         return false;
       }
       scaleGiven = true;
-    } else if (arg == "--data") {
-      parsed.dataDir = args[++i];
-    } else if (arg == "--under") {
-      parsed.underDir = args[++i];
-    } else if (arg == "--record") {
-      parsed.recordFile = args[++i];
-    } else if (arg == "--replay") {
-      parsed.replayFile = args[++i];
-    } else if (arg == "--share") {
-      parsed.shareMap = args[++i];
-    } else if (arg == "--play") {
-      parsed.playShared = args[++i];
     } else if (arg == "--edit") {
       parsed.edit = true;
       // The level's name is optional: without it the editor offers a choice.
@@ -60,30 +78,10 @@ bool parseOptions(std::span<const std::string_view> args, Options& options, std:
       error = "unknown option " + std::string(arg) + " (try --help)";
       return false;
     }
-    if (takesValue && args[i].empty()) {
-      error = std::string(arg) + " needs a value";
-      return false;
-    }
   }
   if (scaleGiven) parsed.window = true;  // a scale only means something for a window
-  if (!parsed.underDir.empty() && parsed.dataDir.empty()) {
-    error = "--under needs --data";
-    return false;
-  }
-  if (parsed.edit && !parsed.replayFile.empty()) {
-    error = "--edit and --replay cannot be used together";
-    return false;
-  }
-  const int ways = int{parsed.edit} + int{!parsed.replayFile.empty()} + int{!parsed.shareMap.empty()} +
-                   int{!parsed.playShared.empty()};
-  if (ways > 1) {
-    error = "--share and --play go with none of --edit, --replay or each other";
-    return false;
-  }
-  if (!parsed.recordFile.empty() && !parsed.replayFile.empty()) {
-    error = "--record and --replay cannot be used together";
-    return false;
-  }
+  error = clashOf(parsed);
+  if (!error.empty()) return false;
   options = parsed;
   return true;
 }

@@ -42,6 +42,27 @@ constexpr std::uint32_t kBmpRle8 = 1;
 constexpr std::uint32_t kBmpRle4 = 2;
 constexpr std::uint32_t kBmpBitfields = 3;
 
+// Whether SDL reads pixels of this bit count with this compression (run-length rows only
+// from the bottom up).
+bool bmpBitsAllowed(std::uint32_t bitCount, std::uint32_t compression, bool topDown) {
+  switch (bitCount) {
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+      break;
+    default:
+      return false;
+  }
+  const bool rle = compression == kBmpRle8 || compression == kBmpRle4;
+  if (compression == kBmpRle8 && bitCount != 8) return false;
+  if (compression == kBmpRle4 && bitCount != 4) return false;
+  if (compression == kBmpBitfields && bitCount != 16 && bitCount != 32) return false;
+  return compression <= kBmpBitfields && !(rle && topDown);
+}
+
 // Checks everything SDL would trust in a BMP header: the picture size, the bit count, the
 // palette, and that the pixel rows it claims are really in the file.
 bool bmpHeaderSane(Bytes bytes) {
@@ -75,22 +96,8 @@ bool bmpHeaderSane(Bytes bytes) {
   if (topDown) height = -height;  // a 64-bit value: even INT32_MIN negates safely
   if (!imageSizeAllowed(width, height) || planes != 1) return false;
 
-  switch (bitCount) {
-    case 1:
-    case 4:
-    case 8:
-    case 16:
-    case 24:
-    case 32:
-      break;
-    default:
-      return false;
-  }
+  if (!bmpBitsAllowed(bitCount, compression, topDown)) return false;
   const bool rle = compression == kBmpRle8 || compression == kBmpRle4;
-  if (compression == kBmpRle8 && bitCount != 8) return false;
-  if (compression == kBmpRle4 && bitCount != 4) return false;
-  if (compression == kBmpBitfields && bitCount != 16 && bitCount != 32) return false;
-  if (compression > kBmpBitfields || (rle && topDown)) return false;
 
   // The palette follows the header (and the three masks of a short bitfields header).
   std::uint64_t paletteEnd = kBmpFileHeader + headerSize;

@@ -225,12 +225,13 @@ player_on_start() {
 }
 wait_for "the player on the start cell" 5 player_on_start && pass "the player stands on the start cell"
 # D is pressed until the player has left the start cell: the first presses may fall in the
-# level's start pause (2.5 s), and once turned he walks on by himself.
+# level's start pause (2.5 s), and once turned he walks on by himself, so on a busy machine
+# he may be anywhere right of it on the row by the time the screen is taken.
 walked_right() {
   press d
   shot after_walk
   left_behind=$(count_colour after_walk 96 224 32 32 "${player_colour:-none}")
-  further_right=$(count_colour after_walk 128 224 480 32 "${player_colour:-none}")
+  further_right=$(count_colour after_walk 128 224 896 32 "${player_colour:-none}")
   [ "$left_behind" -eq 0 ] && [ "$further_right" -ge "$on_start" ]
 }
 wait_for "D to walk the player to the right" 15 walked_right && pass "D walks the player to the right"
