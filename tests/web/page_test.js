@@ -145,10 +145,23 @@ async function framesPresented(page) {
   return page.evaluate(() => window.tromml.framesPresented);
 }
 
-// Waits until the game presented a few more frames: it runs.
+// Waits until a game is being played and has shown a frame since: it runs. A game shows a
+// frame only when its picture changed, so the pointer is moved over the picture meanwhile
+// (the game draws it) for a game that would otherwise stand still.
 async function gameRuns(page, what) {
   const before = await framesPresented(page);
-  return waitFor(page, what, (before) => window.tromml.framesPresented >= before + 3, 15000, before);
+  const box = await (await page.$('#canvas')).boundingBox();
+  let moves = 0;
+  const ran = await actUntil(
+    async () => {
+      moves += 1;
+      await page.mouse.move(box.x + box.width / 2 + (moves % 2) * 20, box.y + (box.height * 3) / 4, { steps: 3 });
+    },
+    () => page.evaluate((before) => window.tromml.playing && window.tromml.framesPresented > before, before),
+    15000,
+  );
+  if (!ran) check(what, false, 'not within 15000 ms');
+  return ran;
 }
 
 async function endGameWithEscape(page) {
@@ -692,9 +705,10 @@ async function clickPageButton(page, selector) {
 
 // "Make a level": the editor starts and its chooser shows the levels and "NEUES LEVEL".
 async function openChooser(page, levels) {
+  const before = await framesPresented(page);
   await clickPageButton(page, '#make-level');
-  return waitFor(page, 'the chooser shows', async (y) => window.tromml.editing && window.tromml.framesPresented > 0, 10000,
-                 newLevelRowY(levels)) &&
+  return waitFor(page, 'the chooser shows',
+                 (before) => window.tromml.editing && window.tromml.framesPresented > before, 10000, before) &&
     actUntil(async () => {}, () => rowShown(page, newLevelRowY(levels)), 10000);
 }
 
@@ -723,7 +737,8 @@ async function checkLevelListed(page, levels, when) {
     check(when + ', the editor\'s chooser lists the level made', false, 'no row for it');
     return;
   }
-  check(when + ', the editor\'s chooser lists the level made', await rowShown(page, chooserRowY(levels)));
+  check(when + ', the editor\'s chooser lists the level made',
+        await actUntil(async () => {}, () => rowShown(page, chooserRowY(levels)), 5000));
   const opened = await clickFrameUntil(page, 512, chooserRowY(levels), () => cellPainted(page, PAINTED[0]));
   const painted = [];
   for (const cell of PAINTED) painted.push(await cellPainted(page, cell));
