@@ -30,24 +30,13 @@ LevelHeader builderHeader(std::int32_t valueCount, std::int32_t objectCount) {
   return header;
 }
 
-LevelObject object(std::int32_t number, std::string_view text, std::int32_t x, std::int32_t y, std::int32_t kind,
-                   std::uint8_t byte, std::int32_t screen) {
-  LevelObject made;
-  made.objectNumber = number;
-  made.objectText.assign(text);
-  made.x = x;
-  made.y = y;
-  made.kind = kind;
-  made.objectByte = byte;
-  made.screen = screen;
-  return made;
-}
+using testing::levelObject;
 
 // The encoder against the bytes the test builder writes field by field, and the offsets
 // the loader parses at against where the encoder puts each field.
 TEST(LevelLayout, TheEncoderWritesTheFileByteForByte_AndTheFieldsLieAtTheOffsets) {
-  const LevelObject first = object(7, "ground", -3, 224, kGround, 9, 300);
-  const LevelObject second = object(8, "a text longer than the inline part", 64, 32, 77, 255, -1);
+  const LevelObject first = levelObject(7, "ground", -3, 224, kGround, 9, 300);
+  const LevelObject second = levelObject(8, "a text longer than the inline part", 64, 32, 77, 255, -1);
   std::vector<std::uint8_t> encoded;
   appendLevelHeader(encoded, builderHeader(0, 2));
   appendLevelRecord(encoded, first);

@@ -1,5 +1,5 @@
-// Shared helpers of the level tests: a headless platform, a builder for level file bytes,
-// and a temporary working directory holding "./data/levels" for the tests that go through
+// Shared helpers of the level tests: a headless platform, a level object from its fields, a
+// builder for level file bytes, and a temporary working directory holding "./data/levels" for the tests that go through
 // the real paths.
 #pragma once
 
@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "game/level_types.h"
 #include "platform/device/headless_device.h"
 #include "platform/platform.h"
 #include "platform/scratch_dir.h"
@@ -22,6 +24,19 @@ struct HeadlessPlatform {
   platform::Platform pf{device};
   HeadlessPlatform() { pf.initBaseServices(); }
 };
+
+inline LevelObject levelObject(std::int32_t number, std::string_view text, std::int32_t x, std::int32_t y,
+                               std::int32_t kind, std::uint8_t byte, std::int32_t screen) {
+  LevelObject made;
+  made.objectNumber = number;
+  made.objectText.assign(text);
+  made.x = x;
+  made.y = y;
+  made.kind = kind;
+  made.objectByte = byte;
+  made.screen = screen;
+  return made;
+}
 
 // Little-endian level bytes, written field by field.
 class LevelBytes {

@@ -17,18 +17,7 @@ using testing::LevelBytes;
 using tromml::testing::framed;
 using tromml::testing::payload;
 
-LevelObject object(std::int32_t number, std::string_view text, std::int32_t x, std::int32_t y, std::int32_t kind,
-                   std::uint8_t byte, std::int32_t screen) {
-  LevelObject made;
-  made.objectNumber = number;
-  made.objectText.assign(text);
-  made.x = x;
-  made.y = y;
-  made.kind = kind;
-  made.objectByte = byte;
-  made.screen = screen;
-  return made;
-}
+using testing::levelObject;
 
 void expectSameLevel(const SharedLevel& got, const SharedLevel& want, const std::string& name) {
   EXPECT_EQ(got.title, want.title) << name;
@@ -131,8 +120,9 @@ SharedLevel randomLevel(std::mt19937& random) {
     const std::int32_t number = percent(random) < 90 ? i + 1 : anyInt(random);
     const auto byte = static_cast<std::uint8_t>(percent(random) < 90 ? 0 : percent(random) + 1);
     level.objects.push_back(
-        grid ? object(number, text, cell(random) * kCellSize, row(random) * kCellSize, kind, byte, screen(random) % 4)
-             : object(number, text, anyInt(random), anyInt(random), kind, byte, screen(random)));
+        grid ? levelObject(number, text, cell(random) * kCellSize, row(random) * kCellSize, kind, byte,
+                           screen(random) % 4)
+             : levelObject(number, text, anyInt(random), anyInt(random), kind, byte, screen(random)));
   }
   return level;
 }
@@ -151,9 +141,9 @@ TEST(ShareCode, LevelsBeyondTheLimits_AreNotShared_AndSayWhy) {
     SharedLevel level;
     const char* reason;
   } cases[] = {
-      {"screen below 0", {"T", {object(1, "coin", 32, 32, kCoin, 0, -3)}}, "object 1 stands on screen -3"},
-      {"screen 256", {"T", {object(1, "coin", 32, 32, kCoin, 0, 256)}}, "object 1 stands on screen 256"},
-      {"long text", {"T", {object(1, std::string(256, 'x'), 32, 32, kCoin, 0, 0)}}, "longer than 255 bytes"},
+      {"screen below 0", {"T", {levelObject(1, "coin", 32, 32, kCoin, 0, -3)}}, "object 1 stands on screen -3"},
+      {"screen 256", {"T", {levelObject(1, "coin", 32, 32, kCoin, 0, 256)}}, "object 1 stands on screen 256"},
+      {"long text", {"T", {levelObject(1, std::string(256, 'x'), 32, 32, kCoin, 0, 0)}}, "longer than 255 bytes"},
       {"long title", {std::string(61, 'x'), {}}, "longer than 60 characters"},
       {"backslash", {"a\\nb", {}}, "backslash"},
       {"control character", {"a\tb", {}}, "control character"},
@@ -167,7 +157,8 @@ TEST(ShareCode, LevelsBeyondTheLimits_AreNotShared_AndSayWhy) {
 
 std::string goodCode() {
   SharedLevel level{"Die Wiese", {}};
-  for (int i = 0; i < 40; ++i) level.objects.push_back(object(i + 1, "ground", i % 32 * 32, 736, kGround, 0, i / 32));
+  for (int i = 0; i < 40; ++i)
+    level.objects.push_back(levelObject(i + 1, "ground", i % 32 * 32, 736, kGround, 0, i / 32));
   std::string reason;
   return encodeShareCode(level, reason).value();
 }
