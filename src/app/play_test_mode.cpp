@@ -4,7 +4,7 @@
 #include "app/modes.h"
 #include "app/single_level.h"
 #include "editor/editor_view.h"
-#include "platform/text.h"
+#include "game/level_title.h"
 
 namespace tromml::app {
 
@@ -13,7 +13,7 @@ void PlayTestMode::enter(GameState& state, platform::Platform& platform) const {
   state.editor.level.endStroke();
   state.editor.leftHeld = state.editor.rightHeld = false;
   state.editor.level.fillLevelData(state.levelData);
-  startSingleLevel(state, platform, platform::stringField(state.editor.title, 1, "\\n"), ScreenState::PlayTest);
+  startSingleLevel(state, platform, game::levelTitle(state.editor.title), ScreenState::PlayTest);
 }
 
 FrameOutcome PlayTestMode::frame(GameState& state, platform::Platform& platform) const {

@@ -1,12 +1,12 @@
 #include "editor/editor_share.h"
 
+#include "game/level_title.h"
 #include "game/share_code.h"
-#include "platform/text.h"
 
 namespace tromml::editor {
 
 std::optional<std::string> shareCodeOfEdited(const EditorState& editor, std::string& reason) {
-  game::SharedLevel level{platform::stringField(editor.title, 1, "\\n"), {}};
+  game::SharedLevel level{game::levelTitle(editor.title), {}};
   level.objects.reserve(editor.level.objects().size());
   for (const game::SourcedObject& sourced : editor.level.objects()) level.objects.push_back(sourced.object);
   return game::encodeShareCode(level, reason);

@@ -3,17 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "game/level_title.h"
+
 namespace tromml::editor {
 
 namespace {
-
-// The title ends at the first backslash of the description.
-constexpr char kTitleEnd = '\\';
-
-std::string_view restOf(const std::string& desc) {
-  const std::size_t end = desc.find(kTitleEnd);
-  return end == std::string::npos ? std::string_view() : std::string_view(desc).substr(end);
-}
 
 std::string withoutEndBlanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t");
@@ -25,7 +19,7 @@ void takeTitle(EditorState& editor) {
   gui::TextField& field = editor.titleField;
   field.text = withoutEndBlanks(field.text);
   field.caret = field.text.size();
-  const std::string desc = field.text + std::string(restOf(editor.title));
+  const std::string desc = field.text + std::string(game::afterTitle(editor.title));
   if (desc == editor.title) return;
   editor.title = desc;
   editor.titleChanged = true;
@@ -41,8 +35,8 @@ void showTitle(EditorState& editor) {
   field.width = kTitleFieldWidth;
   field.height = kTitleFieldHeight;
   field.maxLength = kMaxTitleLength;
-  field.refusedBytes = std::string(1, kTitleEnd);
-  field.text = editor.title.substr(0, editor.title.size() - restOf(editor.title).size());
+  field.refusedBytes = std::string(1, game::kTitleEnd);
+  field.text = game::levelTitle(editor.title);
   field.caret = field.text.size();
 }
 

@@ -5,8 +5,8 @@
 
 #include "game/level_format.h"
 #include "game/level_screen.h"
+#include "game/level_title.h"
 #include "gui/widgets.h"
-#include "platform/text.h"
 
 namespace tromml::editor {
 
@@ -148,7 +148,7 @@ void removeRecoveryDialog(gui::Toolkit& toolkit, platform::Platform& platform) {
 void createChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::Platform& platform) {
   int y = kChooserTop;
   for (std::size_t i = 0; i < editor.choices.size(); ++i) {
-    const std::string title = platform::stringField(editor.choices[i].desc, 1, "\\n");
+    const std::string title = game::levelTitle(editor.choices[i].desc);
     gui::createWidget(toolkit, platform, kChooseIdPrefix + std::to_string(i + 1), "button", 312, y, 400,
                       kChooserButtonHeight, title.empty() ? editor.choices[i].map : title, "");
     y += kChooserPitch;
@@ -190,8 +190,8 @@ void drawEditor(EditorState& editor, resources::Registry& registry, platform::Pl
 
 std::string statusLine(EditorState& editor) {
   // The title is the description's text before its first "\n".
-  std::string line = platform::stringField(editor.title, 1, "\\n") + "  |  Bild " + std::to_string(editor.screen + 1) +
-                     " von " + std::to_string(editor.screens) + "  |  " + toolName(editor.tool) + "  |  " +
+  std::string line = game::levelTitle(editor.title) + "  |  Bild " + std::to_string(editor.screen + 1) + " von " +
+                     std::to_string(editor.screens) + "  |  " + toolName(editor.tool) + "  |  " +
                      verdictText(editor.level.verdict()) + "  |  F6: Link";
   if (hasUnsavedEdits(editor)) line += "  |  ge\xE4ndert";
   if (!editor.message.empty()) line += "  |  " + editor.message;

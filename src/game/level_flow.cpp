@@ -8,6 +8,7 @@
 
 #include "game/level_file.h"
 #include "game/level_format.h"
+#include "game/level_title.h"
 #include "resources/default_assets.h"
 
 namespace tromml::game {
@@ -21,7 +22,6 @@ constexpr std::int32_t kPauseFrameSleepMs = 250;
 // The banner font: 30 desktop points, which the platform sets at 96 dpi (40 pixels).
 constexpr const char* kBannerFace = "Arial";
 constexpr int kBannerPoints = 30;
-constexpr const char* kTitleSeparator = "\\n";  // split at its first character, the backslash
 
 // The text is drawn three times: an olive shadow up-left and down-right, red on top.
 struct BannerLayer {
@@ -61,8 +61,7 @@ void startNextLevel(PlayState& play, LevelData& levelData, resources::Registry& 
   rebuildObjectsByScreen(levelData.objectsByScreen, levelData.levelObjects);
   play.levelsStarted += 1;
   play.levelStartTick = platform.tickCount();
-  showBanner(play, registry, clock, platform,
-             entry != nullptr ? platform::stringField(entry->desc, 1, kTitleSeparator) : "");
+  showBanner(play, registry, clock, platform, entry != nullptr ? levelTitle(entry->desc) : "");
 }
 
 void resetLevelState(PlayState& play, LevelData& levelData, bool full) {

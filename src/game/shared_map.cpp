@@ -6,8 +6,8 @@
 #include "game/level_file.h"
 #include "game/level_list.h"
 #include "game/level_source.h"
+#include "game/level_title.h"
 #include "platform/files.h"
-#include "platform/text.h"
 
 namespace tromml::game {
 
@@ -17,7 +17,7 @@ std::string titleOf(platform::Platform& platform, const std::string& map) {
   CursorList<LevelEntry> levels;
   loadLevelList(levels, platform);
   for (const LevelEntry& entry : levels) {
-    if (entry.map == map) return platform::stringField(entry.desc, 1, "\\n");
+    if (entry.map == map) return levelTitle(entry.desc);
   }
   const std::size_t dot = map.rfind('.');
   const std::size_t slash = map.rfind('/');
