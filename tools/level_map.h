@@ -35,10 +35,13 @@ using game::kGround;
 // object lines and records use.
 inline constexpr char kEmptyCell = '.';
 inline constexpr char kStartCell = '@';  // an empty cell, allowed at the start cell only
-// The map character of a known kind; 0 for any other kind.
+// The map character of a known kind; 0 for any other kind. (Read from the table without a
+// pointer, which the sanitizers' build cannot compare in a constant expression.)
 constexpr char cellOfKind(std::int32_t kind) {
-  const game::KnownKind* known = game::knownKind(kind);
-  return known != nullptr ? known->cell : 0;
+  for (const game::KnownKind& known : game::kKnownKinds) {
+    if (known.kind == kind) return known.cell;
+  }
+  return 0;
 }
 inline constexpr char kGroundCell = cellOfKind(kGround);
 inline constexpr char kCoinCell = cellOfKind(kCoin);
