@@ -90,6 +90,14 @@ struct EditorGame : testing::HeadlessGame {
   bool started = false;
 };
 
+// The editor on b.lvl, which is a link to a file outside the game's folder.
+struct EditorOnALink {
+  EditorOnALink() { std::filesystem::create_symlink(theirs, game.dir.path() / "data/levels/b.lvl"); }
+  testing::WorkingDir outside;
+  std::filesystem::path theirs = outside.write("theirs.lvl", "");
+  EditorGame game{"b.lvl"};
+};
+
 TEST(EditorMode, NewLevel_DrawnByClicks_SavedAndListed_UndoneRedone_PlayedAndBack) {
   EditorGame game("mine.lvl");
   ASSERT_TRUE(game.started);
@@ -295,10 +303,8 @@ TEST(EditorMode, LeavingWithUnsavedEdits_AsksToSaveDiscardOrStay) {
 // The leave dialog's buttons lie over the level, and a hand holds a button down for a few
 // frames: the frames after the dialog went must not take the held button for a drag.
 TEST(EditorMode, AClickThatAnswersTheLeaveDialog_PaintsNothing_AndAFailedSavesReasonStays) {
-  testing::WorkingDir outside;
-  const std::filesystem::path theirs = outside.write("theirs.lvl", "");
-  EditorGame game("b.lvl");
-  std::filesystem::create_symlink(theirs, game.dir.path() / "data/levels/b.lvl");
+  EditorOnALink linked;
+  EditorGame& game = linked.game;
   ASSERT_TRUE(game.started);
   game.click(10 * 32, 10 * 32);
   ASSERT_EQ(game.state.editor.level.objects().size(), 1u);
@@ -559,10 +565,8 @@ TEST(EditorMode, ASaveTheGameCouldNotReadBack_IsRefusedBeforeAnythingIsWritten) 
 }
 
 TEST(EditorMode, ALinkInTheFolder_IsNotSavedThrough_AndTheEditsStay) {
-  testing::WorkingDir outside;
-  const std::filesystem::path theirs = outside.write("theirs.lvl", "");
-  EditorGame game("b.lvl");
-  std::filesystem::create_symlink(theirs, game.dir.path() / "data/levels/b.lvl");
+  EditorOnALink linked;
+  EditorGame& game = linked.game;
   ASSERT_TRUE(game.started);
   game.click(10 * 32, 10 * 32);
   game.ctrlTap(kS);
@@ -570,7 +574,7 @@ TEST(EditorMode, ALinkInTheFolder_IsNotSavedThrough_AndTheEditsStay) {
   EXPECT_NE(game.state.editor.message.find("symbolic link"), std::string::npos) << game.state.editor.message;
   EXPECT_TRUE(game.state.editor.level.modified());
   EXPECT_EQ(game.state.editor.level.objects().size(), 1u);
-  EXPECT_EQ(contents(theirs), "");
+  EXPECT_EQ(contents(linked.theirs), "");
   EXPECT_TRUE(std::filesystem::is_symlink(game.dir.path() / "data/levels/b.lvl"));
 }
 
