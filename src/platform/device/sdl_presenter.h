@@ -3,7 +3,7 @@
 //                        window system just those rectangles (on X11 a shared-memory put
 //                        of each); the desktop's way
 //   SdlTexturePresenter  copies what changed into a streaming texture and draws that
-//                        through a renderer; the page's way (its canvas is drawn by WebGL),
+//                        through a renderer; the page's way (SDL draws its canvas),
 //                        and the desktop's where the window has no surface of its own
 // Both show the frame sharply scaled with its aspect kept, black bars beside it. Owned by
 // SdlWindow, which picks one when the window is made.

@@ -63,7 +63,7 @@ bool SdlWindow::createScreen(const std::string& title, int width, int height) {
   SDL_SetEventFilter(limitWindowSize, this);  // before anything sees a size
 #ifdef __EMSCRIPTEN__
   // The page's window surface would be converted for the canvas whole, by script, for
-  // every frame; its renderer draws with WebGL from a texture that takes what changed.
+  // every frame; its renderer draws onto the canvas from a texture that takes what changed.
   presenter_ = makeTexturePresenter(window_.get(), width, height);
 #else
   presenter_ = makeSurfacePresenter(window_.get());
