@@ -245,10 +245,9 @@
     canvas: canvas,
     preRun: [
       () => {
-        // The SDL device asks for a named display; the page's is SDL's browser driver,
-        // drawn in software into the canvas, which the page scales.
+        // The SDL device asks for a named display; the page's is SDL's browser driver.
+        // The game puts its frame onto the canvas itself, which the page scales.
         ENV.SDL_VIDEODRIVER = 'emscripten';
-        ENV.SDL_RENDER_DRIVER = 'software';
       },
     ],
     print: (text) => console.log(text),
@@ -298,12 +297,27 @@
     script.onerror = () => fail(name + ' could not be loaded.');
     document.body.appendChild(script);
   }
+  // A browser's first audio context starts its audio service, which holds the page's thread
+  // for a good part of a second. Made while the game's WebAssembly and data are still on their
+  // way, it delays nothing; SDL takes it when the game opens its sound (and makes its own
+  // when there is none).
+  function makeAudioContextEarly() {
+    const AudioContextKind = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextKind || (Module.SDL2 && Module.SDL2.audioContext)) return;
+    try {
+      Module.SDL2 = Module.SDL2 || {};
+      Module.SDL2.audioContext = new AudioContextKind();
+    } catch (error) {
+      console.warn('No early audio context: ' + error.message);
+    }
+  }
+  const loadGame = () => loadScript('tromml.js', makeAudioContextEarly);
   if (probing) {
     loadScript('probe.js', () => {
       window.trommlProbe.install(state, canvas);
-      loadScript('tromml.js');
+      loadGame();
     });
   } else {
-    loadScript('tromml.js');
+    loadGame();
   }
 })();

@@ -3,8 +3,8 @@
 //                        window system just those rectangles (on X11 a shared-memory put
 //                        of each); the desktop's way
 //   SdlTexturePresenter  copies what changed into a streaming texture and draws that
-//                        through a renderer; the page's way (SDL draws its canvas),
-//                        and the desktop's where the window has no surface of its own
+//                        through a renderer; where the window has no surface of its own
+// The page shows the frame on its canvas by itself (platform/web/canvas_presenter.cpp).
 // Both show the frame sharply scaled with its aspect kept, black bars beside it. Owned by
 // SdlWindow, which picks one when the window is made.
 #pragma once
@@ -50,6 +50,9 @@ struct Viewport {
 };
 Viewport viewportFor(int width, int height, int outputWidth, int outputHeight);
 
+// The window's presenter: on the desktop its surface's, else a texture's; on the page the
+// canvas'. Null (SDL's reason in SDL_GetError) when none can be made.
+std::unique_ptr<SdlPresenter> makeWindowPresenter(SDL_Window* window, int width, int height);
 // Null when the window has no surface of its own.
 std::unique_ptr<SdlPresenter> makeSurfacePresenter(SDL_Window* window);
 // Null (SDL's reason in SDL_GetError) when no renderer or texture can be made.

@@ -1,7 +1,6 @@
 // Showing the frame through a renderer: what changed is copied into a streaming texture,
-// which is drawn into the window scaled. The page's way, where SDL draws onto the page's canvas and a
-// texture takes just the changed rectangles (one texture upload each); on the desktop only
-// where the window has no surface of its own.
+// which is drawn into the window scaled; the texture takes just the changed rectangles (one
+// upload each). The desktop's way where the window has no surface of its own.
 #include <SDL.h>
 
 #include <algorithm>

@@ -61,14 +61,7 @@ bool SdlWindow::createScreen(const std::string& title, int width, int height) {
   }
   SDL_SetWindowMaximumSize(window_.get(), kMaxWindowWidth, kMaxWindowHeight);
   SDL_SetEventFilter(limitWindowSize, this);  // before anything sees a size
-#ifdef __EMSCRIPTEN__
-  // The page's window surface would be converted for the canvas whole, by script, for
-  // every frame; its renderer draws onto the canvas from a texture that takes what changed.
-  presenter_ = makeTexturePresenter(window_.get(), width, height);
-#else
-  presenter_ = makeSurfacePresenter(window_.get());
-  if (presenter_ == nullptr) presenter_ = makeTexturePresenter(window_.get(), width, height);
-#endif
+  presenter_ = makeWindowPresenter(window_.get(), width, height);
   frame_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   frameLost_ = true;
   return presenter_ != nullptr;

@@ -1,0 +1,100 @@
+// Showing the frame on the page: the changed rectangles are turned into the canvas' byte
+// order (red, green, blue, opaque) in a picture kept in the game's memory, and the page's
+// 2D canvas takes just those rectangles from it (putImageData). No renderer and no window
+// surface of SDL's: they would convert and copy the whole frame, by script, every time.
+// The canvas keeps the frame's own size; the page scales it (page.css, page.js).
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/device/sdl_presenter.h"
+
+namespace tromml::platform {
+namespace {
+
+// 0x00RRGGBB as the canvas' bytes R, G, B, 255 (a little-endian word 0xFFBBGGRR).
+constexpr std::uint32_t canvasPixel(Pixel pixel) {
+  return 0xFF000000u | ((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu);
+}
+
+class CanvasPresenter final : public SdlPresenter {
+ public:
+  CanvasPresenter(int width, int height)
+      : width_(width), height_(height), picture_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {}
+
+  void take(const FrameView& frame, std::span<const FrameRect> changed, bool whole) override {
+    if (whole) {
+      convert(frame, FrameRect{0, 0, width_, height_});
+      return;
+    }
+    for (const FrameRect& area : changed) convert(frame, area);
+  }
+
+  void show(bool spoiled) override {
+    if (!canvasHasFrameSize() || spoiled) {
+      pending_.assign(1, FrameRect{0, 0, width_, height_});
+    }
+    for (const FrameRect& area : pending_) {
+      EM_ASM(
+          {
+            const width = $1;
+            const height = $2;
+            if (!Module.trommlPicture || Module.trommlPicture.data.buffer !=
+                = HEAPU8.buffer || Module.trommlPicture.data.byteOffset != = $0 || Module.trommlPicture.width !=
+                = width || Module.trommlPicture.height != = height) {
+              Module.trommlPicture =
+                  new ImageData(new Uint8ClampedArray(HEAPU8.buffer, $0, width * height * 4), width, height);
+            }
+            Module.canvas.getContext('2d').putImageData(Module.trommlPicture, 0, 0, $3, $4, $5, $6);
+          },
+          picture_.data(), width_, height_, area.x, area.y, area.w, area.h);
+    }
+    pending_.clear();
+  }
+
+  // The canvas keeps the frame's size whatever the window does; the page scales it.
+  void resized() override {}
+
+ private:
+  // Sets the canvas to the frame's size if something changed it (which clears it); false then.
+  bool canvasHasFrameSize() const {
+    return EM_ASM_INT(
+               {
+                 const canvas = Module.canvas;
+                 if (canvas.width == = $0&& canvas.height == = $1) return 1;
+                 canvas.width = $0;
+                 canvas.height = $1;
+                 return 0;
+               },
+               width_, height_) != 0;
+  }
+
+  void convert(const FrameView& frame, const FrameRect& area) {
+    const int left = std::clamp(area.x, 0, width_);
+    const int top = std::clamp(area.y, 0, height_);
+    const int right = std::clamp(area.x + std::max(area.w, 0), left, width_);
+    const int bottom = std::clamp(area.y + std::max(area.h, 0), top, height_);
+    if (left == right || top == bottom) return;
+    for (int y = top; y < bottom; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
+      for (int x = left; x < right; ++x) picture_[row + x] = canvasPixel(frame.pixels[row + x]);
+    }
+    pending_.push_back(FrameRect{left, top, right - left, bottom - top});
+  }
+
+  int width_;
+  int height_;
+  std::vector<std::uint32_t> picture_;  // the frame in the canvas' byte order
+  std::vector<FrameRect> pending_;      // taken, not yet on the canvas
+};
+
+}  // namespace
+
+std::unique_ptr<SdlPresenter> makeWindowPresenter(SDL_Window* /*window*/, int width, int height) {
+  return std::make_unique<CanvasPresenter>(width, height);
+}
+
+}  // namespace tromml::platform
