@@ -39,7 +39,9 @@ window.trommlLevels = {
     }
 
     // --- the player's folder in the browser's storage ------------------------------------
-    Module.preRun.push(() => {
+    // Read from the storage while the game's WebAssembly is still on its way: the game
+    // starts when both are there.
+    Module.preInit.push(() => {
       FS.mkdir(PLAYER_FOLDER);
       FS.mkdir(OPENED_FOLDER);
       try {

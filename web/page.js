@@ -241,8 +241,25 @@
   window.addEventListener('error', (event) => fail(event.message || String(event.error)));
   window.addEventListener('unhandledrejection', (event) => fail(String(event.reason && (event.reason.message || event.reason))));
 
+  // A browser's first audio context starts its audio service, which holds the page's thread
+  // for a good part of a second. Made while the game's WebAssembly and data are still on their
+  // way, it delays nothing; SDL takes it when the game opens its sound (and makes its own
+  // when there is none).
+  function makeAudioContextEarly() {
+    const AudioContextKind = window.AudioContext || window.webkitAudioContext;
+    if (!AudioContextKind || (Module.SDL2 && Module.SDL2.audioContext)) return;
+    try {
+      Module.SDL2 = Module.SDL2 || {};
+      Module.SDL2.audioContext = new AudioContextKind();
+    } catch (error) {
+      console.warn('No early audio context: ' + error.message);
+    }
+  }
+
   window.Module = {
     canvas: canvas,
+    // Run while tromml.js is read, once the game's files are asked for; the last first.
+    preInit: [makeAudioContextEarly],
     preRun: [
       () => {
         // The SDL device asks for a named display; the page's is SDL's browser driver.
@@ -297,21 +314,7 @@
     script.onerror = () => fail(name + ' could not be loaded.');
     document.body.appendChild(script);
   }
-  // A browser's first audio context starts its audio service, which holds the page's thread
-  // for a good part of a second. Made while the game's WebAssembly and data are still on their
-  // way, it delays nothing; SDL takes it when the game opens its sound (and makes its own
-  // when there is none).
-  function makeAudioContextEarly() {
-    const AudioContextKind = window.AudioContext || window.webkitAudioContext;
-    if (!AudioContextKind || (Module.SDL2 && Module.SDL2.audioContext)) return;
-    try {
-      Module.SDL2 = Module.SDL2 || {};
-      Module.SDL2.audioContext = new AudioContextKind();
-    } catch (error) {
-      console.warn('No early audio context: ' + error.message);
-    }
-  }
-  const loadGame = () => loadScript('tromml.js', makeAudioContextEarly);
+  const loadGame = () => loadScript('tromml.js');
   if (probing) {
     loadScript('probe.js', () => {
       window.trommlProbe.install(state, canvas);

@@ -12,6 +12,29 @@
 
 #include "platform/device/sdl_presenter.h"
 
+// clang-format off
+// Sets the canvas to the frame's size if something changed it (which clears it): 0 then.
+EM_JS(int, canvasHasSize, (int width, int height), {
+  const canvas = Module.canvas;
+  if (canvas.width === width && canvas.height === height) return 1;
+  canvas.width = width;
+  canvas.height = height;
+  return 0;
+});
+
+// Puts a rectangle of the picture at `pixels` (width x height, the canvas' byte order) onto
+// the canvas. The picture is seen through the game's memory, anew when that has grown.
+EM_JS(void, putOnCanvas, (const void* pixels, int width, int height, int x, int y, int w, int h), {
+  let picture = Module.trommlPicture;
+  if (!picture || picture.data.buffer !== HEAPU8.buffer || picture.data.byteOffset !== pixels ||
+      picture.width !== width || picture.height !== height) {
+    picture = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
+    Module.trommlPicture = picture;
+  }
+  Module.canvas.getContext('2d').putImageData(picture, 0, 0, x, y, w, h);
+});
+// clang-format on
+
 namespace tromml::platform {
 namespace {
 
@@ -34,23 +57,11 @@ class CanvasPresenter final : public SdlPresenter {
   }
 
   void show(bool spoiled) override {
-    if (!canvasHasFrameSize() || spoiled) {
+    if (!canvasHasSize(width_, height_) || spoiled) {
       pending_.assign(1, FrameRect{0, 0, width_, height_});
     }
     for (const FrameRect& area : pending_) {
-      EM_ASM(
-          {
-            const width = $1;
-            const height = $2;
-            if (!Module.trommlPicture || Module.trommlPicture.data.buffer !=
-                = HEAPU8.buffer || Module.trommlPicture.data.byteOffset != = $0 || Module.trommlPicture.width !=
-                = width || Module.trommlPicture.height != = height) {
-              Module.trommlPicture =
-                  new ImageData(new Uint8ClampedArray(HEAPU8.buffer, $0, width * height * 4), width, height);
-            }
-            Module.canvas.getContext('2d').putImageData(Module.trommlPicture, 0, 0, $3, $4, $5, $6);
-          },
-          picture_.data(), width_, height_, area.x, area.y, area.w, area.h);
+      putOnCanvas(picture_.data(), width_, height_, area.x, area.y, area.w, area.h);
     }
     pending_.clear();
   }
@@ -59,19 +70,6 @@ class CanvasPresenter final : public SdlPresenter {
   void resized() override {}
 
  private:
-  // Sets the canvas to the frame's size if something changed it (which clears it); false then.
-  bool canvasHasFrameSize() const {
-    return EM_ASM_INT(
-               {
-                 const canvas = Module.canvas;
-                 if (canvas.width == = $0&& canvas.height == = $1) return 1;
-                 canvas.width = $0;
-                 canvas.height = $1;
-                 return 0;
-               },
-               width_, height_) != 0;
-  }
-
   void convert(const FrameView& frame, const FrameRect& area) {
     const int left = std::clamp(area.x, 0, width_);
     const int top = std::clamp(area.y, 0, height_);
