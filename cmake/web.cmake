@@ -38,6 +38,13 @@ set(web_font_dir ${CMAKE_BINARY_DIR}/fonts)
 file(MAKE_DIRECTORY ${web_font_dir})
 file(COPY ${web_fonts} DESTINATION ${web_font_dir})
 
+# The game's loop hands the browser its turn (emscripten_sleep) from deep inside the game:
+# every function on the way there is rewritten to unwind and rewind (asyncify), which makes
+# them larger and slower. The game's own code reaches the sleep through virtual calls, so all
+# of it is rewritten (its names hold "tromml"); the libraries' code calls nothing that sleeps
+# through a pointer and is left as it is (what calls a sleep directly is still found). The
+# names are patterns, written in a file so that no shell expands them.
+file(WRITE ${CMAKE_BINARY_DIR}/asyncify.rsp "-sASYNCIFY_IGNORE_INDIRECT -sASYNCIFY_ADD=*tromml*,main\n")
 file(WRITE ${CMAKE_BINARY_DIR}/sdl_js_functions.rsp "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall,$Browser\n")
 file(GLOB_RECURSE web_runtime_files CONFIGURE_DEPENDS ${TROMML_WEB_RUNTIME}/*)
 add_executable(tromml_web src/app/main_web.cpp)
@@ -47,7 +54,7 @@ set_target_properties(tromml_web PROPERTIES OUTPUT_NAME tromml SUFFIX ".js"
   LINK_DEPENDS "${web_runtime_files}")
 target_link_options(tromml_web PRIVATE
   -sUSE_SDL=0  # SDL2 is ours, not emscripten's built-in SDL
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072 @${CMAKE_BINARY_DIR}/asyncify.rsp
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sENVIRONMENT=web -sEXIT_RUNTIME=0
   -sEXPORTED_FUNCTIONS=_main,_tromml_play,_tromml_edit,_tromml_end_game,_tromml_open_level_file,_tromml_download_level,_tromml_replay,_tromml_click,_tromml_press,_tromml_drag,_tromml_release,_tromml_press_key,_tromml_paste,_tromml_heap_in_use,_malloc,_free
