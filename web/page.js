@@ -228,11 +228,12 @@
 
   // --- offline ------------------------------------------------------------------------
   // The service worker keeps the page's files for the next visit, with or without network.
+  // It is registered once the game has shown its first frame: on a first visit it fetches
+  // every file of the page again, which would compete with the game's own start.
   function keepForOffline() {
     if (!('serviceWorker' in navigator)) return;
     navigator.serviceWorker.register('sw.js').catch((error) => console.warn('Tromml will not play offline: ' + error.message));
   }
-  keepForOffline();
 
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     fail('this browser has no WebAssembly, which the game needs.');
@@ -284,6 +285,8 @@
       message.hidden = true;
       fit();
       canvas.focus();
+      // The game's first turn back to the browser comes after its first frame.
+      setTimeout(keepForOffline, 0);
     },
     onAbort: (what) => fail('the game stopped: ' + what),
     onGameEnded: gameEnded,
