@@ -9,6 +9,7 @@
 // SdlWindow, which picks one when the window is made.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <span>
 #include <vector>
@@ -27,6 +28,15 @@ struct FrameView {
   int width = 0;
   int height = 0;
 };
+
+// The part of `area` that lies within a frame of width x height; empty (w or h 0) when none does.
+inline FrameRect withinFrame(const FrameRect& area, int width, int height) {
+  const int left = std::clamp(area.x, 0, width);
+  const int top = std::clamp(area.y, 0, height);
+  const int right = std::clamp(area.x + std::max(area.w, 0), left, width);
+  const int bottom = std::clamp(area.y + std::max(area.h, 0), top, height);
+  return FrameRect{left, top, right - left, bottom - top};
+}
 
 class SdlPresenter {
  public:

@@ -87,11 +87,12 @@ class SdlSurfacePresenter final : public SdlPresenter {
  private:
   // Writes the area of the frame, scaled, into the surface and notes where it went.
   void write(const FrameView& frame, const FrameRect& area) {
-    const int left = std::clamp(area.x, 0, frame.width);
-    const int top = std::clamp(area.y, 0, frame.height);
-    const int right = std::clamp(area.x + std::max(area.w, 0), left, frame.width);
-    const int bottom = std::clamp(area.y + std::max(area.h, 0), top, frame.height);
-    if (left == right || top == bottom || view_.w <= 0 || view_.h <= 0) return;
+    const FrameRect part = withinFrame(area, frame.width, frame.height);
+    if (part.w == 0 || part.h == 0 || view_.w <= 0 || view_.h <= 0) return;
+    const int left = part.x;
+    const int top = part.y;
+    const int right = part.x + part.w;
+    const int bottom = part.y + part.h;
     // The shown columns and rows whose source lies in the area, found from both sides
     // with a pixel to spare; one shown too many takes its own source pixel, so it stays
     // right.

@@ -61,13 +61,10 @@ class SdlTexturePresenter final : public SdlPresenter {
 
  private:
   void upload(const FrameView& frame, const FrameRect& area) {
-    const int left = std::clamp(area.x, 0, width_);
-    const int top = std::clamp(area.y, 0, height_);
-    const int right = std::clamp(area.x + std::max(area.w, 0), left, width_);
-    const int bottom = std::clamp(area.y + std::max(area.h, 0), top, height_);
-    if (left == right || top == bottom) return;
-    const SDL_Rect rect{left, top, right - left, bottom - top};
-    const Pixel* first = frame.pixels + static_cast<std::size_t>(top) * static_cast<std::size_t>(width_) + left;
+    const FrameRect part = withinFrame(area, width_, height_);
+    if (part.w == 0 || part.h == 0) return;
+    const SDL_Rect rect{part.x, part.y, part.w, part.h};
+    const Pixel* first = frame.pixels + static_cast<std::size_t>(part.y) * static_cast<std::size_t>(width_) + part.x;
     SDL_UpdateTexture(texture_.get(), &rect, first, width_ * static_cast<int>(sizeof(Pixel)));
   }
 

@@ -6,7 +6,6 @@
 #include <SDL.h>
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -71,16 +70,13 @@ class CanvasPresenter final : public SdlPresenter {
 
  private:
   void convert(const FrameView& frame, const FrameRect& area) {
-    const int left = std::clamp(area.x, 0, width_);
-    const int top = std::clamp(area.y, 0, height_);
-    const int right = std::clamp(area.x + std::max(area.w, 0), left, width_);
-    const int bottom = std::clamp(area.y + std::max(area.h, 0), top, height_);
-    if (left == right || top == bottom) return;
-    for (int y = top; y < bottom; ++y) {
+    const FrameRect part = withinFrame(area, width_, height_);
+    if (part.w == 0 || part.h == 0) return;
+    for (int y = part.y; y < part.y + part.h; ++y) {
       const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_);
-      for (int x = left; x < right; ++x) picture_[row + x] = canvasPixel(frame.pixels[row + x]);
+      for (int x = part.x; x < part.x + part.w; ++x) picture_[row + x] = canvasPixel(frame.pixels[row + x]);
     }
-    pending_.push_back(FrameRect{left, top, right - left, bottom - top});
+    pending_.push_back(part);
   }
 
   int width_;
