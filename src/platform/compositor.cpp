@@ -118,6 +118,7 @@ struct Columns {
   int right = 0;
 
   bool empty() const { return left >= right; }
+  static bool nonEmpty(const Columns& columns) { return !columns.empty(); }
   void add(int from, int to) {
     left = empty() ? from : std::min(left, from);
     right = empty() ? to : std::max(right, to);
@@ -498,9 +499,17 @@ struct Compositor::Commands {
     }
     const auto count = static_cast<std::uint32_t>(frameList.list.size());
     frameList.shown.resize(count);
+    // The rows from the first band composed to the end of the last: most commands of a
+    // frame composed in part lie outside them.
+    const auto firstComposed =
+        static_cast<int>(std::find_if(regions.begin(), regions.end(), Columns::nonEmpty) - regions.begin());
+    const auto endComposed =
+        static_cast<int>(regions.rend() - std::find_if(regions.rbegin(), regions.rend(), Columns::nonEmpty));
+    const std::int64_t spanTop = std::int64_t{firstComposed} * kBandRows;
+    const std::int64_t spanBottom = std::int64_t{endComposed} * kBandRows;
     for (std::uint32_t index = 0; index < count; ++index) {
-      // Its rows first: most commands of a frame composed in part lie in no band of it.
       const Command& c = frameList.list[index];
+      if (c.y >= spanBottom || std::int64_t{c.y} + c.h <= spanTop) continue;
       const int top = clampTo(c.y, rows);
       const int bottom = clampTo(std::int64_t{c.y} + c.h, rows);
       if (top >= bottom) continue;
