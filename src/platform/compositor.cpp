@@ -327,31 +327,52 @@ template <bool kOverClear>
 }
 #endif
 
-void textRows(const Drawn& c, const Band& target, int first, int end) {
+// One row of blended text. Every pixel is blended, the uncovered ones with a weight of 0,
+// which gives back exactly the pixel under them: without a test on the coverage, the
+// loop runs in vectors. The coverage is bytes, which could alias the pixels as far as
+// the compiler knows: restrict says they do not.
+[[gnu::always_inline]] inline void blendRow(Pixel* __restrict line, const std::uint8_t* __restrict coverage, int count,
+                                            Pixel colour) {
+  for (int column = 0; column < count; ++column) line[column] = blendPixel(line[column], colour, coverage[column]);
+}
+
+// Blended text rows; compiled for each kernel's vectors too (below).
+[[gnu::always_inline]] inline void blendTextRows(const Drawn& c, const Band& target, int first, int end) {
   const TextImage& text = *c.text;
   for (int y = first; y < end; ++y) {
-    Pixel* line = rowOf(target, y);
-    const std::uint8_t* coverage = text.coverage.data() + static_cast<std::size_t>(y - c.y) * text.width;
-    for (int column = c.left; column < c.right; ++column) {
-      const std::uint8_t weight = coverage[column - c.x];
-      if (weight != 0) line[column] = blendPixel(line[column], c.colour, weight);
-    }
+    blendRow(rowOf(target, y) + c.left,
+             text.coverage.data() + static_cast<std::size_t>(y - c.y) * text.width + (c.left - c.x), c.right - c.left,
+             c.colour);
   }
 }
 
-// The colour-keyed rows of a kernel, drawn over a fresh clear or over what is there.
+void textRows(const Drawn& c, const Band& target, int first, int end) { blendTextRows(c, target, first, end); }
+
+#ifdef TROMML_X86_KERNELS
+[[gnu::target("avx2")]] void textRowsAvx2(const Drawn& c, const Band& target, int first, int end) {
+  blendTextRows(c, target, first, end);
+}
+
+[[gnu::target("avx512f,avx512bw")]] void textRowsWide(const Drawn& c, const Band& target, int first, int end) {
+  blendTextRows(c, target, first, end);
+}
+#endif
+
+// The colour-keyed rows of a kernel, drawn over a fresh clear or over what is there, and
+// its text rows.
 struct KeyedRows {
   void (*overClear)(const Drawn&, const Band&, int, int, Pixel);
   void (*overPixels)(const Drawn&, const Band&, int, int, Pixel);
+  void (*text)(const Drawn&, const Band&, int, int);
 };
 
 KeyedRows keyedRowsOf(Compositor::Kernel kernel) {
 #ifdef TROMML_X86_KERNELS
-  if (kernel == Compositor::Kernel::Avx512) return {blitKeyedRowsWide<true>, blitKeyedRowsWide<false>};
-  if (kernel == Compositor::Kernel::Avx2) return {blitKeyedRowsAvx2<true>, blitKeyedRowsAvx2<false>};
+  if (kernel == Compositor::Kernel::Avx512) return {blitKeyedRowsWide<true>, blitKeyedRowsWide<false>, textRowsWide};
+  if (kernel == Compositor::Kernel::Avx2) return {blitKeyedRowsAvx2<true>, blitKeyedRowsAvx2<false>, textRowsAvx2};
 #endif
   (void)kernel;
-  return {blitKeyedRows<true>, blitKeyedRows<false>};
+  return {blitKeyedRows<true>, blitKeyedRows<false>, textRows};
 }
 
 // Draws rows [first, end) of the command, already clipped to the screen. With overClear
@@ -373,7 +394,7 @@ void drawRows(const Drawn& c, const KeyedRows& keyed, const Band& target, int fi
       if (overClear) {
         for (int y = first; y < end; ++y) fillPixels(rowOf(target, y) + c.left, c.right - c.left, clear);
       }
-      c.kind == Kind::Outline ? outlineRows(c, target, first, end) : textRows(c, target, first, end);
+      c.kind == Kind::Outline ? outlineRows(c, target, first, end) : keyed.text(c, target, first, end);
       return;
   }
 }
