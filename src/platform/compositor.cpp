@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -40,9 +41,11 @@ constexpr std::size_t kMaxCommands = 1u << 16;
 constexpr std::size_t kLookAhead = 4;
 constexpr std::size_t kMaxUnmatched = 128;
 
-enum class Kind : std::uint8_t { Fill, Outline, Blit, BlitKeyed, Text };
+enum class Kind : std::uint32_t { Fill, Outline, Blit, BlitKeyed, Text };
 
-// Kept small: a frame records and compares hundreds of them.
+// What a frame records for each drawing call. Kept small: a frame records and compares
+// hundreds of them, and the part of it on the screen is worked out only for the few that
+// are composed or differ from the frame on show.
 struct Command {
   Kind kind = Kind::Fill;
   Pixel colour = 0;
@@ -51,21 +54,63 @@ struct Command {
   int y = 0;
   int w = 0;
   int h = 0;
-  // The part of it on the screen: columns [left, right), rows [top, bottom).
+  // What it shows, kept alive by the frame's list until the frame is composed: the Image
+  // of a blit, the TextImage of a text. A keyed blit's shape is the sprite's
+  // CollisionMask for the vector kernels, its OpaqueRuns for the portable one.
+  const void* picture = nullptr;
+  const void* keyedShape = nullptr;
+
+  // Compared as bytes, all at once: the record has no padding.
+  bool operator==(const Command& other) const { return std::memcmp(this, &other, sizeof(Command)) == 0; }
+};
+static_assert(std::has_unique_object_representations_v<Command>);
+
+int clampTo(std::int64_t value, int limit) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, limit)); }
+
+// The part of a command on a screen of columns x rows: columns [left, right), rows [top,
+// bottom); empty when left >= right or top >= bottom.
+struct Shown {
   int left = 0;
   int right = 0;
   int top = 0;
   int bottom = 0;
-  // What it shows; the list keeps these alive until the frame is composed.
-  const Image* image = nullptr;
-  const OpaqueRuns* runs = nullptr;     // colour-keyed display, portable kernel
-  const CollisionMask* mask = nullptr;  // colour-keyed display, vector kernels
-  const TextImage* text = nullptr;
-
-  bool operator==(const Command&) const = default;
 };
 
-int clampTo(std::int64_t value, int limit) { return static_cast<int>(std::clamp<std::int64_t>(value, 0, limit)); }
+Shown shownPart(const Command& c, int columns, int rows) {
+  return Shown{clampTo(c.x, columns), clampTo(std::int64_t{c.x} + c.w, columns), clampTo(c.y, rows),
+               clampTo(std::int64_t{c.y} + c.h, rows)};
+}
+
+// A command as the kernels draw it: its box, the columns [left, right) to draw, and what
+// it shows.
+struct Drawn {
+  Kind kind;
+  Pixel colour;
+  int x;
+  int y;
+  int w;
+  int h;
+  int left;
+  int right;
+  const Image* image;
+  const OpaqueRuns* runs;
+  const CollisionMask* mask;
+  const TextImage* text;
+
+  Drawn(const Command& c, int from, int to, bool portable)
+      : kind(c.kind),
+        colour(c.colour),
+        x(c.x),
+        y(c.y),
+        w(c.w),
+        h(c.h),
+        left(from),
+        right(to),
+        image(c.kind == Kind::Text ? nullptr : static_cast<const Image*>(c.picture)),
+        runs(portable ? static_cast<const OpaqueRuns*>(c.keyedShape) : nullptr),
+        mask(portable ? nullptr : static_cast<const CollisionMask*>(c.keyedShape)),
+        text(c.kind == Kind::Text ? static_cast<const TextImage*>(c.picture) : nullptr) {}
+};
 
 // The columns [left, right) of a band to compose; none when left >= right.
 struct Columns {
@@ -73,6 +118,7 @@ struct Columns {
   int right = 0;
 
   bool empty() const { return left >= right; }
+  static bool nonEmpty(const Columns& columns) { return !columns.empty(); }
   void add(int from, int to) {
     left = empty() ? from : std::min(left, from);
     right = empty() ? to : std::max(right, to);
@@ -104,11 +150,11 @@ Pixel* rowOf(const Band& band, int y) {
   }
 }
 
-void fillRows(const Command& c, const Band& target, int first, int end) {
+void fillRows(const Drawn& c, const Band& target, int first, int end) {
   for (int y = first; y < end; ++y) std::fill(rowOf(target, y) + c.left, rowOf(target, y) + c.right, c.colour);
 }
 
-void outlineRows(const Command& c, const Band& target, int first, int end) {
+void outlineRows(const Drawn& c, const Band& target, int first, int end) {
   const std::int64_t lastRow = std::int64_t{c.y} + c.h - 1;
   const std::int64_t rightEdge = std::int64_t{c.x} + c.w - 1;
   const bool leftShown = c.x >= c.left && c.x < c.right;
@@ -124,7 +170,7 @@ void outlineRows(const Command& c, const Band& target, int first, int end) {
   }
 }
 
-void blitRows(const Command& c, const Band& target, int first, int end) {
+void blitRows(const Drawn& c, const Band& target, int first, int end) {
   const Image& image = *c.image;
   for (int y = first; y < end; ++y) {
     const Pixel* source = image.pixels.data() + static_cast<std::size_t>(y - c.y) * image.width + (c.left - c.x);
@@ -135,7 +181,7 @@ void blitRows(const Command& c, const Band& target, int first, int end) {
 // Colour-keyed rows, portable: the sprite's opaque runs are copied. Over a fresh clear
 // (kOverClear) the key pixels between the runs get the clear colour in the same pass.
 template <bool kOverClear>
-void blitKeyedRows(const Command& c, const Band& target, int first, int end, Pixel clear) {
+void blitKeyedRows(const Drawn& c, const Band& target, int first, int end, Pixel clear) {
   const Image& image = *c.image;
   const OpaqueRuns& runs = *c.runs;
   const int x = static_cast<int>(c.x);
@@ -161,8 +207,7 @@ void blitKeyedRows(const Command& c, const Band& target, int first, int end, Pix
 // With 512-bit vectors a keyed row is laid down 16 pixels at a time with the sprite's
 // opaque-pixel bits as the lane mask: no branches on the picture.
 template <bool kOverClear>
-[[gnu::target("avx512f")]] void blitKeyedRowsWide(const Command& c, const Band& target, int first, int end,
-                                                  Pixel clear) {
+[[gnu::target("avx512f")]] void blitKeyedRowsWide(const Drawn& c, const Band& target, int first, int end, Pixel clear) {
   const Image& image = *c.image;
   const CollisionMask& mask = *c.mask;
   const __m512i background = _mm512_set1_epi32(static_cast<int>(clear));
@@ -236,7 +281,7 @@ template <bool kOverClear>
 // already there), and whole vectors are stored. No masked stores, which some processors
 // run slowly; a piece of fewer than 8 shown pixels at a clipped edge goes pixel by pixel.
 template <bool kOverClear>
-[[gnu::target("avx2")]] void blitKeyedRowsAvx2(const Command& c, const Band& target, int first, int end, Pixel clear) {
+[[gnu::target("avx2")]] void blitKeyedRowsAvx2(const Drawn& c, const Band& target, int first, int end, Pixel clear) {
   const Image& image = *c.image;
   const CollisionMask& mask = *c.mask;
   const __m256i background = _mm256_set1_epi32(static_cast<int>(clear));
@@ -282,36 +327,57 @@ template <bool kOverClear>
 }
 #endif
 
-void textRows(const Command& c, const Band& target, int first, int end) {
+// One row of blended text. Every pixel is blended, the uncovered ones with a weight of 0,
+// which gives back exactly the pixel under them: without a test on the coverage, the
+// loop runs in vectors. The coverage is bytes, which could alias the pixels as far as
+// the compiler knows: restrict says they do not.
+[[gnu::always_inline]] inline void blendRow(Pixel* __restrict line, const std::uint8_t* __restrict coverage, int count,
+                                            Pixel colour) {
+  for (int column = 0; column < count; ++column) line[column] = blendPixel(line[column], colour, coverage[column]);
+}
+
+// Blended text rows; compiled for each kernel's vectors too (below).
+[[gnu::always_inline]] inline void blendTextRows(const Drawn& c, const Band& target, int first, int end) {
   const TextImage& text = *c.text;
   for (int y = first; y < end; ++y) {
-    Pixel* line = rowOf(target, y);
-    const std::uint8_t* coverage = text.coverage.data() + static_cast<std::size_t>(y - c.y) * text.width;
-    for (int column = c.left; column < c.right; ++column) {
-      const std::uint8_t weight = coverage[column - c.x];
-      if (weight != 0) line[column] = blendPixel(line[column], c.colour, weight);
-    }
+    blendRow(rowOf(target, y) + c.left,
+             text.coverage.data() + static_cast<std::size_t>(y - c.y) * text.width + (c.left - c.x), c.right - c.left,
+             c.colour);
   }
 }
 
-// The colour-keyed rows of a kernel, drawn over a fresh clear or over what is there.
+void textRows(const Drawn& c, const Band& target, int first, int end) { blendTextRows(c, target, first, end); }
+
+#ifdef TROMML_X86_KERNELS
+[[gnu::target("avx2")]] void textRowsAvx2(const Drawn& c, const Band& target, int first, int end) {
+  blendTextRows(c, target, first, end);
+}
+
+[[gnu::target("avx512f,avx512bw")]] void textRowsWide(const Drawn& c, const Band& target, int first, int end) {
+  blendTextRows(c, target, first, end);
+}
+#endif
+
+// The colour-keyed rows of a kernel, drawn over a fresh clear or over what is there, and
+// its text rows.
 struct KeyedRows {
-  void (*overClear)(const Command&, const Band&, int, int, Pixel);
-  void (*overPixels)(const Command&, const Band&, int, int, Pixel);
+  void (*overClear)(const Drawn&, const Band&, int, int, Pixel);
+  void (*overPixels)(const Drawn&, const Band&, int, int, Pixel);
+  void (*text)(const Drawn&, const Band&, int, int);
 };
 
 KeyedRows keyedRowsOf(Compositor::Kernel kernel) {
 #ifdef TROMML_X86_KERNELS
-  if (kernel == Compositor::Kernel::Avx512) return {blitKeyedRowsWide<true>, blitKeyedRowsWide<false>};
-  if (kernel == Compositor::Kernel::Avx2) return {blitKeyedRowsAvx2<true>, blitKeyedRowsAvx2<false>};
+  if (kernel == Compositor::Kernel::Avx512) return {blitKeyedRowsWide<true>, blitKeyedRowsWide<false>, textRowsWide};
+  if (kernel == Compositor::Kernel::Avx2) return {blitKeyedRowsAvx2<true>, blitKeyedRowsAvx2<false>, textRowsAvx2};
 #endif
   (void)kernel;
-  return {blitKeyedRows<true>, blitKeyedRows<false>};
+  return {blitKeyedRows<true>, blitKeyedRows<false>, textRows};
 }
 
 // Draws rows [first, end) of the command, already clipped to the screen. With overClear
 // the rows hold nothing yet in the command's columns: they are cleared as it draws.
-void drawRows(const Command& c, const KeyedRows& keyed, const Band& target, int first, int end, bool overClear,
+void drawRows(const Drawn& c, const KeyedRows& keyed, const Band& target, int first, int end, bool overClear,
               Pixel clear) {
   switch (c.kind) {
     case Kind::Fill:
@@ -328,28 +394,58 @@ void drawRows(const Command& c, const KeyedRows& keyed, const Band& target, int 
       if (overClear) {
         for (int y = first; y < end; ++y) fillPixels(rowOf(target, y) + c.left, c.right - c.left, clear);
       }
-      c.kind == Kind::Outline ? outlineRows(c, target, first, end) : textRows(c, target, first, end);
+      c.kind == Kind::Outline ? outlineRows(c, target, first, end) : keyed.text(c, target, first, end);
       return;
   }
 }
 
+// The commands of a frame in recording order. Appending is on the path of every drawing
+// call, so it is a count and a slot: the storage only grows, and a slot handed out holds
+// whatever it held before until the caller has filled in every field.
+class CommandList {
+ public:
+  Command& append() {
+    if (count_ == storage_.size()) grow();
+    return storage_[count_++];
+  }
+  void push_back(const Command& c) { append() = c; }
+  void clear() { count_ = 0; }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  const Command& operator[](std::size_t index) const { return storage_[index]; }
+  const Command* begin() const { return storage_.data(); }
+  const Command* end() const { return storage_.data() + count_; }
+  bool operator==(const CommandList& other) const { return std::equal(begin(), end(), other.begin(), other.end()); }
+
+ private:
+  [[gnu::noinline]] void grow() { storage_.resize(std::max<std::size_t>(256, storage_.size() * 2)); }
+
+  std::vector<Command> storage_;
+  std::size_t count_ = 0;
+};
+
 // One frame's recorded drawing.
 struct FrameList {
-  std::vector<Command> list;
+  CommandList list;
   std::vector<std::vector<std::uint32_t>> bands;  // indices into list, by band of rows, filed by compose()
+  std::vector<Shown> shown;                       // by index into list, for the commands filed by compose()
   bool cleared = false;
   Pixel clearColour = 0;
   // Everything the commands point into. A sprite shown many times in a frame is kept
-  // once: recentlyKept remembers kept addresses, placed by address.
+  // once: recentlyKept remembers what a command showed, placed by its picture's address.
   std::vector<std::shared_ptr<const void>> kept;
-  std::array<const void*, 64> recentlyKept{};
+  struct Shows {
+    const void* picture = nullptr;
+    const void* keyedShape = nullptr;
+  };
+  std::array<Shows, 64> recentlyKept{};
 
   void forget() {
     list.clear();
     for (auto& band : bands) band.clear();
     cleared = false;
     kept.clear();
-    recentlyKept.fill(nullptr);
+    recentlyKept.fill(Shows{});
   }
 };
 
@@ -376,28 +472,44 @@ struct Compositor::Commands {
   // The rectangles of the target the last compose() wrote.
   std::vector<FrameRect> changed;
 
-  // Keeps what `data` points to alive until the frame is composed; share() gives the
-  // owning pointer and is called only when it is not kept yet.
-  template <typename T, typename Share>
-  const T* keep(const T* data, Share share) {
-    const void*& slot =
-        recording.recentlyKept[(reinterpret_cast<std::uintptr_t>(data) >> 6) % recording.recentlyKept.size()];
-    if (slot != data) {
-      recording.kept.push_back(share());
-      slot = data;
+  // A new command of the frame showing `picture` (and a keyed sprite's shape) in its box,
+  // made in place at the end of the list; null (and nothing recorded) when none of it is
+  // on the screen. A long list is flattened first, so that flattening cannot drop what
+  // the new command keeps. Its kind and box are filled in; the caller fills in its colour.
+  [[gnu::always_inline]] Command* start(Kind kind, int x, int y, int w, int h, const void* picture = nullptr,
+                                        const void* keyedShape = nullptr) {
+    if (w <= 0 || h <= 0 || x >= width || y >= height || std::int64_t{x} + w <= 0 || std::int64_t{y} + h <= 0) {
+      return nullptr;
     }
-    return data;
-  }
-
-  // Called before a command is made, so that flattening cannot drop what it keeps.
-  void makeRoom() {
     if (recording.list.size() >= kMaxCommands) flatten();
+    Command& c = recording.list.append();
+    c.kind = kind;
+    c.colour = 0;
+    c.x = x;
+    c.y = y;
+    c.w = w;
+    c.h = h;
+    c.picture = picture;
+    c.keyedShape = keyedShape;
+    return &c;
   }
 
-  void record(Command&& command) { recording.list.push_back(std::move(command)); }
+  // Keeps what a command shows alive until the frame is composed: sharePicture() and
+  // shareShape() give the owning pointers, and are called only when the frame does not
+  // keep them yet.
+  template <typename SharePicture, typename ShareShape>
+  void keep(const void* picture, const void* keyedShape, SharePicture sharePicture, ShareShape shareShape) {
+    FrameList::Shows& slot =
+        recording.recentlyKept[(reinterpret_cast<std::uintptr_t>(picture) >> 6) % recording.recentlyKept.size()];
+    if (slot.picture == picture && slot.keyedShape == keyedShape) return;
+    recording.kept.push_back(sharePicture());
+    if (keyedShape != nullptr) recording.kept.push_back(shareShape());
+    slot = FrameList::Shows{picture, keyedShape};
+  }
 
-  // Files the commands by the bands they touch, in the bands to be composed.
-  void fileByBands(FrameList& frameList) {
+  // Files the commands by the bands they touch, in the bands to be composed, with the
+  // part of each on a screen of columns x rows.
+  void fileByBands(FrameList& frameList, int columns, int rows) {
     for (auto& band : frameList.bands) band.clear();
     // composedBefore[b]: how many of the bands above band b are composed, so that a
     // command over none of them is passed over at once.
@@ -407,14 +519,30 @@ struct Compositor::Commands {
       composedBefore[band + 1] = composedBefore[band] + (regions[band].empty() ? 0 : 1);
     }
     const auto count = static_cast<std::uint32_t>(frameList.list.size());
+    frameList.shown.resize(count);
+    // The rows from the first band composed to the end of the last: most commands of a
+    // frame composed in part lie outside them.
+    const auto firstComposed =
+        static_cast<int>(std::find_if(regions.begin(), regions.end(), Columns::nonEmpty) - regions.begin());
+    const auto endComposed =
+        static_cast<int>(regions.rend() - std::find_if(regions.rbegin(), regions.rend(), Columns::nonEmpty));
+    const std::int64_t spanTop = std::int64_t{firstComposed} * kBandRows;
+    const std::int64_t spanBottom = std::int64_t{endComposed} * kBandRows;
     for (std::uint32_t index = 0; index < count; ++index) {
       const Command& c = frameList.list[index];
-      const int firstBand = c.top / kBandRows;
-      const int lastBand = (c.bottom - 1) / kBandRows;
+      if (c.y >= spanBottom || std::int64_t{c.y} + c.h <= spanTop) continue;
+      const int top = clampTo(c.y, rows);
+      const int bottom = clampTo(std::int64_t{c.y} + c.h, rows);
+      if (top >= bottom) continue;
+      const int firstBand = top / kBandRows;
+      const int lastBand = (bottom - 1) / kBandRows;
       if (composedBefore[static_cast<std::size_t>(lastBand) + 1] ==
           composedBefore[static_cast<std::size_t>(firstBand)]) {
         continue;
       }
+      const Shown shown = shownPart(c, columns, rows);
+      if (shown.left >= shown.right) continue;
+      frameList.shown[index] = shown;
       for (int band = firstBand; band <= lastBand; ++band) {
         const auto at = static_cast<std::size_t>(band);
         if (!regions[at].empty()) frameList.bands[at].push_back(index);
@@ -451,8 +579,8 @@ struct Compositor::Commands {
   // a few commands ahead on either side (commands added or removed), else the two differ
   // in place. False, with regions half marked, after too many differences.
   bool markDifferences(int columns) {
-    const std::vector<Command>& now = recording.list;
-    const std::vector<Command>& then = composed.list;
+    const CommandList& now = recording.list;
+    const CommandList& then = composed.list;
     std::size_t i = 0;
     std::size_t j = 0;
     std::size_t unmatched = 0;
@@ -485,11 +613,10 @@ struct Compositor::Commands {
   }
 
   void mark(const Command& c, int columns) {
-    const int left = std::min(c.left, columns);
-    const int right = std::min(c.right, columns);
-    if (left >= right) return;
-    for (int band = c.top / kBandRows; band <= (c.bottom - 1) / kBandRows; ++band) {
-      regions[static_cast<std::size_t>(band)].add(left, right);
+    const Shown shown = shownPart(c, columns, height);
+    if (shown.left >= shown.right || shown.top >= shown.bottom) return;
+    for (int band = shown.top / kBandRows; band <= (shown.bottom - 1) / kBandRows; ++band) {
+      regions[static_cast<std::size_t>(band)].add(shown.left, shown.right);
     }
   }
 
@@ -521,13 +648,7 @@ struct Compositor::Commands {
     if (!usable(target)) return;
     const int rows = std::min(height, target.height);
     const int columns = std::min(width, target.width);
-    if (columns < width) {
-      for (Command& c : frameList.list) {
-        c.left = std::min(c.left, columns);
-        c.right = std::min(c.right, columns);
-      }
-    }
-    fileByBands(frameList);
+    fileByBands(frameList, columns, rows);
     const Band frame{target.pixels, target.pitch, 0};
     for (int bandTop = 0; bandTop < rows; bandTop += kBandRows) {
       const auto band = static_cast<std::size_t>(bandTop / kBandRows);
@@ -538,7 +659,7 @@ struct Compositor::Commands {
         renderClearedBand(frameList, frame, bandTop, bandEnd, region);
       } else {
         for (const std::uint32_t index : frameList.bands[band]) {
-          drawClipped(frameList.list[index], frame, bandTop, bandEnd, region);
+          drawClipped(frameList.list[index], frameList.shown[index], frame, bandTop, bandEnd, region);
         }
       }
     }
@@ -554,11 +675,12 @@ struct Compositor::Commands {
     const Pixel clearColour = frameList.clearColour;
     int done[kBandRows] = {};
     int even = region.left;
-    Command clipped;
     for (const std::uint32_t index : frameList.bands[static_cast<std::size_t>(bandTop / kBandRows)]) {
-      const Command& c = clipTo(frameList.list[index], region, clipped);
-      const int first = std::max(c.top, bandTop);
-      const int end = std::min(c.bottom, bandEnd);
+      const Shown& shown = frameList.shown[index];
+      const int first = std::max(shown.top, bandTop);
+      const int end = std::min(shown.bottom, bandEnd);
+      const Drawn c(frameList.list[index], std::max(shown.left, region.left), std::min(shown.right, region.right),
+                    kernel == Kernel::Portable);
       if (first >= end || c.left >= c.right) continue;
       if (even >= 0 && first == bandTop && end == bandEnd) {
         const bool fresh = even <= c.left;
@@ -586,7 +708,7 @@ struct Compositor::Commands {
   // Clears what is still empty in the command's rows [first, end) up to where it draws,
   // given each row's mark, and moves the marks past it. True when it is fresh: nothing is
   // drawn yet from its left edge on, in any of its rows, so it clears as it draws.
-  static bool clearBefore(const Command& c, int* marks, const Band& frame, int first, int end, Pixel clearColour) {
+  static bool clearBefore(const Drawn& c, int* marks, const Band& frame, int first, int end, Pixel clearColour) {
     const int count = end - first;
     const int lowest = *std::min_element(marks, marks + count);
     const int highest = *std::max_element(marks, marks + count);
@@ -602,26 +724,19 @@ struct Compositor::Commands {
     return fresh;
   }
 
-  // The command itself, or its part in the region's columns, made in `clipped`.
-  static const Command& clipTo(const Command& c, Columns region, Command& clipped) {
-    if (c.left >= region.left && c.right <= region.right) return c;
-    clipped = c;
-    clipped.left = std::max(c.left, region.left);
-    clipped.right = std::min(c.right, region.right);
-    return clipped;
-  }
-
-  void drawClipped(const Command& command, const Band& frame, int bandTop, int bandEnd, Columns region) const {
-    Command clipped;
-    const Command& c = clipTo(command, region, clipped);
-    const int first = std::max(c.top, bandTop);
-    const int end = std::min(c.bottom, bandEnd);
+  // The command's part in the band's rows and the region's columns, drawn over what is there.
+  void drawClipped(const Command& command, const Shown& shown, const Band& frame, int bandTop, int bandEnd,
+                   Columns region) const {
+    const int first = std::max(shown.top, bandTop);
+    const int end = std::min(shown.bottom, bandEnd);
+    const Drawn c(command, std::max(shown.left, region.left), std::min(shown.right, region.right),
+                  kernel == Kernel::Portable);
     if (first < end && c.left < c.right) drawRows(c, keyed, frame, first, end, false, 0);
   }
 
   // Replaces a long list that starts with a clear by one picture of its result.
   // Without a clear the result depends on what the target already holds: keep the list.
-  void flatten() {
+  [[gnu::noinline]] void flatten() {
     if (!recording.cleared) return;
     Image frame(width, height);
     std::fill(regions.begin(), regions.end(), Columns{0, width});
@@ -632,12 +747,10 @@ struct Compositor::Commands {
     c.kind = Kind::Blit;
     c.w = width;
     c.h = height;
-    c.right = width;
-    c.bottom = height;
     auto picture = std::make_shared<const Image>(std::move(frame));
-    c.image = picture.get();
+    c.picture = picture.get();
     recording.kept.push_back(std::move(picture));
-    record(std::move(c));
+    recording.list.push_back(c);
   }
 };
 
@@ -694,75 +807,46 @@ void Compositor::clear(Pixel colour) {
   commands_->recording.clearColour = colour;
 }
 
-namespace {
-
-// Fills in the clipped extent; false when nothing of the rectangle is on the screen.
-bool place(Command& c, int x, int y, int w, int h, int width, int height) {
-  if (w <= 0 || h <= 0) return false;
-  c.x = x;
-  c.y = y;
-  c.w = w;
-  c.h = h;
-  c.left = clampTo(x, width);
-  c.right = clampTo(std::int64_t{x} + w, width);
-  c.top = clampTo(y, height);
-  c.bottom = clampTo(std::int64_t{y} + h, height);
-  return c.left < c.right && c.top < c.bottom;
-}
-
-}  // namespace
-
 void Compositor::fillRect(int x, int y, int w, int h, Pixel colour) {
-  commands_->makeRoom();
-  Command c;
-  c.kind = Kind::Fill;
-  c.colour = colour;
-  if (place(c, x, y, w, h, width_, height_)) commands_->record(std::move(c));
+  if (Command* c = commands_->start(Kind::Fill, x, y, w, h)) c->colour = colour;
 }
 
 void Compositor::outlineRect(int x, int y, int w, int h, Pixel colour) {
-  commands_->makeRoom();
-  Command c;
-  c.kind = Kind::Outline;
-  c.colour = colour;
-  if (place(c, x, y, w, h, width_, height_)) commands_->record(std::move(c));
+  if (Command* c = commands_->start(Kind::Outline, x, y, w, h)) c->colour = colour;
 }
 
 void Compositor::blit(const Sprite& sprite, int x, int y) {
-  commands_->makeRoom();
-  Command c;
-  c.kind = Kind::Blit;
-  if (!place(c, x, y, sprite.width(), sprite.height(), width_, height_)) return;
-  c.image = commands_->keep(&sprite.image(), [&] { return sprite.sharedImage(); });
-  commands_->record(std::move(c));
+  const Image& image = sprite.image();
+  if (!commands_->start(Kind::Blit, x, y, image.width, image.height, &image)) return;
+  commands_->keep(
+      &image, nullptr, [&] { return sprite.sharedImage(); }, [] { return nullptr; });
 }
 
 void Compositor::blitKeyed(const Sprite& sprite, int x, int y) {
-  commands_->makeRoom();
-  Command c;
-  c.kind = Kind::BlitKeyed;
-  if (!place(c, x, y, sprite.width(), sprite.height(), width_, height_)) return;
-  c.image = commands_->keep(&sprite.image(), [&] { return sprite.sharedImage(); });
-  if (commands_->kernel != Kernel::Portable) {
-    c.mask = commands_->keep(&sprite.collisionMask(), [&] { return sprite.sharedCollisionMask(); });
+  Commands& commands = *commands_;
+  const Image& image = sprite.image();
+  if (commands.kernel == Kernel::Portable) {
+    const OpaqueRuns& runs = sprite.opaqueRuns();
+    if (!commands.start(Kind::BlitKeyed, x, y, image.width, image.height, &image, &runs)) return;
+    commands.keep(
+        &image, &runs, [&] { return sprite.sharedImage(); }, [&] { return sprite.sharedOpaqueRuns(); });
   } else {
-    auto runs = sprite.opaqueRuns();
-    c.runs = commands_->keep(runs.get(), [&] { return runs; });
+    const CollisionMask& mask = sprite.collisionMask();
+    if (!commands.start(Kind::BlitKeyed, x, y, image.width, image.height, &image, &mask)) return;
+    commands.keep(
+        &image, &mask, [&] { return sprite.sharedImage(); }, [&] { return sprite.sharedCollisionMask(); });
   }
-  commands_->record(std::move(c));
 }
 
 void Compositor::blendText(std::shared_ptr<const TextImage> text, int x, int y, Pixel colour) {
-  commands_->makeRoom();
   if (!text || text->coverage.size() < static_cast<std::size_t>(text->width) * static_cast<std::size_t>(text->height)) {
     return;
   }
-  Command c;
-  c.kind = Kind::Text;
-  c.colour = colour;
-  if (!place(c, x, y, text->width, text->height, width_, height_)) return;
-  c.text = commands_->keep(text.get(), [&] { return text; });
-  commands_->record(std::move(c));
+  Command* c = commands_->start(Kind::Text, x, y, text->width, text->height, text.get());
+  if (c == nullptr) return;
+  c->colour = colour;
+  commands_->keep(
+      text.get(), nullptr, [&] { return text; }, [] { return nullptr; });
 }
 
 void Compositor::compose(const FrameBuffer& target) {

@@ -210,7 +210,7 @@ void Platform::drawTransparentSprite(SpriteHandle sprite, int x, int y) {
   // Held here, the source's pixels stay as they are while the target (perhaps the same
   // sprite) is given pixels of its own to draw into.
   const std::shared_ptr<const Image> pixels = source->sharedImage();
-  const std::shared_ptr<const OpaqueRuns> runs = source->opaqueRuns();
+  const std::shared_ptr<const OpaqueRuns> runs = source->sharedOpaqueRuns();
   if (Image* image = drawingImage()) blitRuns(*image, *pixels, *runs, x, y);
 }
 

@@ -19,7 +19,7 @@ bool wellFormed(const Image& image) {
          image.pixels.size() == static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
 }
 
-std::shared_ptr<const OpaqueRuns> makeOpaqueRuns(const Image& image, Pixel key) {
+std::shared_ptr<const OpaqueRuns> opaqueRunsOf(const Image& image, Pixel key) {
   auto runs = std::make_shared<OpaqueRuns>();
   runs->rowStart.reserve(static_cast<std::size_t>(image.height) + 1);
   for (int y = 0; y < image.height; ++y) {
@@ -37,7 +37,7 @@ std::shared_ptr<const OpaqueRuns> makeOpaqueRuns(const Image& image, Pixel key) 
   return runs;
 }
 
-std::shared_ptr<const CollisionMask> makeCollisionMask(const Image& image, Pixel key) {
+std::shared_ptr<const CollisionMask> collisionMaskOf(const Image& image, Pixel key) {
   auto mask = std::make_shared<CollisionMask>();
   mask->width = image.width;
   mask->height = image.height;
@@ -84,14 +84,13 @@ void Sprite::setKey(Pixel key) {
   mask_.reset();
 }
 
-std::shared_ptr<const OpaqueRuns> Sprite::opaqueRuns() const {
-  if (!runs_) runs_ = makeOpaqueRuns(*image_, key_);
-  return runs_;
-}
+void Sprite::makeOpaqueRuns() const { runs_ = opaqueRunsOf(*image_, key_); }
 
-const CollisionMask& Sprite::collisionMask() const {
-  if (!mask_) mask_ = makeCollisionMask(*image_, key_);
-  return *mask_;
+void Sprite::makeCollisionMask() const { mask_ = collisionMaskOf(*image_, key_); }
+
+std::shared_ptr<const OpaqueRuns> Sprite::sharedOpaqueRuns() const {
+  opaqueRuns();
+  return runs_;
 }
 
 std::shared_ptr<const CollisionMask> Sprite::sharedCollisionMask() const {

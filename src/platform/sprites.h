@@ -46,12 +46,23 @@ class Sprite {
   Pixel key() const { return key_; }
   void setKey(Pixel key);
 
-  std::shared_ptr<const OpaqueRuns> opaqueRuns() const;
-  const CollisionMask& collisionMask() const;
-  // The same mask, for keeping beyond the sprite's changes (the compositor draws with it).
+  // Made on first use (inline: the compositor asks for one with every sprite it records).
+  const OpaqueRuns& opaqueRuns() const {
+    if (!runs_) makeOpaqueRuns();
+    return *runs_;
+  }
+  const CollisionMask& collisionMask() const {
+    if (!mask_) makeCollisionMask();
+    return *mask_;
+  }
+  // The same, for keeping beyond the sprite's changes (the compositor draws with them).
+  std::shared_ptr<const OpaqueRuns> sharedOpaqueRuns() const;
   std::shared_ptr<const CollisionMask> sharedCollisionMask() const;
 
  private:
+  void makeOpaqueRuns() const;
+  void makeCollisionMask() const;
+
   std::shared_ptr<Image> image_;
   Pixel key_ = 0;
   mutable std::shared_ptr<const OpaqueRuns> runs_;

@@ -132,7 +132,7 @@ TEST(Canvas, KeyedPicturesLayTheirOpaqueRunsClipped) {
   };
   for (const Case& c : cases) {
     Image image(4, 3);
-    blitRuns(image, sprite.image(), *sprite.opaqueRuns(), c.x, c.y);
+    blitRuns(image, sprite.image(), sprite.opaqueRuns(), c.x, c.y);
     std::string rows;  // '#' ink, 'k' a key pixel that should have been left out, '.' untouched
     for (int y = 0; y < image.height; ++y) {
       for (int x = 0; x < image.width; ++x) rows += image.at(x, y) == kInk ? '#' : image.at(x, y) == kKey ? 'k' : '.';

@@ -488,3 +488,93 @@ TEST(Compositor, BoxesReachingPastTheIntegersDrawAsTheCanvasDoes) {
 
 }  // namespace
 }  // namespace tromml::platform
+
+namespace tromml::platform {
+namespace {
+
+// A keyed sprite of the given width whose rows are, in turn, wholly opaque, wholly the
+// key, and mixed; the kernels take whole rows and tiles of 16, 32 and 64 their own ways.
+Sprite stripedSprite(int width, Pixel ink) {
+  Image image(width, 9, 0xFF00FF);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool opaque = y % 3 == 0 || (y % 3 == 2 && (x * 7 + y) % 5 < 2);
+      if (opaque) image.at(x, y) = ink + static_cast<Pixel>(x + 64 * y);
+    }
+  }
+  Sprite sprite(std::move(image));
+  sprite.setKey(0xFF00FF);
+  return sprite;
+}
+
+TEST(Compositor, KeyedRowsWhollyOpaqueWhollyKeyedOrMixedDrawAsTheCanvasDoes) {
+  std::vector<Sprite> shapes;
+  for (const int width : {16, 32, 48, 64, 80, 7}) shapes.push_back(stripedSprite(width, 0x100000 * (width % 13)));
+  for (const Compositor::Kernel kernel : Compositor::availableKernels()) {
+    for (const bool cleared : {true, false}) {
+      Image expected(150, 40, 0x0A0B0C);
+      Screen screen(150, 40, expected);
+      Compositor compositor(150, 40, kernel);
+      if (cleared) {
+        compositor.clear(0x000102);
+        paint(expected, Clear{0x000102});
+      }
+      // Side by side from a column that is not a multiple of 16, clipped at both edges and
+      // at the bottom, then overlapping what is already drawn.
+      std::vector<DrawCommand> commands;
+      for (int row = 0; row < 5; ++row) {
+        int x = -9 + row;
+        for (const Sprite& s : shapes) {
+          commands.push_back(Blit{&s, x, row * 9 - 2, true});
+          x += s.width();
+        }
+      }
+      commands.push_back(Blit{&shapes[3], 40, 5, true});
+      commands.push_back(Blit{&shapes[0], 130, 33, true});
+      for (const DrawCommand& c : commands) {
+        paint(expected, c);
+        record(compositor, c);
+      }
+      compositor.compose(screen.frame());
+      EXPECT_EQ(screen.picture().pixels, expected.pixels)
+          << Compositor::kernelName(kernel) << (cleared ? " over a clear" : " over pixels");
+      EXPECT_TRUE(screen.guardsIntact());
+    }
+  }
+}
+
+// A sprite drawn into in place between two showings, within a frame and from one frame to
+// the next (as the editor redraws its level picture): each showing shows the pixels it had
+// then, and a frame composed in part after the change equals the frame composed whole.
+TEST(Compositor, ASpriteDrawnIntoUnderTheSameHandleShowsEachTimeWhatItHeld) {
+  for (const Compositor::Kernel kernel : Compositor::availableKernels()) {
+    Sprite picture = stripedSprite(32, 0x200000);
+    Compositor inPart(64, 24, kernel);
+    Compositor whole(64, 24, kernel);
+    whole.composeWhole(true);
+    Screen partScreen(64, 24, Image(64, 24));
+    Screen wholeScreen(64, 24, Image(64, 24));
+    for (int frame = 0; frame < 4; ++frame) {
+      Image expected(64, 24);
+      std::vector<DrawCommand> commands{Clear{0x000003}, Blit{&picture, 0, 0, true}};
+      for (Compositor* compositor : {&inPart, &whole}) {
+        record(*compositor, commands[0]);
+        record(*compositor, commands[1]);
+      }
+      paint(expected, commands[0]);
+      paint(expected, commands[1]);
+      // Drawn into after its first showing of the frame, and shown again beside it.
+      picture.mutableImage().at(frame % 32, frame % 9) = 0x00FF00 + static_cast<Pixel>(frame);
+      for (Compositor* compositor : {&inPart, &whole}) compositor->blitKeyed(picture, 32, 12);
+      paint(expected, Blit{&picture, 32, 12, true});
+      inPart.compose(partScreen.frame());
+      whole.compose(wholeScreen.frame());
+      ASSERT_EQ(wholeScreen.picture().pixels, expected.pixels) << "frame " << frame;
+      ASSERT_EQ(partScreen.picture().pixels, expected.pixels)
+          << "frame " << frame << ", " << Compositor::kernelName(kernel);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tromml::platform

@@ -100,7 +100,7 @@ TEST(Sprite, PicturesHandedOutKeepWhatTheyShowed) {
 
 TEST(Sprite, DerivedDataFollowsPixelsAndKey) {
   Sprite sprite = keyedSprite(5, 1, {{1, 0}, {2, 0}, {4, 0}});
-  auto runs = sprite.opaqueRuns();
+  auto runs = sprite.sharedOpaqueRuns();
   ASSERT_EQ(runs->rowStart, (std::vector<std::uint32_t>{0, 2}));
   EXPECT_EQ(runs->runs[0].x, 1);
   EXPECT_EQ(runs->runs[0].length, 2);
@@ -109,15 +109,15 @@ TEST(Sprite, DerivedDataFollowsPixelsAndKey) {
   EXPECT_EQ(sprite.collisionMask().bits[0], 0b10110u);
 
   sprite.mutableImage().at(0, 0) = kSolid;
-  EXPECT_EQ(sprite.opaqueRuns()->runs.size(), 2u);
-  EXPECT_EQ(sprite.opaqueRuns()->runs[0].length, 3);
+  EXPECT_EQ(sprite.opaqueRuns().runs.size(), 2u);
+  EXPECT_EQ(sprite.opaqueRuns().runs[0].length, 3);
   EXPECT_EQ(sprite.collisionMask().bits[0], 0b10111u);
   EXPECT_EQ(runs->runs.size(), 2u) << "runs handed out earlier stay as they were";
 
   sprite.setKey(kSolid);
   EXPECT_EQ(sprite.collisionMask().bits[0], 0b01000u);
-  ASSERT_EQ(sprite.opaqueRuns()->runs.size(), 1u);
-  EXPECT_EQ(sprite.opaqueRuns()->runs[0].x, 3);
+  ASSERT_EQ(sprite.opaqueRuns().runs.size(), 1u);
+  EXPECT_EQ(sprite.opaqueRuns().runs[0].x, 3);
 }
 
 TEST(Sprite, KeysCompareOnTheColourBitsOnly) {
@@ -126,7 +126,7 @@ TEST(Sprite, KeysCompareOnTheColourBitsOnly) {
   Sprite sprite(std::move(image));
   sprite.setKey(kKey | 0x7F000000u);
   EXPECT_EQ(sprite.collisionMask().bits[0], 0b10u);
-  EXPECT_EQ(sprite.opaqueRuns()->runs.size(), 1u);
+  EXPECT_EQ(sprite.opaqueRuns().runs.size(), 1u);
 }
 
 TEST(PixelCollision, Table) {
