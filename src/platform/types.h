@@ -32,8 +32,29 @@ using SoundHandle = Handle<struct SoundKind>;
 using FontHandle = Handle<struct FontKind>;
 using FileHandle = std::int32_t;
 
-// The drawing target that stands for the screen's back buffer in startDrawing().
-inline constexpr SpriteHandle kBackBuffer = -1;
+// Where drawing goes (startDrawing): the screen's back buffer, or a sprite. A target made
+// of no sprite is no target, and drawing onto it does nothing.
+class DrawTarget {
+ public:
+  // No target.
+  constexpr DrawTarget() = default;
+  static constexpr DrawTarget backBuffer() {
+    DrawTarget target;
+    target.backBuffer_ = true;
+    return target;
+  }
+  // A sprite is a target as it stands.
+  constexpr DrawTarget(SpriteHandle sprite) : sprite_(sprite) {}  // NOLINT(google-explicit-constructor)
+  constexpr bool isBackBuffer() const { return backBuffer_; }
+  // The sprite drawn into; none for the back buffer.
+  constexpr SpriteHandle sprite() const { return sprite_; }
+  constexpr bool none() const { return !backBuffer_ && sprite_.none(); }
+  friend constexpr bool operator==(DrawTarget, DrawTarget) = default;
+
+ private:
+  bool backBuffer_ = false;
+  SpriteHandle sprite_;
+};
 
 // A game colour: red + 256 * green + 65536 * blue, held in a signed 32-bit integer.
 using Colour = std::int32_t;

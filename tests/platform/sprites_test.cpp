@@ -42,7 +42,7 @@ TEST(SpriteStore, MissingHandlesFindNothing) {
   const SpriteHandle freed = store.create(2, 2);
   store.free(freed);
   store.free(0);  // does nothing
-  for (SpriteHandle missing : std::initializer_list<SpriteHandle>{0, -1, kBackBuffer, freed, 999}) {
+  for (SpriteHandle missing : std::initializer_list<SpriteHandle>{0, -1, freed, 999}) {
     EXPECT_EQ(store.find(missing), nullptr) << missing;
     EXPECT_EQ(store.copy(missing), 0) << missing;
   }
