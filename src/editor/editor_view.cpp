@@ -67,7 +67,8 @@ KindPictures kindPictures(resources::Registry& registry) {
 
 platform::SpriteHandle pictureOf(const ScreenPicture::Shows& shows, std::int32_t kind) {
   const game::KnownKind* known = game::knownKind(kind);
-  return known != nullptr ? shows.kindPictures[static_cast<std::size_t>(known - game::kKnownKinds)] : 0;
+  return known != nullptr ? shows.kindPictures[static_cast<std::size_t>(known - game::kKnownKinds)]
+                          : platform::SpriteHandle::kNone;
 }
 
 // The level's screen, as the game draws it over its black (file order, later objects over

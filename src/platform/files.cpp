@@ -158,7 +158,7 @@ FileTable::FileTable() = default;
 FileTable::~FileTable() = default;
 
 FileTable::OpenFile* FileTable::find(FileHandle file) {
-  if (file != 0 && file == cachedHandle_) return cachedFile_;
+  if (!file.none() && file == cachedHandle_) return cachedFile_;
   const auto it = files_.find(file);
   if (it == files_.end()) return nullptr;
   cachedHandle_ = file;
@@ -168,8 +168,8 @@ FileTable::OpenFile* FileTable::find(FileHandle file) {
 
 FileHandle FileTable::add(std::unique_ptr<OpenFile> file) {
   // Handles are never reused; once the counter is spent no more files open.
-  if (nextHandle_ <= 0 || nextHandle_ == std::numeric_limits<FileHandle>::max()) return 0;
-  const FileHandle handle = nextHandle_++;
+  if (nextHandle_ <= 0 || nextHandle_ == std::numeric_limits<std::int32_t>::max()) return FileHandle::kNone;
+  const FileHandle handle{nextHandle_++};
   files_.emplace(handle, std::move(file));
   return handle;
 }
@@ -186,7 +186,7 @@ std::int64_t fileSizeOf(const std::string& path) {
 
 FileHandle FileTable::openFileForReading(const std::string& path) {
   const int fd = openRegularFile(path, O_RDONLY);
-  if (fd < 0) return 0;
+  if (fd < 0) return FileHandle::kNone;
   auto file = std::make_unique<OpenFile>();
   file->fd = fd;
   file->buffer.resize(kReadBufferSize);
@@ -204,7 +204,7 @@ FileHandle FileTable::openFileForUpdate(const std::string& path) {
       if (fd < 0 && errno == ENOENT) reportRefused(path + ": not created, a symbolic link stands in its place");
     }
   }
-  if (fd < 0) return 0;
+  if (fd < 0) return FileHandle::kNone;
   auto file = std::make_unique<OpenFile>();
   file->fd = fd;
   file->buffer.resize(kReadBufferSize);
@@ -286,7 +286,7 @@ void FileTable::closeAll() {
 }
 
 void FileTable::forgetCachedFile() {
-  cachedHandle_ = 0;
+  cachedHandle_ = FileHandle::kNone;
   cachedFile_ = nullptr;
 }
 

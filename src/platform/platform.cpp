@@ -90,19 +90,19 @@ SpriteHandle Platform::createSprite(int width, int height) { return sprites_.cre
 
 SpriteHandle Platform::loadSprite(const std::string& path) {
   const auto bytes = readWholeFile(path, kMaxPictureFileBytes);
-  if (!bytes) return 0;
+  if (!bytes) return SpriteHandle::kNone;
   auto image = decodeImage(*bytes, decoders_);
-  if (!image) return 0;
+  if (!image) return SpriteHandle::kNone;
   // Each picture is checked against the budget once it is decoded, so at most one picture
   // beyond the budget is ever held, and only until it is dropped here.
   const std::int64_t pixels = std::int64_t{image->width} * image->height;
   if (pixels > kLoadedPicturePixelBudget - loadedPicturePixels_) {
     reportRefused(path + ": picture not loaded, the pictures together would pass the budget of " +
                   std::to_string(kLoadedPicturePixelBudget / 1'000'000) + " million pixels");
-    return 0;
+    return SpriteHandle::kNone;
   }
   const SpriteHandle sprite = sprites_.adopt(std::move(*image));
-  if (sprite != 0) {
+  if (!sprite.none()) {
     loadedPicturePixels_ += pixels;
     loadedPictures_[sprite] = pixels;
   }
@@ -241,7 +241,7 @@ void Platform::drawText(int x, int y, const std::string& text, Colour colour) {
 FontHandle Platform::loadFont(const std::string& face, int points) { return fonts_.loadFont(face, points); }
 
 void Platform::freeFont(FontHandle font) {
-  if (drawing_.font == font) drawing_.font = 0;
+  if (drawing_.font == font) drawing_.font = FontHandle::kNone;
   fonts_.freeFont(font);
 }
 
@@ -322,16 +322,16 @@ SoundHandle Platform::loadSound(const std::string& path) {
     return loaded->second;
   }
   const auto bytes = readWholeFile(path, kMaxSoundFileBytes);
-  if (!bytes) return 0;
+  if (!bytes) return SoundHandle::kNone;
   const std::optional<std::int64_t> mixedBytes = mixedSizeOfWave(*bytes);
-  if (!mixedBytes) return 0;
+  if (!mixedBytes) return SoundHandle::kNone;
   if (*mixedBytes > kLoadedSoundByteBudget - loadedSoundBytes_) {
     reportRefused(path + ": sound not loaded, the sounds together would pass the budget of " +
                   std::to_string(kLoadedSoundByteBudget >> 20) + " MiB");
-    return 0;
+    return SoundHandle::kNone;
   }
-  const SoundHandle handle = nextSound_;
-  if (!device_.createSound(handle, *bytes)) return 0;
+  const SoundHandle handle{nextSound_};
+  if (!device_.createSound(handle, *bytes)) return SoundHandle::kNone;
   ++nextSound_;
   sounds_.emplace(handle, LoadedSound{path, *mixedBytes, 1});
   soundsByPath_.emplace(path, handle);

@@ -193,7 +193,7 @@ class Platform {
     DrawTarget target;
     bool active = false;
     int mode = 0;
-    FontHandle font = 0;
+    FontHandle font;
   };
   Image* drawingImage();
 

@@ -43,7 +43,7 @@ class SpriteDrawing : public ::testing::Test {
 
   HeadlessDevice device;
   Platform platform{device};
-  SpriteHandle picture = 0;
+  SpriteHandle picture;
 };
 
 TEST_F(SpriteDrawing, IntoASpriteAsOntoTheBackBuffer) {
@@ -51,7 +51,7 @@ TEST_F(SpriteDrawing, IntoASpriteAsOntoTheBackBuffer) {
   platform.startDrawing(target);
   platform.drawTransparentSprite(picture, -1, 0);
   platform.drawTransparentSprite(picture, 1022, 767);
-  platform.drawTransparentSprite(0, 5, 5);  // no sprite: nothing
+  platform.drawTransparentSprite(SpriteHandle::kNone, 5, 5);  // no sprite: nothing
   platform.stopDrawing();
 
   platform.clearScreen(kBlack);
