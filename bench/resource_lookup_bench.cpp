@@ -24,9 +24,9 @@ GameState gameRegistry(std::int64_t extraNames) {
   for (const char* name : names) {
     ResourceEntry& entry = state.registry.resources.add();
     entry.name = name;
-    entry.sprite = handle++;
+    entry.sprite = tromml::platform::SpriteHandle{handle++};
     if (entry.name == "coin") {
-      entry.secondFrame = 100;
+      entry.secondFrame = tromml::platform::SpriteHandle{100};
       entry.switchInterval = 250;
     }
   }
@@ -38,7 +38,7 @@ tromml::platform::SpriteHandle walk(GameState& state, const std::string& name) {
   for (const ResourceEntry& entry : state.registry.resources) {
     if (entry.name == name) return entry.sprite;
   }
-  return 0;
+  return tromml::platform::SpriteHandle::kNone;
 }
 
 void LookupLastName(benchmark::State& run) {

@@ -53,7 +53,7 @@ inline platform::Platform& fuzzPlatform() {
     made.openScreen(platform::kScreenWidth, platform::kScreenHeight, 32, "fuzz");
     // Text drawn once before the first input: the font library's one-time set-up is not
     // the readers' doing, and would otherwise count against the first input drawn.
-    made.startDrawing(platform::kBackBuffer);
+    made.startDrawing(platform::DrawTarget::backBuffer());
     made.drawText(0, 0, "Tromml", 0);
     made.stopDrawing();
     // Released before the leak check at exit, as the game releases it when it quits.

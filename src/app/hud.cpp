@@ -23,7 +23,7 @@ constexpr HudPass kHudPasses[] = {
 
 void drawHudLine(std::int32_t& hudY, platform::Platform& platform, const std::string& text) {
   hudY += kHudLineAdvance;
-  platform.startDrawing(platform::kBackBuffer);
+  platform.startDrawing(platform::DrawTarget::backBuffer());
   platform.drawingMode(platform::kModeTransparentText);
   for (const HudPass& pass : kHudPasses) {
     platform.drawText(pass.dx, hudY + pass.dy, text, pass.colour);

@@ -67,13 +67,14 @@ KindPictures kindPictures(resources::Registry& registry) {
 
 platform::SpriteHandle pictureOf(const ScreenPicture::Shows& shows, std::int32_t kind) {
   const game::KnownKind* known = game::knownKind(kind);
-  return known != nullptr ? shows.kindPictures[static_cast<std::size_t>(known - game::kKnownKinds)] : 0;
+  return known != nullptr ? shows.kindPictures[static_cast<std::size_t>(known - game::kKnownKinds)]
+                          : platform::SpriteHandle::kNone;
 }
 
 // The level's screen, as the game draws it over its black (file order, later objects over
 // earlier ones; animated pictures stand still), then the grid, the start cell and the
 // unreachable coins, onto the target.
-void drawScreen(EditorState& editor, const ScreenPicture::Shows& shows, platform::SpriteHandle target,
+void drawScreen(EditorState& editor, const ScreenPicture::Shows& shows, platform::DrawTarget target,
                 platform::Platform& platform) {
   platform.startDrawing(target);
   platform.drawBox(0, 0, platform::kScreenWidth, platform::kScreenHeight, platform::kBlack);
@@ -178,7 +179,7 @@ void drawEditor(EditorState& editor, resources::Registry& registry, platform::Pl
     platform::SpriteHandle& sprite = picture.sprites[next];
     if (!platform.isSprite(sprite)) sprite = platform.createSprite(platform::kScreenWidth, platform::kScreenHeight);
     if (sprite.none()) {  // no memory for a picture: straight onto the back buffer
-      drawScreen(editor, shows, platform::kBackBuffer, platform);
+      drawScreen(editor, shows, platform::DrawTarget::backBuffer(), platform);
       return;
     }
     drawScreen(editor, shows, sprite, platform);
@@ -205,7 +206,7 @@ void drawPaletteMarks(const EditorState& editor, resources::Registry& registry, 
                                         buttonX(i) + kButtonWidth - game::kCellSize - 2, kButtonY + 1);
     }
   }
-  platform.startDrawing(platform::kBackBuffer);
+  platform.startDrawing(platform::DrawTarget::backBuffer());
   for (std::size_t i = 0; i < kPalette.size(); ++i) {
     if (kPalette[i] != editor.tool) continue;
     outline(platform, buttonX(i) - 2, kButtonY - 2, kButtonWidth + 4, kButtonHeight + 4, kChosenColour);
@@ -215,7 +216,7 @@ void drawPaletteMarks(const EditorState& editor, resources::Registry& registry, 
 }
 
 void drawStatusLine(EditorState& editor, platform::Platform& platform) {
-  platform.startDrawing(platform::kBackBuffer);
+  platform.startDrawing(platform::DrawTarget::backBuffer());
   platform.drawBox(0, kStatusTop, platform::kScreenWidth, platform::kScreenHeight - kStatusTop, kStatusBackground);
   platform.drawingMode(platform::kModeTransparentText);
   platform.drawText(6, kStatusTop + 4, statusLine(editor), kStatusText);

@@ -184,7 +184,7 @@ platform::FileHandle openLevelFile(platform::Platform& platform, const std::stri
   const std::string path = kLevelFolder + name;
   if (platform::refusedForSize(path, platform.fileSize(path), kMaxLevelFileBytes, "level file",
                                "loaded as an empty level")) {
-    return 0;
+    return platform::FileHandle::kNone;
   }
   return platform.openFileForUpdate(path);
 }
@@ -192,7 +192,7 @@ platform::FileHandle openLevelFile(platform::Platform& platform, const std::stri
 }  // namespace
 
 void loadLevel(LevelData& levelData, platform::Platform& platform, const std::string& name) {
-  // A refused file reads like a file that failed to open: every read of handle 0 gives 0.
+  // A refused file reads like a file that failed to open: every read of no file gives 0.
   const platform::FileHandle file = openLevelFile(platform, name);
   loadLevelFromFile(levelData, platform, file);
   platform.closeFile(file);

@@ -40,7 +40,7 @@ struct PlayState {
   std::int32_t moveIntervalMs = 150;  // the player's pace: one step at most this often
   std::int32_t lastMoveTick = 0;
   std::int32_t lives = 0;
-  platform::SpriteHandle bannerSprite = 0;
+  platform::SpriteHandle bannerSprite;
   std::int32_t levelStartTick = 0;
   PlayerState player;
   CursorList<LevelEntry> levels;

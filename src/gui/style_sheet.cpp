@@ -55,8 +55,8 @@ void applyColourLine(StyleColours& colours, std::string_view line) {
 void loadStyleSheet(Toolkit& toolkit, platform::Platform& platform, const std::string& path) {
   const bool tooLarge =
       platform::refusedForSize(path, platform.fileSize(path), kMaxStyleSheetBytes, "style sheet", "not read");
-  const platform::FileHandle file = tooLarge ? 0 : platform.openFileForUpdate(path);
-  if (file == 0) {
+  const platform::FileHandle file = tooLarge ? platform::FileHandle::kNone : platform.openFileForUpdate(path);
+  if (file.none()) {
     showStyleError(toolkit, platform, "CANNOT OPEN GIVEN STYLEFILE : " + path);
     return;
   }

@@ -169,7 +169,7 @@ FieldOutcome textFieldFrame(TextField& field, platform::Platform& platform, Fram
 
 void drawTextField(const TextField& field, const StyleColours& colours, platform::Platform& platform) {
   const std::size_t first = field.focused ? firstShown(field, platform) : 0;
-  platform.startDrawing(platform::kBackBuffer);
+  platform.startDrawing(platform::DrawTarget::backBuffer());
   platform.drawBox(field.x, field.y, field.width, field.height,
                    field.focused ? colours.background_over : colours.background);
   platform.drawingMode(platform::kModeOutline);

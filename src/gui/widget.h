@@ -26,8 +26,8 @@ struct Widget {
   std::int32_t height = 0;
   std::string text;
   std::string id;
-  platform::SpriteHandle normalSprite = 0;
-  platform::SpriteHandle hoverSprite = 0;
+  platform::SpriteHandle normalSprite;
+  platform::SpriteHandle hoverSprite;
 };
 
 struct Toolkit {

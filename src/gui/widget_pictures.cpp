@@ -100,10 +100,10 @@ void createWidgetSprites(platform::Platform& platform, Widget& widget) {
 
 void drawWidgetPictures(platform::Platform& platform, const StyleColours& colours, const Widget& widget,
                         const std::string& text) {
-  const bool hasNormal = widget.normalSprite != 0;
+  const bool hasNormal = !widget.normalSprite.none();
   if (widget.type == "button") {
     if (hasNormal) drawButtonNormal(platform, colours, widget);
-    if (widget.hoverSprite != 0) drawButtonHover(platform, colours, widget);
+    if (!widget.hoverSprite.none()) drawButtonHover(platform, colours, widget);
   } else if (!hasNormal) {
     return;
   } else if (widget.type == "frame") {
@@ -116,7 +116,7 @@ void drawWidgetPictures(platform::Platform& platform, const StyleColours& colour
 }
 
 void drawBorderRing(platform::Platform& platform, const StyleColours& colours, const Widget& widget) {
-  if (widget.normalSprite == 0) return;
+  if (widget.normalSprite.none()) return;
   platform.startDrawing(widget.normalSprite);
   outline(platform, 1, 1, widget.width - 2, widget.height - 2, colours.border);
   platform.stopDrawing();

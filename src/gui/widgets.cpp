@@ -27,7 +27,7 @@ Widget* findFirst(CursorList<Widget>& widgets, const std::string& id) {
 // Both ends inclusive: the mouse area is one pixel wider and taller than the picture.
 // Only widgets with a hover picture (buttons) are ever under the mouse.
 bool underMouse(const Widget& widget, int mouseX, int mouseY) {
-  if (widget.hoverSprite == 0) return false;
+  if (widget.hoverSprite.none()) return false;
   const std::int64_t right = std::int64_t{widget.x} + widget.width;
   const std::int64_t bottom = std::int64_t{widget.y} + widget.height;
   return widget.x <= mouseX && mouseX <= right && widget.y <= mouseY && mouseY <= bottom;

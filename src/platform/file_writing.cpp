@@ -13,40 +13,19 @@
 #include "platform/file_keeping.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
+#include "platform/folder_walk.h"
 
 namespace tromml::platform {
 
 namespace {
-
-// A descriptor closed when it goes out of scope.
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  Descriptor(Descriptor&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  Descriptor& operator=(Descriptor&& other) noexcept {
-    if (this != &other) {
-      if (fd_ >= 0) ::close(fd_);
-      fd_ = other.fd_;
-      other.fd_ = -1;
-    }
-    return *this;
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 constexpr mode_t kPermissionBits = 0777;
 
 std::string reason(const std::string& path, const std::string& what) { return path + ": not saved, " + what; }
 
 std::string systemReason(const std::string& path, int error) { return reason(path, std::strerror(error)); }
+
+std::string parentStepReason(const std::string& path) { return reason(path, "\"..\" leads out of its folder"); }
 
 bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
   std::size_t written = 0;
@@ -70,34 +49,28 @@ std::string temporaryName(const std::string& name, std::mt19937& random) {
   return "." + name + "." + suffix + ".new";
 }
 
-// Enters the folders of parts (all but the last, the file's name) one by one, never
-// through a symbolic link; a folder only the installed data has is made in the player's
-// folder. The last folder, or an invalid descriptor with the reason in `error`.
+// The folder of the file, entered without following a link (folder_walk.h); an invalid
+// descriptor with the reason in `error` when the walk stopped short of it.
 Descriptor openFolderOf(const std::string& path, const std::string& name, const std::vector<std::string>& parts,
                         std::string& error) {
-  Descriptor folder(::open(name.front() == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  std::string folderName;  // the folders entered so far
-  for (std::size_t i = 0; i + 1 < parts.size() && folder.get() >= 0; ++i) {
-    folderName += (folderName.empty() ? "" : "/") + parts[i];
-    Descriptor next(::openat(folder.get(), parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (next.get() < 0 && errno == ENOENT && name.front() != '/' && installedDataHasFolder(folderName) &&
-        (::mkdirat(folder.get(), parts[i].c_str(), 0755) == 0 || errno == EEXIST)) {
-      next = Descriptor(::openat(folder.get(), parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    }
-    if (next.get() < 0) {
-      const int openError = errno;
-      struct stat info {};
-      if (::fstatat(folder.get(), parts[i].c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) {
-        error = reason(path, "the folder " + parts[i] + " on its way is a symbolic link");
-      } else {
-        error = reason(path, "the folder " + parts[i] + ": " + std::strerror(openError));
-      }
-      return Descriptor();
-    }
-    folder = std::move(next);
+  FolderWalk walk = walkToFolderOf(name, parts);
+  switch (walk.stop) {
+    case WalkStop::None:
+      return std::move(walk.folder);
+    case WalkStop::ParentStep:
+      error = parentStepReason(path);
+      break;
+    case WalkStop::LinkOnTheWay:
+      error = reason(path, "the folder " + walk.part + " on its way is a symbolic link");
+      break;
+    case WalkStop::Folder:
+      error = reason(path, "the folder " + walk.part + ": " + std::strerror(walk.error));
+      break;
+    case WalkStop::Start:
+      error = systemReason(path, walk.error);
+      break;
   }
-  if (folder.get() < 0) error = systemReason(path, errno);
-  return folder;
+  return Descriptor();
 }
 
 }  // namespace
@@ -113,8 +86,9 @@ bool writeFileWhole(const std::string& path, std::span<const std::uint8_t> bytes
     error = reason(path, "the name is not a file name");
     return false;
   }
+  // ".." is refused before anything else that might be wrong with the path.
   if (std::find(parts.begin(), parts.end(), "..") != parts.end()) {
-    error = reason(path, "\"..\" leads out of its folder");
+    error = parentStepReason(path);
     return false;
   }
   const Descriptor folder = openFolderOf(path, name, parts, error);

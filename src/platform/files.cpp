@@ -16,6 +16,7 @@
 #include <limits>
 
 #include "platform/file_names.h"
+#include "platform/folder_walk.h"
 #include "platform/little_endian.h"
 #include "platform/stderr_report.h"
 
@@ -73,44 +74,26 @@ int openRegularFile(const std::string& path, int flags) {
   return fd;
 }
 
-// Creates the missing file path empty and opens it, only in the folder its name says:
-// each folder on the way is entered without following a symbolic link and ".." is
-// refused, and the file is made new (O_EXCL with O_NOFOLLOW), so neither a link in its
-// place nor a link on the way can make the game create a file anywhere else. A folder on
-// the way that only the installed data has is made first (a relative name in the player's
-// folder over the installed data).
+// Creates the missing file path empty and opens it, only in the folder its name says: the
+// walk there refuses links and ".." (folder_walk.h), and the file is made new (O_EXCL with
+// O_NOFOLLOW), so neither a link in its place nor a link on the way can make the game
+// create a file anywhere else. A refusal says so on stderr; errno says why it failed.
 int createInItsFolder(const std::string& path) {
   if (!isUsablePath(path) || path.back() == '/') return -1;
   const std::string name = fileSystemName(path);
   const std::vector<std::string> parts = pathParts(name);
   if (parts.empty()) return -1;
-  int folder = ::open(path.front() == '/' ? "/" : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  std::string folderName;  // the folders entered so far, relative to the first
-  for (std::size_t i = 0; i < parts.size() && folder >= 0; ++i) {
-    const bool last = i + 1 == parts.size();
-    int next = -1;
-    if (parts[i] == "..") {
-      reportRefused(path + ": not created, \"..\" leads out of its folder");
-    } else if (!last) {
-      folderName += (folderName.empty() ? "" : "/") + parts[i];
-      next = ::openat(folder, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (next < 0 && errno == ENOENT && path.front() != '/' && installedDataHasFolder(folderName) &&
-          (::mkdirat(folder, parts[i].c_str(), 0755) == 0 || errno == EEXIST)) {
-        next = ::openat(folder, parts[i].c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      }
-      struct stat info {};
-      if (next < 0 && ::fstatat(folder, parts[i].c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode)) {
-        reportRefused(path + ": not created, the folder " + parts[i] + " on its way is a symbolic link");
-      }
-    } else {
-      next = ::openat(folder, parts[i].c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    }
-    const int error = errno;
-    ::close(folder);
-    errno = error;
-    folder = next;
+  const FolderWalk walk = walkToFolderOf(name, parts);
+  if (walk.stop == WalkStop::ParentStep) {
+    reportRefused(path + ": not created, \"..\" leads out of its folder");
+  } else if (walk.stop == WalkStop::LinkOnTheWay) {
+    reportRefused(path + ": not created, the folder " + walk.part + " on its way is a symbolic link");
   }
-  return folder;
+  if (walk.stop != WalkStop::None) {
+    errno = walk.error;
+    return -1;
+  }
+  return ::openat(walk.folder.get(), parts.back().c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
 }
 
 }  // namespace
@@ -175,7 +158,7 @@ FileTable::FileTable() = default;
 FileTable::~FileTable() = default;
 
 FileTable::OpenFile* FileTable::find(FileHandle file) {
-  if (file != 0 && file == cachedHandle_) return cachedFile_;
+  if (!file.none() && file == cachedHandle_) return cachedFile_;
   const auto it = files_.find(file);
   if (it == files_.end()) return nullptr;
   cachedHandle_ = file;
@@ -185,8 +168,8 @@ FileTable::OpenFile* FileTable::find(FileHandle file) {
 
 FileHandle FileTable::add(std::unique_ptr<OpenFile> file) {
   // Handles are never reused; once the counter is spent no more files open.
-  if (nextHandle_ <= 0 || nextHandle_ == std::numeric_limits<FileHandle>::max()) return 0;
-  const FileHandle handle = nextHandle_++;
+  if (nextHandle_ <= 0 || nextHandle_ == std::numeric_limits<std::int32_t>::max()) return FileHandle::kNone;
+  const FileHandle handle{nextHandle_++};
   files_.emplace(handle, std::move(file));
   return handle;
 }
@@ -203,7 +186,7 @@ std::int64_t fileSizeOf(const std::string& path) {
 
 FileHandle FileTable::openFileForReading(const std::string& path) {
   const int fd = openRegularFile(path, O_RDONLY);
-  if (fd < 0) return 0;
+  if (fd < 0) return FileHandle::kNone;
   auto file = std::make_unique<OpenFile>();
   file->fd = fd;
   file->buffer.resize(kReadBufferSize);
@@ -221,7 +204,7 @@ FileHandle FileTable::openFileForUpdate(const std::string& path) {
       if (fd < 0 && errno == ENOENT) reportRefused(path + ": not created, a symbolic link stands in its place");
     }
   }
-  if (fd < 0) return 0;
+  if (fd < 0) return FileHandle::kNone;
   auto file = std::make_unique<OpenFile>();
   file->fd = fd;
   file->buffer.resize(kReadBufferSize);
@@ -303,7 +286,7 @@ void FileTable::closeAll() {
 }
 
 void FileTable::forgetCachedFile() {
-  cachedHandle_ = 0;
+  cachedHandle_ = FileHandle::kNone;
   cachedFile_ = nullptr;
 }
 

@@ -24,18 +24,18 @@ class FileTable {
 
   // Size in bytes; -1 when the file does not exist or the name is empty, -2 for a directory.
   std::int64_t fileSize(const std::string& path) const;
-  // An existing file opened for reading; 0 when it cannot be opened.
+  // An existing file opened for reading; none when it cannot be opened.
   FileHandle openFileForReading(const std::string& path);
   // An existing file opened for reading (also a write-protected one); a missing one is
   // created empty, but only in the folder its name says: never through a symbolic link
-  // (in its place or on the way) and never by way of "..". 0 (and nothing created) when
+  // (in its place or on the way) and never by way of "..". None (and nothing created) when
   // the path names a folder, lies in a missing folder or may not be created there.
   FileHandle openFileForUpdate(const std::string& path);
   // A read-only file whose contents are the given bytes.
   FileHandle openMemoryFile(std::span<const std::uint8_t> bytes);
 
   // The bytes up to the next LF, CR, CR LF or zero byte, which are consumed and not
-  // returned; at the end of the file what was read so far. "" for handle 0 or unknown.
+  // returned; at the end of the file what was read so far. "" for no file or an unknown one.
   std::string readLine(FileHandle file);
   // Little-endian reads; bytes past the end of the file read as zero bits.
   std::int32_t readInt32(FileHandle file);
@@ -60,9 +60,9 @@ class FileTable {
   void forgetCachedFile();
 
   std::unordered_map<FileHandle, std::unique_ptr<OpenFile>> files_;
-  FileHandle nextHandle_ = 1;
+  std::int32_t nextHandle_ = 1;
   // The file of the last lookup: readers ask for the same handle field after field.
-  FileHandle cachedHandle_ = 0;
+  FileHandle cachedHandle_;
   OpenFile* cachedFile_ = nullptr;
 };
 

@@ -122,11 +122,11 @@ bool FontStore::init() {
 }
 
 FontHandle FontStore::loadFont(const std::string& face, int points) {
-  if (points <= 0 || points > kMaxPoints || !init()) return 0;
-  if (state_->next == std::numeric_limits<std::int32_t>::max()) return 0;
+  if (points <= 0 || points > kMaxPoints || !init()) return FontHandle::kNone;
+  if (state_->next == std::numeric_limits<std::int32_t>::max()) return FontHandle::kNone;
   TTF_Font* font = state_->open(face, points, kDesktopDpi);
-  if (font == nullptr) return 0;
-  const FontHandle handle = state_->next++;
+  if (font == nullptr) return FontHandle::kNone;
+  const FontHandle handle{state_->next++};
   state_->fonts.emplace(handle, font);
   return handle;
 }
@@ -150,8 +150,8 @@ void FontStore::clear() { state_->closeAll(); }
 
 std::shared_ptr<const TextImage> FontStore::render(FontHandle font, const std::string& text) {
   if (text.empty() || !init()) return std::make_shared<TextImage>();
-  // A freed or unknown handle means the default font, cached under 0.
-  const FontHandle used = state_->fonts.count(font) != 0 ? font : 0;
+  // A freed or unknown handle means the default font, cached under none.
+  const FontHandle used = state_->fonts.count(font) != 0 ? font : FontHandle::kNone;
   auto key = std::make_pair(used, text);
   const auto cached = state_->cache.find(key);
   if (cached != state_->cache.end()) return cached->second;

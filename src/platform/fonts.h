@@ -1,5 +1,5 @@
 // Fonts by face name (through the font lookup, so "Arial" gives a metric-compatible face)
-// and text rendered into coverage masks. Handle 0 is the default font: bold Liberation
+// and text rendered into coverage masks. No font (FontHandle::kNone) is the default: bold Liberation
 // Sans whose lines are at most 16 pixels high, used by the heads-up display and the
 // widget captions. Called by the Platform facade.
 #pragma once
@@ -29,12 +29,12 @@ class FontStore {
 
   bool init();
   // A font of the face at the size in desktop points (96 dots per inch). A face name
-  // fontconfig does not know gives its fallback face, as on the desktop; 0 for a size
+  // fontconfig does not know gives its fallback face, as on the desktop; none for a size
   // outside 1 to 1000 points or when no font file can be opened.
   FontHandle loadFont(const std::string& face, int points);
   void freeFont(FontHandle font);
   void clear();
-  // The text (in the game's code page) in the font, or in the default font for handle 0
+  // The text (in the game's code page) in the font, or in the default font for none
   // or a freed handle. Empty texts give an empty image.
   std::shared_ptr<const TextImage> render(FontHandle font, const std::string& text);
 

@@ -90,19 +90,19 @@ SpriteHandle Platform::createSprite(int width, int height) { return sprites_.cre
 
 SpriteHandle Platform::loadSprite(const std::string& path) {
   const auto bytes = readWholeFile(path, kMaxPictureFileBytes);
-  if (!bytes) return 0;
+  if (!bytes) return SpriteHandle::kNone;
   auto image = decodeImage(*bytes, decoders_);
-  if (!image) return 0;
+  if (!image) return SpriteHandle::kNone;
   // Each picture is checked against the budget once it is decoded, so at most one picture
   // beyond the budget is ever held, and only until it is dropped here.
   const std::int64_t pixels = std::int64_t{image->width} * image->height;
   if (pixels > kLoadedPicturePixelBudget - loadedPicturePixels_) {
     reportRefused(path + ": picture not loaded, the pictures together would pass the budget of " +
                   std::to_string(kLoadedPicturePixelBudget / 1'000'000) + " million pixels");
-    return 0;
+    return SpriteHandle::kNone;
   }
   const SpriteHandle sprite = sprites_.adopt(std::move(*image));
-  if (sprite != 0) {
+  if (!sprite.none()) {
     loadedPicturePixels_ += pixels;
     loadedPictures_[sprite] = pixels;
   }
@@ -112,7 +112,7 @@ SpriteHandle Platform::loadSprite(const std::string& path) {
 SpriteHandle Platform::copySprite(SpriteHandle sprite) { return sprites_.copy(sprite); }
 
 void Platform::freeSprite(SpriteHandle sprite) {
-  if (drawing_.active && drawing_.target == sprite) drawing_.target = 0;
+  if (drawing_.active && drawing_.target == DrawTarget{sprite}) drawing_.target = DrawTarget{};
   if (const auto loaded = loadedPictures_.find(sprite); loaded != loadedPictures_.end()) {
     loadedPicturePixels_ -= loaded->second;
     loadedPictures_.erase(loaded);
@@ -160,10 +160,10 @@ Colour Platform::spritePixel(SpriteHandle sprite, int x, int y) const {
 
 // --- drawing ------------------------------------------------------------------------
 
-void Platform::startDrawing(SpriteHandle target) {
+void Platform::startDrawing(DrawTarget target) {
   drawing_ = DrawingState{};
   drawing_.active = true;
-  drawing_.target = (target == kBackBuffer || sprites_.find(target)) ? target : 0;
+  if (target.isBackBuffer() || sprites_.find(target.sprite())) drawing_.target = target;
 }
 
 void Platform::drawingMode(int mode) { drawing_.mode = mode; }
@@ -173,16 +173,16 @@ void Platform::drawingFont(FontHandle font) { drawing_.font = font; }
 void Platform::stopDrawing() { drawing_ = DrawingState{}; }
 
 Image* Platform::drawingImage() {
-  if (!drawing_.active || drawing_.target <= 0) return nullptr;
-  Sprite* s = sprites_.find(drawing_.target);
+  if (!drawing_.active || drawing_.target.isBackBuffer()) return nullptr;
+  Sprite* s = sprites_.find(drawing_.target.sprite());
   return s ? &s->mutableImage() : nullptr;
 }
 
 void Platform::drawBox(int x, int y, int width, int height, Colour colour) {
-  if (!drawing_.active || drawing_.target == 0) return;
+  if (!drawing_.active || drawing_.target.none()) return;
   const Pixel pixel = pixelFromColour(colour);
   const bool outline = (drawing_.mode & kModeOutline) != 0;
-  if (drawing_.target == kBackBuffer) {
+  if (drawing_.target.isBackBuffer()) {
     if (outline) {
       compositor_.outlineRect(x, y, width, height, pixel);
     } else {
@@ -200,8 +200,8 @@ void Platform::drawBox(int x, int y, int width, int height, Colour colour) {
 }
 
 void Platform::drawTransparentSprite(SpriteHandle sprite, int x, int y) {
-  if (!drawing_.active || drawing_.target == 0) return;
-  if (drawing_.target == kBackBuffer) {
+  if (!drawing_.active || drawing_.target.none()) return;
+  if (drawing_.target.isBackBuffer()) {
     displayTransparentSprite(sprite, x, y);
     return;
   }
@@ -221,13 +221,13 @@ int Platform::textWidth(const std::string& text) {
 }
 
 void Platform::drawText(int x, int y, const std::string& text, Colour colour) {
-  if (!drawing_.active || drawing_.target == 0 || text.empty()) return;
+  if (!drawing_.active || drawing_.target.none() || text.empty()) return;
   auto rendered = fonts_.render(drawing_.font, text);
   if (!rendered || rendered->width == 0) return;
   const Pixel pixel = pixelFromColour(colour);
   const bool opaqueBackground = (drawing_.mode & kModeTransparentText) == 0;
   const Pixel background = pixelFromColour(kWhite);
-  if (drawing_.target == kBackBuffer) {
+  if (drawing_.target.isBackBuffer()) {
     if (opaqueBackground) compositor_.fillRect(x, y, rendered->width, rendered->height, background);
     compositor_.blendText(rendered, x, y, pixel);
     return;
@@ -241,7 +241,7 @@ void Platform::drawText(int x, int y, const std::string& text, Colour colour) {
 FontHandle Platform::loadFont(const std::string& face, int points) { return fonts_.loadFont(face, points); }
 
 void Platform::freeFont(FontHandle font) {
-  if (drawing_.font == font) drawing_.font = 0;
+  if (drawing_.font == font) drawing_.font = FontHandle::kNone;
   fonts_.freeFont(font);
 }
 
@@ -322,16 +322,16 @@ SoundHandle Platform::loadSound(const std::string& path) {
     return loaded->second;
   }
   const auto bytes = readWholeFile(path, kMaxSoundFileBytes);
-  if (!bytes) return 0;
+  if (!bytes) return SoundHandle::kNone;
   const std::optional<std::int64_t> mixedBytes = mixedSizeOfWave(*bytes);
-  if (!mixedBytes) return 0;
+  if (!mixedBytes) return SoundHandle::kNone;
   if (*mixedBytes > kLoadedSoundByteBudget - loadedSoundBytes_) {
     reportRefused(path + ": sound not loaded, the sounds together would pass the budget of " +
                   std::to_string(kLoadedSoundByteBudget >> 20) + " MiB");
-    return 0;
+    return SoundHandle::kNone;
   }
-  const SoundHandle handle = nextSound_;
-  if (!device_.createSound(handle, *bytes)) return 0;
+  const SoundHandle handle{nextSound_};
+  if (!device_.createSound(handle, *bytes)) return SoundHandle::kNone;
   ++nextSound_;
   sounds_.emplace(handle, LoadedSound{path, *mixedBytes, 1});
   soundsByPath_.emplace(path, handle);

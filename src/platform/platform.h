@@ -95,9 +95,9 @@ class Platform {
   Colour spritePixel(SpriteHandle sprite, int x, int y) const;
 
   // --- drawing --------------------------------------------------------------------
-  // Target kBackBuffer or a sprite. Text colour black, text background white, mode 0,
-  // the default font. Handle 0 or a dead sprite gives no target: drawing does nothing.
-  void startDrawing(SpriteHandle target);
+  // Onto the back buffer or into a sprite. Text colour black, text background white, mode 0,
+  // the default font. No sprite or a dead one gives no target: drawing does nothing.
+  void startDrawing(DrawTarget target);
   void drawingMode(int mode);
   void drawBox(int x, int y, int width, int height, Colour colour);
   // The sprite with its colour key left out, its top-left corner at (x, y) of the target:
@@ -190,10 +190,10 @@ class Platform {
 
  private:
   struct DrawingState {
-    SpriteHandle target = 0;
+    DrawTarget target;
     bool active = false;
     int mode = 0;
-    FontHandle font = 0;
+    FontHandle font;
   };
   Image* drawingImage();
 

@@ -102,28 +102,28 @@ std::shared_ptr<const CollisionMask> Sprite::sharedCollisionMask() const {
 
 SpriteHandle SpriteStore::nextHandle() {
   // Handles are never handed out twice; once they run out, no more sprites are made.
-  if (next_ == std::numeric_limits<std::int32_t>::max()) return 0;
-  return next_++;
+  if (next_ == std::numeric_limits<std::int32_t>::max()) return SpriteHandle::kNone;
+  return SpriteHandle{next_++};
 }
 
 SpriteHandle SpriteStore::create(int width, int height) {
-  if (!imageSizeAllowed(width, height)) return 0;
+  if (!imageSizeAllowed(width, height)) return SpriteHandle::kNone;
   return adopt(Image(width, height, 0));
 }
 
 SpriteHandle SpriteStore::adopt(Image image) {
-  if (!wellFormed(image)) return 0;
+  if (!wellFormed(image)) return SpriteHandle::kNone;
   const SpriteHandle handle = nextHandle();
-  if (handle == 0) return 0;
+  if (handle.none()) return SpriteHandle::kNone;
   sprites_.emplace(handle, Sprite(std::move(image)));
   return handle;
 }
 
 SpriteHandle SpriteStore::copy(SpriteHandle source) {
   const Sprite* original = find(source);
-  if (original == nullptr) return 0;
+  if (original == nullptr) return SpriteHandle::kNone;
   const SpriteHandle handle = nextHandle();
-  if (handle == 0) return 0;
+  if (handle.none()) return SpriteHandle::kNone;
   // The copy shares the pixels (and what was derived from them) until either is drawn on.
   sprites_.emplace(handle, *original);
   return handle;
@@ -141,7 +141,7 @@ void SpriteStore::clear() {
 }
 
 Sprite* SpriteStore::lookup(SpriteHandle sprite) const {
-  if (sprite == 0) return nullptr;
+  if (sprite.none()) return nullptr;
   CacheSlot& slot = cache_[static_cast<std::uint32_t>(sprite.value()) % kCacheSlots];
   if (slot.handle == sprite) return slot.sprite;
   const auto found = sprites_.find(sprite);

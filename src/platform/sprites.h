@@ -71,10 +71,10 @@ class Sprite {
 
 class SpriteStore {
  public:
-  // A black sprite; 0 when the size is not allowed.
+  // A black sprite; none when the size is not allowed.
   SpriteHandle create(int width, int height);
   SpriteHandle adopt(Image image);
-  // Same size, pixels and key; 0 when source is no sprite.
+  // Same size, pixels and key; none when source is no sprite.
   SpriteHandle copy(SpriteHandle source);
   void free(SpriteHandle sprite);
   void clear();
@@ -90,7 +90,7 @@ class SpriteStore {
   // Recently found sprites by handle: every drawn object and collision test asks again.
   // Map elements never move, so a slot stays right until its sprite is freed.
   struct CacheSlot {
-    SpriteHandle handle = 0;
+    SpriteHandle handle;
     Sprite* sprite = nullptr;
   };
   static constexpr std::size_t kCacheSlots = 64;

@@ -7,16 +7,19 @@
 
 namespace tromml::platform {
 
-// A handle to one kind of object the platform keeps: sprites, sounds and fonts each have a
-// type of their own, so the compiler refuses one where another is asked for (a sound drawn,
-// a sprite played). 0 means "none" for each, and every operation given 0 does nothing.
-// Freed handles are never handed out again. The number inside is the platform's own; a
-// plain number becomes a handle only where one is written down (0, a test's made-up handle).
+// A handle to one kind of object the platform keeps: sprites, sounds, fonts and open files
+// each have a type of their own, so the compiler refuses one where another is asked for (a
+// sound drawn, a sprite played). kNone (0 inside, and what a handle starts as) means "none"
+// for each, and every operation given it does nothing. Freed handles are never handed out
+// again. The number inside is the platform's own; a plain number becomes a handle only
+// where one is written down (the platform handing one out, a test's made-up handle).
 template <typename Kind>
 class Handle {
  public:
+  static const Handle kNone;
+
   constexpr Handle() = default;
-  constexpr Handle(std::int32_t value) : value_(value) {}  // NOLINT(google-explicit-constructor)
+  explicit constexpr Handle(std::int32_t value) : value_(value) {}
   constexpr std::int32_t value() const { return value_; }
   constexpr bool none() const { return value_ == 0; }
   friend constexpr bool operator==(Handle, Handle) = default;
@@ -27,13 +30,37 @@ class Handle {
   std::int32_t value_ = 0;
 };
 
+template <typename Kind>
+constexpr Handle<Kind> Handle<Kind>::kNone{};
+
 using SpriteHandle = Handle<struct SpriteKind>;
 using SoundHandle = Handle<struct SoundKind>;
 using FontHandle = Handle<struct FontKind>;
-using FileHandle = std::int32_t;
+using FileHandle = Handle<struct FileKind>;
 
-// The drawing target that stands for the screen's back buffer in startDrawing().
-inline constexpr SpriteHandle kBackBuffer = -1;
+// Where drawing goes (startDrawing): the screen's back buffer, or a sprite. A target made
+// of no sprite is no target, and drawing onto it does nothing.
+class DrawTarget {
+ public:
+  // No target.
+  constexpr DrawTarget() = default;
+  static constexpr DrawTarget backBuffer() {
+    DrawTarget target;
+    target.backBuffer_ = true;
+    return target;
+  }
+  // A sprite is a target as it stands.
+  constexpr DrawTarget(SpriteHandle sprite) : sprite_(sprite) {}  // NOLINT(google-explicit-constructor)
+  constexpr bool isBackBuffer() const { return backBuffer_; }
+  // The sprite drawn into; none for the back buffer.
+  constexpr SpriteHandle sprite() const { return sprite_; }
+  constexpr bool none() const { return !backBuffer_ && sprite_.none(); }
+  friend constexpr bool operator==(DrawTarget, DrawTarget) = default;
+
+ private:
+  bool backBuffer_ = false;
+  SpriteHandle sprite_;
+};
 
 // A game colour: red + 256 * green + 65536 * blue, held in a signed 32-bit integer.
 using Colour = std::int32_t;

@@ -110,8 +110,8 @@ int loadResourceList(Registry& registry, platform::Platform& platform, const std
   }
   const bool tooLarge = platform::refusedForSize(fileName, platform.fileSize(fileName), kMaxResourceListBytes,
                                                  "resource list", "not read");
-  const platform::FileHandle file = tooLarge ? 0 : platform.openFileForReading(fileName);
-  if (file == 0) {
+  const platform::FileHandle file = tooLarge ? platform::FileHandle::kNone : platform.openFileForReading(fileName);
+  if (file.none()) {
     platform.messageBox(kLoadTitle, "Cannot read ressource file : " + fileName, platform::MessageIcon::Information);
     return 0;
   }
@@ -148,7 +148,7 @@ void loadResourceListFromFile(Registry& registry, platform::Platform& platform, 
 
 platform::SpriteHandle lookupSprite(Registry& registry, FrameClock& clock, const std::string& name) {
   ResourceEntry* entry = findFirstResource(registry.resourceIndex, registry.resources, name);
-  if (entry == nullptr) return 0;
+  if (entry == nullptr) return platform::SpriteHandle::kNone;
   if (entry->secondFrame.none()) return entry->sprite;
 
   // Animated: phase 1 shows the first frame, phase 0 the second.

@@ -63,7 +63,7 @@ std::vector<platform::Colour> drawn(platform::Platform& pf, platform::FontHandle
 TEST(LinuxText, TheCodePagesCharactersFrom0x80To0x9FAreDrawn) {
   Session s;
   const platform::FontHandle arial = s.pf.loadFont("Arial", 30);
-  ASSERT_NE(arial, 0);
+  ASSERT_FALSE(arial.none());
   const std::vector<platform::Colour> box = drawn(s.pf, arial, "\x81");
   ASSERT_NE(box, drawn(s.pf, arial, " "));  // the box has ink
   const std::set<int> withoutCharacter = {0x81, 0x8D, 0x8F, 0x90, 0x9D};
@@ -162,7 +162,7 @@ TEST(LinuxText, ResourcePathsWithNonAsciiLettersLoad) {
     s.dir.write("data/ressources.txt", c.listStart + "sprite:coinu " + c.path + "\n");
     ASSERT_EQ(resources::loadResourceList(s.state.registry, s.pf, "./data/ressources.txt"), 1);
     const platform::SpriteHandle coin = resources::lookupSprite(s.state.registry, s.state.clock, "coinu");
-    EXPECT_NE(coin, 0);
+    EXPECT_FALSE(coin.none());
     EXPECT_EQ(s.pf.spriteWidth(coin), 4);
     EXPECT_TRUE(s.device.messageBoxes().empty());
     EXPECT_EQ(s.namesIn("data"), (std::set<std::string>{"levels", "ressources.txt", c.onDisk}));

@@ -85,8 +85,8 @@ TEST_F(MainMenu, TheFourButtonsStandInAColumnAndTheDialogAtItsPlaces) {
   const gui::Widget& label = state.toolkit.widgets.begin()[5];
   EXPECT_EQ(pf.spritePixel(label.normalSprite, 393, 28), state.toolkit.styleColours.border);
   EXPECT_EQ(pf.spritePixel(label.normalSprite, 394, 29), platform::kBlack);
-  EXPECT_NE(state.toolkit.widgets.begin()[6].hoverSprite, 0);
-  EXPECT_NE(state.toolkit.widgets.begin()[7].hoverSprite, 0);
+  EXPECT_FALSE(state.toolkit.widgets.begin()[6].hoverSprite.none());
+  EXPECT_FALSE(state.toolkit.widgets.begin()[7].hoverSprite.none());
 }
 
 TEST_F(MainMenu, ReactionsRunByIdWithTheirPauses) {
@@ -155,7 +155,7 @@ TEST_F(MainMenu, OpeningAgainPutsTheOneDialogOnTopAndOneCloseRemovesIt) {
   openQuitDialog(state.toolkit, state.shell, pf);
   EXPECT_EQ(widgets(), kMenu + kMenu + kDialog);
   for (const platform::SpriteHandle sprite : firstSprites) {
-    if (sprite != 0) {
+    if (!sprite.none()) {
       EXPECT_FALSE(pf.isSprite(sprite)) << "the dialog opened first keeps its pictures";
     }
   }
@@ -178,7 +178,7 @@ TEST_F(MainMenu, HoldingTheButtonOnEndGameActsWhereverThePointerRests) {
     previous.clear();
     for (auto w = state.toolkit.widgets.begin() + 4; w != state.toolkit.widgets.end(); ++w) {
       for (const platform::SpriteHandle sprite : {w->normalSprite, w->hoverSprite}) {
-        if (sprite != 0) previous.push_back(sprite);
+        if (!sprite.none()) previous.push_back(sprite);
       }
     }
   }

@@ -162,8 +162,8 @@ class GameplayFixture {
   LevelData levelData;
   resources::Registry registry;
   FrameClock clock;
-  platform::SoundHandle eat = 0;
-  platform::SoundHandle finish = 0;
+  platform::SoundHandle eat;
+  platform::SoundHandle finish;
 };
 
 inline platform::Pixel pixelOf(platform::Colour colour) { return platform::pixelFromColour(colour); }

@@ -46,7 +46,7 @@ void addLevel(CursorList<LevelEntry>& levels, const std::string& map, const std:
 // The pixels of the banner that showBanner makes for the text, built aside.
 std::vector<platform::Colour> bannerFor(GameplayFixture& game, const std::string& text) {
   const platform::SpriteHandle kept = game.play.bannerSprite;
-  game.play.bannerSprite = 0;
+  game.play.bannerSprite = platform::SpriteHandle::kNone;
   showBanner(game.play, game.registry, game.clock, game.platform, text);
   std::vector<platform::Colour> pixels = game.pixelsOf(game.play.bannerSprite);
   game.platform.freeSprite(game.play.bannerSprite);
@@ -77,7 +77,7 @@ TEST(Banner, ThreeTextLayersOnACopyOfTheFrameAndTheOldBannerFreed) {
 
   game.forget("blankframe");
   showBanner(game.play, game.registry, game.clock, game.platform, "x");
-  EXPECT_EQ(game.play.bannerSprite, 0);
+  EXPECT_TRUE(game.play.bannerSprite.none());
 }
 
 TEST(LevelStart, TheTitleIsTheDescriptionBeforeItsFirstBackslash) {

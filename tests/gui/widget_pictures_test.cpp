@@ -112,8 +112,8 @@ TEST_F(WidgetPictures, OnlyButtonsGetAHoverPictureAndUnknownTypesGetNone) {
   };
   for (const Case& c : cases) {
     createWidget(toolkit, pf, "w", c.type, 0, 0, 20, 20, "X", "border");
-    EXPECT_EQ(last().normalSprite != 0, c.normal) << c.type;
-    EXPECT_EQ(last().hoverSprite != 0, c.hover) << c.type;
+    EXPECT_EQ(!last().normalSprite.none(), c.normal) << c.type;
+    EXPECT_EQ(!last().hoverSprite.none(), c.hover) << c.type;
     EXPECT_EQ(last().type, c.type);
   }
   EXPECT_EQ(toolkit.widgets.count(), std::size(cases));
@@ -126,8 +126,8 @@ TEST_F(WidgetPictures, SizesThatMakeNoSpriteLeaveTheWidgetInTheListWithoutPictur
   for (const Case& c : cases) {
     for (const char* type : {"button", "frame", "label", "progress"}) {
       createWidget(toolkit, pf, "huge", type, INT_MAX, INT_MIN, c.width, c.height, "100", "border setparent:1");
-      EXPECT_EQ(last().normalSprite, 0) << type << " " << c.width << "x" << c.height;
-      EXPECT_EQ(last().hoverSprite, 0) << type << " " << c.width << "x" << c.height;
+      EXPECT_TRUE(last().normalSprite.none()) << type << " " << c.width << "x" << c.height;
+      EXPECT_TRUE(last().hoverSprite.none()) << type << " " << c.width << "x" << c.height;
       createWidget(toolkit, pf, "huge", type, 0, 0, 1, 1, "100", "renew border");
     }
   }

@@ -54,7 +54,7 @@ TEST(FileNames, ACodePageNameOpensTheUtf8FileThenTheFileOfItsOwnBytes) {
     FileTable files;
 
     const FileHandle file = files.openFileForReading(path);
-    EXPECT_EQ(file != 0 ? files.readLine(file) : "", c.opened) << c.what;
+    EXPECT_EQ(!file.none() ? files.readLine(file) : "", c.opened) << c.what;
     EXPECT_EQ(files.fileSize(path), c.opened.empty() ? -1 : static_cast<std::int64_t>(c.opened.size())) << c.what;
     const auto whole = readWholeFile(path, 100);
     EXPECT_EQ(whole ? std::string(whole->begin(), whole->end()) : "", c.opened) << c.what;
@@ -80,7 +80,7 @@ TEST(FileNames, OpenForUpdateCreatesTheUtf8NameAndNoSecondFile) {
     ASSERT_TRUE(dir.ok());
     for (const std::string& name : c.onDisk) dir.write(name, name);
     FileTable files;
-    EXPECT_NE(files.openFileForUpdate(dir.file(kGruenCodePage)), 0) << c.what;
+    EXPECT_FALSE(files.openFileForUpdate(dir.file(kGruenCodePage)).none()) << c.what;
     EXPECT_EQ(namesIn(dir), c.afterwards) << c.what;
   }
 }

@@ -55,13 +55,13 @@ TEST_F(FileTableOnDisk, FileSizeTellsMissingFromFolderFromFile) {
 
 TEST_F(FileTableOnDisk, OpenForReadingNeedsAnExistingPlainFile) {
   std::filesystem::create_directory(dir.file("data"));
-  EXPECT_EQ(files.openFileForReading(dir.file("missing.txt")), 0);
-  EXPECT_EQ(files.openFileForReading(""), 0);
-  EXPECT_EQ(files.openFileForReading(dir.file("data")), 0);
+  EXPECT_TRUE(files.openFileForReading(dir.file("missing.txt")).none());
+  EXPECT_TRUE(files.openFileForReading("").none());
+  EXPECT_TRUE(files.openFileForReading(dir.file("data")).none());
   EXPECT_FALSE(exists(dir.file("missing.txt")));
 
   const FileHandle file = files.openFileForReading(dir.write("list.txt", "sprite:coin ./coin.bmp\n"));
-  ASSERT_NE(file, 0);
+  ASSERT_FALSE(file.none());
   EXPECT_EQ(files.readLine(file), "sprite:coin ./coin.bmp");
   EXPECT_TRUE(files.endOfFile(file));
 }
@@ -69,15 +69,15 @@ TEST_F(FileTableOnDisk, OpenForReadingNeedsAnExistingPlainFile) {
 TEST_F(FileTableOnDisk, HandlesStartAtOneAndAreNeverReused) {
   const std::string path = dir.write("a.txt", "a");
   const FileHandle first = files.openFileForReading(path);
-  EXPECT_EQ(first, 1);
+  EXPECT_EQ(first, FileHandle{1});
   files.closeFile(first);
   const FileHandle second = files.openFileForReading(path);
   const FileHandle third = files.openMemoryFile(bytesOf("b"));
-  EXPECT_EQ(second, 2);
-  EXPECT_EQ(third, 3);
+  EXPECT_EQ(second, FileHandle{2});
+  EXPECT_EQ(third, FileHandle{3});
   // A failed open takes no handle.
-  EXPECT_EQ(files.openFileForReading(dir.file("missing")), 0);
-  EXPECT_EQ(files.openMemoryFile(bytesOf("c")), 4);
+  EXPECT_TRUE(files.openFileForReading(dir.file("missing")).none());
+  EXPECT_EQ(files.openMemoryFile(bytesOf("c")), FileHandle{4});
   // The closed handle stays dead although its number was handed out once.
   EXPECT_TRUE(files.endOfFile(first));
   EXPECT_EQ(files.readByte(first), 0);
@@ -86,7 +86,7 @@ TEST_F(FileTableOnDisk, HandlesStartAtOneAndAreNeverReused) {
 TEST_F(FileTableOnDisk, OpenForUpdateCreatesAMissingFileEmpty) {
   const std::string path = dir.file("gui.style");
   const FileHandle file = files.openFileForUpdate(path);
-  ASSERT_NE(file, 0);
+  ASSERT_FALSE(file.none());
   EXPECT_TRUE(files.endOfFile(file));
   EXPECT_EQ(files.readLine(file), "");
   files.closeFile(file);
@@ -104,7 +104,7 @@ TEST_F(FileTableOnDisk, OpenForUpdateReadsAnExistingFileAndLeavesItAlone) {
   const std::string content = "DUSKWIRE_VISUAL_GUI_STYLESHEET V1\r\nborder 255\r\n";
   const std::string path = dir.write("gui.style", content);
   const FileHandle file = files.openFileForUpdate(path);
-  ASSERT_NE(file, 0);
+  ASSERT_FALSE(file.none());
   EXPECT_EQ(allLines(files, file), (std::vector<std::string>{"DUSKWIRE_VISUAL_GUI_STYLESHEET V1", "border 255"}));
   files.closeAll();
   EXPECT_EQ(readWholeFile(path, 1000), std::vector<std::uint8_t>(content.begin(), content.end()));
@@ -131,7 +131,7 @@ TEST_F(FileTableOnDisk, OpenForUpdateFailsWithoutCreatingAnything) {
       {dir.file("levels/../escaped.lvl"), dir.file("escaped.lvl")},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(files.openFileForUpdate(c.path), 0) << c.path;
+    EXPECT_TRUE(files.openFileForUpdate(c.path).none()) << c.path;
     if (!c.mustNotExist.empty()) {
       EXPECT_FALSE(exists(c.mustNotExist)) << c.mustNotExist;
     }
@@ -144,7 +144,7 @@ TEST_F(FileTableOnDisk, OpenForUpdateReadsThroughALinkToAnExistingFile) {
   const std::string target = dir.write("real.style", "first\n");
   std::filesystem::create_symlink(target, dir.file("gui.style"));
   const FileHandle file = files.openFileForUpdate(dir.file("gui.style"));
-  ASSERT_NE(file, 0);
+  ASSERT_FALSE(file.none());
   EXPECT_EQ(files.readLine(file), "first");
 }
 
@@ -152,16 +152,16 @@ TEST_F(FileTableOnDisk, OpenForUpdateReadsAWriteProtectedFile) {
   const std::string path = dir.write("gui.style", "DUSKWIRE_VISUAL_GUI_STYLESHEET V1\n");
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
   ASSERT_EQ(::chmod(dir.file("").c_str(), 0555), 0);
-  FileHandle file = 0;
+  FileHandle file;
   {
     tromml::testing::ActAsNobody nobody;
     if (!nobody.ok()) GTEST_SKIP() << "cannot act as another user, and root may write to any file";
     file = files.openFileForUpdate(path);
     // A missing file in a folder this user may not write to is not created.
-    EXPECT_EQ(files.openFileForUpdate(dir.file("new.lvl")), 0);
+    EXPECT_TRUE(files.openFileForUpdate(dir.file("new.lvl")).none());
   }
   ASSERT_EQ(::chmod(dir.file("").c_str(), 0755), 0);
-  ASSERT_NE(file, 0);
+  ASSERT_FALSE(file.none());
   EXPECT_EQ(files.readLine(file), "DUSKWIRE_VISUAL_GUI_STYLESHEET V1");
   EXPECT_FALSE(exists(dir.file("new.lvl")));
 }
@@ -194,7 +194,7 @@ TEST_F(FileTableOnDisk, ReadLineEndsAtLfCrCrLfZeroByteOrEndOfFile) {
   for (const auto& c : cases) {
     const FileHandle fromMemory = files.openMemoryFile(bytesOf(c.bytes));
     const FileHandle fromDisk = files.openFileForReading(dir.write("lines.txt", c.bytes));
-    ASSERT_NE(fromDisk, 0);
+    ASSERT_FALSE(fromDisk.none());
     EXPECT_EQ(allLines(files, fromMemory), c.lines) << "memory: " << c.bytes;
     EXPECT_EQ(allLines(files, fromDisk), c.lines) << "disk: " << c.bytes;
     EXPECT_EQ(files.readLine(fromMemory), "");
@@ -205,7 +205,7 @@ TEST_F(FileTableOnDisk, ReadLineEndsAtLfCrCrLfZeroByteOrEndOfFile) {
 TEST_F(FileTableOnDisk, ReadsAMegabyteLine) {
   const std::string longLine(1 << 20, 'x');
   const FileHandle file = files.openFileForReading(dir.write("long.txt", longLine + "\r\nend"));
-  ASSERT_NE(file, 0);
+  ASSERT_FALSE(file.none());
   EXPECT_EQ(files.readLine(file), longLine);
   EXPECT_EQ(files.readLine(file), "end");
   EXPECT_TRUE(files.endOfFile(file));
@@ -230,7 +230,7 @@ TEST_F(FileTableOnDisk, BinaryReadsContinueAcrossReadBuffers) {
   std::string bytes(65534, '\0');
   bytes += "\x78\x56\x34\x12";  // straddles a 64 KiB boundary
   const FileHandle file = files.openFileForReading(dir.write("level.bin", bytes));
-  ASSERT_NE(file, 0);
+  ASSERT_FALSE(file.none());
   for (int i = 0; i < 65534; ++i) files.readByte(file);
   EXPECT_EQ(files.readInt32(file), 0x12345678);
   EXPECT_TRUE(files.endOfFile(file));
@@ -253,7 +253,7 @@ bool viewMatches(std::span<const std::uint8_t> view, std::string_view bytes, std
 TEST_F(FileTableOnDisk, PeekTopsUpAcrossTheBufferEdgeWithoutConsuming) {
   const std::string bytes = patterned(65536 + 300);
   const FileHandle file = files.openFileForReading(dir.write("level.bin", bytes));
-  ASSERT_NE(file, 0);
+  ASSERT_FALSE(file.none());
   for (int i = 0; i < 65530; ++i) files.readByte(file);  // 6 bytes left in the first buffer
 
   const std::span<const std::uint8_t> view = files.peekBytes(file, 256);
@@ -280,7 +280,7 @@ TEST_F(FileTableOnDisk, PeekTopsUpAcrossTheBufferEdgeWithoutConsuming) {
 TEST_F(FileTableOnDisk, PeekAndSkipWalkAWholeFileAcrossManyBuffers) {
   const std::string bytes = patterned(3 * 65536 + 1000);
   const FileHandle file = files.openFileForReading(dir.write("level.bin", bytes));
-  ASSERT_NE(file, 0);
+  ASSERT_FALSE(file.none());
   std::size_t at = 0;
   for (int guard = 0; guard < 10000 && !files.endOfFile(file); ++guard) {
     const std::span<const std::uint8_t> view = files.peekBytes(file, 300);
@@ -322,7 +322,7 @@ TEST(FileTableMemory, PeekShowsTheUnreadBytesAndSkipConsumesThem) {
   // Handles that are not open show nothing, and skipping on them does no harm.
   const FileHandle closed = files.openMemoryFile(bytesOf("abc"));
   files.closeFile(closed);
-  for (const FileHandle handle : {FileHandle{0}, closed, FileHandle{999}}) {
+  for (const FileHandle handle : {FileHandle::kNone, closed, FileHandle{999}}) {
     EXPECT_TRUE(files.peekBytes(handle, 4).empty()) << handle;
     files.skipBytes(handle, 4);
   }
@@ -399,9 +399,9 @@ TEST(FileTableMemory, HandleZeroUnknownAndClosedHandlesReadNothing) {
   const FileHandle alsoClosed = files.openMemoryFile(bytesOf("line\n"));
   files.closeFile(closed);
   files.closeAll();
-  files.closeFile(0);
-  files.closeFile(12345);
-  for (const FileHandle handle : {0, -1, 12345, closed, alsoClosed}) {
+  files.closeFile(FileHandle::kNone);
+  files.closeFile(FileHandle{12345});
+  for (const FileHandle handle : {FileHandle::kNone, FileHandle{-1}, FileHandle{12345}, closed, alsoClosed}) {
     EXPECT_EQ(files.readLine(handle), "") << handle;
     EXPECT_EQ(files.readInt32(handle), 0) << handle;
     EXPECT_EQ(files.readFloat(handle), 0.0f) << handle;
@@ -485,21 +485,21 @@ TEST_F(PlayersFolderOverInstalledData, ReadsThePlayersFileWhereThereIsOneElseThe
 
 TEST_F(PlayersFolderOverInstalledData, MakesNewFilesInThePlayersFolderOnlyAndNeverThroughALink) {
   namespace fs = std::filesystem;
-  ASSERT_NE(files.openFileForUpdate("./data/levels/new.lvl"), 0);
+  ASSERT_FALSE(files.openFileForUpdate("./data/levels/new.lvl").none());
   EXPECT_TRUE(fs::is_regular_file(dir.file("player/data/levels/new.lvl"))) << "made in the player's folder";
   EXPECT_FALSE(exists(dir.file("installed/data/levels/new.lvl")));
-  EXPECT_EQ(files.openFileForUpdate("./nowhere/x.lvl"), 0) << "a folder neither has";
+  EXPECT_TRUE(files.openFileForUpdate("./nowhere/x.lvl").none()) << "a folder neither has";
   EXPECT_FALSE(exists(dir.file("player/nowhere")));
 
   fs::remove_all(dir.file("player/data"));
   fs::create_directory_symlink(dir.file("outside"), dir.file("player/data"));
-  EXPECT_EQ(files.openFileForUpdate("./data/levels/other.lvl"), 0);
+  EXPECT_TRUE(files.openFileForUpdate("./data/levels/other.lvl").none());
   fs::remove(dir.file("player/data"));
   fs::create_directory(dir.file("player/data"));
   fs::create_directory_symlink(dir.file("outside"), dir.file("player/data/levels"));
-  EXPECT_EQ(files.openFileForUpdate("./data/levels/other.lvl"), 0);
+  EXPECT_TRUE(files.openFileForUpdate("./data/levels/other.lvl").none());
   fs::create_symlink(dir.file("outside/style"), dir.file("player/new.style"));
-  EXPECT_EQ(files.openFileForUpdate("new.style"), 0);
+  EXPECT_TRUE(files.openFileForUpdate("new.style").none());
   EXPECT_TRUE(fs::is_empty(dir.file("outside"))) << "made through a link";
 }
 

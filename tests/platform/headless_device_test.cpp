@@ -66,8 +66,8 @@ TEST(HeadlessServices, FailedVideoOpensNoScreenAndFailedSoundMakesNoSounds) {
   EXPECT_FALSE(device.screenOpen());
   EXPECT_EQ(device.backBuffer().pixels, nullptr);
   const std::uint8_t wave[] = {1, 2, 3};
-  EXPECT_FALSE(device.createSound(1, wave));
-  device.playSound(1);
+  EXPECT_FALSE(device.createSound(SoundHandle{1}, wave));
+  device.playSound(SoundHandle{1});
   EXPECT_TRUE(device.soundsPlayed().empty());
 }
 
@@ -214,28 +214,28 @@ TEST_F(HeadlessScreen, LostScreenPresentsNothing) {
 TEST(HeadlessSounds, RecordsCreatedPlayedAndFreedSoundsWithTheirTicks) {
   HeadlessDevice device(1000);
   const std::uint8_t wave[] = {'R', 'I', 'F', 'F'};
-  ASSERT_TRUE(device.createSound(3, wave));
-  ASSERT_TRUE(device.createSound(4, wave));
-  EXPECT_FALSE(device.createSound(0, wave));
-  EXPECT_FALSE(device.createSound(5, std::span<const std::uint8_t>()));
-  device.playSound(3);
+  ASSERT_TRUE(device.createSound(SoundHandle{3}, wave));
+  ASSERT_TRUE(device.createSound(SoundHandle{4}, wave));
+  EXPECT_FALSE(device.createSound(SoundHandle::kNone, wave));
+  EXPECT_FALSE(device.createSound(SoundHandle{5}, std::span<const std::uint8_t>()));
+  device.playSound(SoundHandle{3});
   device.advance(150);
-  device.playSound(4);
-  device.playSound(3);
-  device.playSound(99);  // never created
-  device.freeSound(3);
-  device.freeSound(3);  // already gone
-  device.playSound(3);  // freed
+  device.playSound(SoundHandle{4});
+  device.playSound(SoundHandle{3});
+  device.playSound(SoundHandle{99});  // never created
+  device.freeSound(SoundHandle{3});
+  device.freeSound(SoundHandle{3});  // already gone
+  device.playSound(SoundHandle{3});  // freed
   ASSERT_EQ(device.soundsCreated().size(), 2u);
-  EXPECT_EQ(device.soundsCreated()[1].handle, 4);
+  EXPECT_EQ(device.soundsCreated()[1].handle, SoundHandle{4});
   EXPECT_EQ(device.soundsCreated()[1].bytes, 4u);
   ASSERT_EQ(device.soundsPlayed().size(), 3u);
-  EXPECT_EQ(device.soundsPlayed()[0].handle, 3);
+  EXPECT_EQ(device.soundsPlayed()[0].handle, SoundHandle{3});
   EXPECT_EQ(device.soundsPlayed()[0].tick, 1000u);
-  EXPECT_EQ(device.soundsPlayed()[1].handle, 4);
+  EXPECT_EQ(device.soundsPlayed()[1].handle, SoundHandle{4});
   EXPECT_EQ(device.soundsPlayed()[1].tick, 1150u);
-  EXPECT_EQ(device.soundsPlayed()[2].handle, 3);
-  EXPECT_EQ(device.soundsFreed(), std::vector<SoundHandle>{3});
+  EXPECT_EQ(device.soundsPlayed()[2].handle, SoundHandle{3});
+  EXPECT_EQ(device.soundsFreed(), std::vector<SoundHandle>{SoundHandle{3}});
 }
 
 TEST(HeadlessRecords, MessageBoxesAndShutdown) {

@@ -75,7 +75,7 @@ TEST_F(MessageBoxPictureTest, ShowsTitleTextIconAndOkButtonAsAsked) {
 }
 
 TEST_F(MessageBoxPictureTest, TextBreaksAtLineEndsAndAtSpacesBeyondTheWidth) {
-  const int twoWords = fonts.render(0, "aaa bbb")->width;
+  const int twoWords = fonts.render(FontHandle::kNone, "aaa bbb")->width;
   const struct Case {
     std::string text;
     int maxWidth;
@@ -90,19 +90,20 @@ TEST_F(MessageBoxPictureTest, TextBreaksAtLineEndsAndAtSpacesBeyondTheWidth) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(wrapMessageText(fonts, 0, c.text, c.maxWidth), c.lines);
+    EXPECT_EQ(wrapMessageText(fonts, FontHandle::kNone, c.text, c.maxWidth), c.lines);
   }
   // A word wider than a line is broken into pieces that fill the lines, none lost.
   const std::string path = "./data/" + std::string(40, 'p') + "/ressources.txt";
-  const std::vector<std::string> pieces = wrapMessageText(fonts, 0, "x " + path, twoWords);
+  const std::vector<std::string> pieces = wrapMessageText(fonts, FontHandle::kNone, "x " + path, twoWords);
   ASSERT_GE(pieces.size(), 3u);
   EXPECT_EQ(pieces.front(), "x");
   std::string joined;
   for (std::size_t i = 1; i < pieces.size(); ++i) {
     joined += pieces[i];
-    EXPECT_LE(fonts.render(0, pieces[i])->width, twoWords) << pieces[i];
+    EXPECT_LE(fonts.render(FontHandle::kNone, pieces[i])->width, twoWords) << pieces[i];
     if (i + 1 < pieces.size()) {
-      EXPECT_GT(fonts.render(0, pieces[i] + pieces[i + 1].front())->width, twoWords) << "each piece fills its line";
+      EXPECT_GT(fonts.render(FontHandle::kNone, pieces[i] + pieces[i + 1].front())->width, twoWords)
+          << "each piece fills its line";
     }
   }
   EXPECT_EQ(joined, path);

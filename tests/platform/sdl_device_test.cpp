@@ -201,22 +201,22 @@ TEST_F(SdlDeviceTest, SoundRestartsInsteadOfDoublingAndStopsWhenFreed) {
   ASSERT_TRUE(device.initSound()) << device.lastError();
   const std::vector<std::uint8_t> wave = toneWave();
   ASSERT_FALSE(wave.empty());
-  ASSERT_TRUE(device.createSound(1, wave)) << device.lastError();
-  ASSERT_TRUE(device.createSound(2, wave)) << device.lastError();
+  ASSERT_TRUE(device.createSound(SoundHandle{1}, wave)) << device.lastError();
+  ASSERT_TRUE(device.createSound(SoundHandle{2}, wave)) << device.lastError();
   EXPECT_EQ(device.channelsPlaying(), 0);
 
-  device.playSound(1);
+  device.playSound(SoundHandle{1});
   EXPECT_EQ(device.channelsPlaying(), 1);
-  device.playSound(1);
+  device.playSound(SoundHandle{1});
   EXPECT_EQ(device.channelsPlaying(), 1);
-  device.playSound(2);
+  device.playSound(SoundHandle{2});
   EXPECT_EQ(device.channelsPlaying(), 2);
-  device.playSound(77);  // no such sound
+  device.playSound(SoundHandle{77});  // no such sound
   EXPECT_EQ(device.channelsPlaying(), 2);
 
-  device.freeSound(1);
+  device.freeSound(SoundHandle{1});
   EXPECT_EQ(device.channelsPlaying(), 1);
-  device.playSound(1);
+  device.playSound(SoundHandle{1});
   EXPECT_EQ(device.channelsPlaying(), 1);
 
   device.shutdown();
@@ -230,18 +230,18 @@ TEST_F(SdlDeviceTest, BadSoundFilesAreRefused) {
   const std::vector<std::uint8_t> truncated(wave.begin(), wave.begin() + 20);
   const std::vector<std::uint8_t> notWave(64, 0x5A);
   for (const auto* bytes : {&truncated, &notWave}) {
-    EXPECT_FALSE(device.createSound(3, *bytes));
+    EXPECT_FALSE(device.createSound(SoundHandle{3}, *bytes));
     EXPECT_FALSE(device.lastError().empty());
   }
-  EXPECT_FALSE(device.createSound(3, std::span<const std::uint8_t>()));
-  EXPECT_FALSE(device.createSound(0, wave)) << "handle 0 stands for none";
+  EXPECT_FALSE(device.createSound(SoundHandle{3}, std::span<const std::uint8_t>()));
+  EXPECT_FALSE(device.createSound(SoundHandle::kNone, wave)) << "handle 0 stands for none";
 }
 
 TEST_F(SdlDeviceTest, SoundFallsBackToTheSilentDriver) {
   environment.set("SDL_AUDIODRIVER", "no-such-driver");
   ASSERT_TRUE(device.initSound()) << device.lastError();
   EXPECT_STREQ(std::getenv("SDL_AUDIODRIVER"), "dummy");
-  ASSERT_TRUE(device.createSound(1, toneWave())) << device.lastError();
+  ASSERT_TRUE(device.createSound(SoundHandle{1}, toneWave())) << device.lastError();
 }
 
 TEST_F(SdlDeviceTest, MessageBoxWithoutDisplayGoesToStandardError) {

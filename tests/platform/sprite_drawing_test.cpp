@@ -43,7 +43,7 @@ class SpriteDrawing : public ::testing::Test {
 
   HeadlessDevice device;
   Platform platform{device};
-  SpriteHandle picture = 0;
+  SpriteHandle picture;
 };
 
 TEST_F(SpriteDrawing, IntoASpriteAsOntoTheBackBuffer) {
@@ -51,11 +51,11 @@ TEST_F(SpriteDrawing, IntoASpriteAsOntoTheBackBuffer) {
   platform.startDrawing(target);
   platform.drawTransparentSprite(picture, -1, 0);
   platform.drawTransparentSprite(picture, 1022, 767);
-  platform.drawTransparentSprite(0, 5, 5);  // no sprite: nothing
+  platform.drawTransparentSprite(SpriteHandle::kNone, 5, 5);  // no sprite: nothing
   platform.stopDrawing();
 
   platform.clearScreen(kBlack);
-  platform.startDrawing(kBackBuffer);
+  platform.startDrawing(DrawTarget::backBuffer());
   platform.drawTransparentSprite(picture, -1, 0);
   platform.stopDrawing();
   platform.displayTransparentSprite(picture, 1022, 767);
@@ -68,6 +68,24 @@ TEST_F(SpriteDrawing, IntoASpriteAsOntoTheBackBuffer) {
   EXPECT_EQ(platform.spritePixel(target, 0, 0), kBlack) << "its key left out";
   EXPECT_EQ(platform.spritePixel(target, 1023, 767), kBlack);
   EXPECT_EQ(platform.spritePixel(target, 1022, 767), kMark);
+}
+
+// No sprite, a freed one and a handle the platform never gave (-1 among them) are no
+// target: the drawing goes nowhere, neither onto the back buffer nor into a sprite.
+TEST_F(SpriteDrawing, NoSpriteOrADeadOneTakesNoDrawing) {
+  const SpriteHandle freed = platform.createSprite(4, 4);
+  platform.freeSprite(freed);
+  for (const SpriteHandle dead : {SpriteHandle{}, freed, SpriteHandle{-1}, SpriteHandle{999}}) {
+    platform.clearScreen(kBlack);
+    platform.startDrawing(dead);
+    platform.drawBox(0, 0, 3, 2, kWhite);
+    platform.drawText(0, 0, "x", kWhite);
+    platform.drawTransparentSprite(picture, 0, 0);
+    platform.stopDrawing();
+    platform.flipBuffers(kFlipMode);
+    for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {2, 1}}) EXPECT_EQ(device.pixelAt(x, y), 0u) << dead;
+    EXPECT_EQ(rows(picture), "#k#\nk##\n") << dead;
+  }
 }
 
 TEST_F(SpriteDrawing, ASpriteDrawnIntoItselfReadsItsPixelsFromBefore) {

@@ -26,14 +26,14 @@ TEST(SpriteStore, HandlesStartAtOneAndAreNeverReused) {
   SpriteStore store;
   const SpriteHandle first = store.create(4, 4);
   const SpriteHandle second = store.create(4, 4);
-  EXPECT_EQ(first, 1);
-  EXPECT_EQ(second, 2);
+  EXPECT_EQ(first, SpriteHandle{1});
+  EXPECT_EQ(second, SpriteHandle{2});
   store.free(first);
   EXPECT_EQ(store.find(first), nullptr);
-  EXPECT_EQ(store.create(4, 4), 3);
+  EXPECT_EQ(store.create(4, 4), SpriteHandle{3});
   store.clear();
   EXPECT_EQ(store.find(second), nullptr);
-  EXPECT_EQ(store.create(4, 4), 4);
+  EXPECT_EQ(store.create(4, 4), SpriteHandle{4});
 }
 
 TEST(SpriteStore, MissingHandlesFindNothing) {
@@ -41,10 +41,11 @@ TEST(SpriteStore, MissingHandlesFindNothing) {
   const SpriteHandle live = store.create(2, 2);
   const SpriteHandle freed = store.create(2, 2);
   store.free(freed);
-  store.free(0);  // does nothing
-  for (SpriteHandle missing : std::initializer_list<SpriteHandle>{0, -1, kBackBuffer, freed, 999}) {
+  store.free(SpriteHandle::kNone);  // does nothing
+  for (SpriteHandle missing :
+       std::initializer_list<SpriteHandle>{SpriteHandle::kNone, SpriteHandle{-1}, freed, SpriteHandle{999}}) {
     EXPECT_EQ(store.find(missing), nullptr) << missing;
-    EXPECT_EQ(store.copy(missing), 0) << missing;
+    EXPECT_TRUE(store.copy(missing).none()) << missing;
   }
   EXPECT_NE(store.find(live), nullptr);
 }
@@ -61,11 +62,11 @@ TEST(SpriteStore, CreateGivesBlackPicturesOfAllowedSizesOnly) {
     int width, height;
   } refused[] = {{0, 5}, {5, 0}, {-1, 5}, {5, -3}, {kMaxImageSide + 1, 1}, {kMaxImageSide, kMaxImageSide}};
   for (const auto& size : refused)
-    EXPECT_EQ(store.create(size.width, size.height), 0) << size.width << "x" << size.height;
+    EXPECT_TRUE(store.create(size.width, size.height).none()) << size.width << "x" << size.height;
 
   Image inconsistent(2, 2);
   inconsistent.pixels.pop_back();
-  EXPECT_EQ(store.adopt(std::move(inconsistent)), 0);
+  EXPECT_TRUE(store.adopt(std::move(inconsistent)).none());
 }
 
 TEST(SpriteStore, CopyKeepsPixelsAndKeyAndIsIndependent) {
@@ -77,7 +78,7 @@ TEST(SpriteStore, CopyKeepsPixelsAndKeyAndIsIndependent) {
   store.find(original)->setKey(kKey);
 
   const SpriteHandle copy = store.copy(original);
-  ASSERT_NE(copy, 0);
+  ASSERT_FALSE(copy.none());
   ASSERT_NE(copy, original);
   Sprite& duplicate = *store.find(copy);
   EXPECT_EQ(duplicate.image().pixels, store.find(original)->image().pixels);

@@ -76,12 +76,12 @@ TEST_F(CorpusTest, ValidPngSuiteFilesLoadAndCorruptedOnesAreRefused) {
     const std::string name = file.filename().string();
     const platform::SpriteHandle sprite = pf_.loadSprite(file.string());
     if (name[0] == 'x') {
-      EXPECT_EQ(sprite, 0) << name << " is corrupted and must be refused";
+      EXPECT_TRUE(sprite.none()) << name << " is corrupted and must be refused";
     } else {
-      EXPECT_NE(sprite, 0) << name << " is valid and must load";
+      EXPECT_FALSE(sprite.none()) << name << " is valid and must load";
     }
     // sNNx#p##: a square of side NN.
-    if (sprite != 0 && name[0] == 's') {
+    if (!sprite.none() && name[0] == 's') {
       const int side = std::stoi(name.substr(1, 2));
       EXPECT_EQ(pf_.spriteWidth(sprite), side) << name;
       EXPECT_EQ(pf_.spriteHeight(sprite), side) << name;
@@ -99,8 +99,8 @@ TEST_F(CorpusTest, InterlacedPngsDecodeToTheSamePixelsAsTheirPlainTwins) {
     name[3] = 'n';
     const platform::SpriteHandle a = pf_.loadSprite(interlaced.string());
     const platform::SpriteHandle b = pf_.loadSprite((interlaced.parent_path() / name).string());
-    ASSERT_NE(a, 0) << interlaced.filename();
-    ASSERT_NE(b, 0) << name;
+    ASSERT_FALSE(a.none()) << interlaced.filename();
+    ASSERT_FALSE(b.none()) << name;
     ASSERT_EQ(pf_.spriteWidth(a), pf_.spriteWidth(b));
     ASSERT_EQ(pf_.spriteHeight(a), pf_.spriteHeight(b));
     int differing = 0;
@@ -118,7 +118,7 @@ TEST_F(CorpusTest, BmpPicturesAndWaveSoundsOfOtherProgramsLoad) {
   ASSERT_FALSE(pictures.empty());
   for (const fs::path& file : pictures) {
     const platform::SpriteHandle sprite = pf_.loadSprite(file.string());
-    EXPECT_NE(sprite, 0) << file.filename();
+    EXPECT_FALSE(sprite.none()) << file.filename();
     EXPECT_GT(pf_.spriteWidth(sprite), 0) << file.filename();
   }
   std::vector<fs::path> sounds = files("alsa", ".wav");
@@ -127,7 +127,7 @@ TEST_F(CorpusTest, BmpPicturesAndWaveSoundsOfOtherProgramsLoad) {
   ASSERT_GE(sounds.size(), 10u);
   for (const fs::path& file : sounds) {
     const platform::SoundHandle sound = pf_.loadSound(file.string());
-    EXPECT_NE(sound, 0) << file.filename();
+    EXPECT_FALSE(sound.none()) << file.filename();
     pf_.playSound(sound);
   }
   EXPECT_EQ(device_.soundsPlayed().size(), sounds.size());
@@ -142,8 +142,8 @@ TEST_F(CorpusTest, HostilePicturesAreRefused) {
   for (const fs::path& file : hostile) {
     const std::string name = file.filename().string();
     const platform::SpriteHandle sprite = pf_.loadSprite(file.string());
-    EXPECT_EQ(sprite, 0) << name;
-    EXPECT_EQ(pf_.loadSound(file.string()), 0) << name;
+    EXPECT_TRUE(sprite.none()) << name;
+    EXPECT_TRUE(pf_.loadSound(file.string()).none()) << name;
   }
 }
 
@@ -157,11 +157,11 @@ TEST_F(CorpusTest, PicturesOfManyFormatsLoadWhenTheyAreOursAndAreRefusedOtherwis
     const std::string ending = file.extension().string();
     const bool ourFormat = ending == ".bmp" || ending == ".png" || ending == ".jpg" || ending == ".tif";
     const platform::SpriteHandle sprite = pf_.loadSprite(file.string());
-    EXPECT_EQ(sprite != 0, ourFormat) << file.filename();
-    if (sprite != 0) {
+    EXPECT_EQ(!sprite.none(), ourFormat) << file.filename();
+    if (!sprite.none()) {
       EXPECT_GT(pf_.spriteWidth(sprite) * pf_.spriteHeight(sprite), 0) << file.filename();
     }
-    EXPECT_EQ(pf_.loadSound(file.string()), 0) << file.filename();
+    EXPECT_TRUE(pf_.loadSound(file.string()).none()) << file.filename();
     ours += ourFormat ? 1 : 0;
     pf_.freeSprite(sprite);
   }
@@ -175,7 +175,7 @@ TEST_F(CorpusTest, RandomlyModifiedPicturesLoadOrAreRefusedCleanly) {
   ASSERT_GT(pictures.size(), 20u);
   for (const fs::path& file : pictures) {
     const platform::SpriteHandle sprite = pf_.loadSprite(file.string());
-    if (sprite != 0) {
+    if (!sprite.none()) {
       EXPECT_TRUE(platform::imageSizeAllowed(pf_.spriteWidth(sprite), pf_.spriteHeight(sprite))) << file.filename();
     }
     pf_.freeSprite(sprite);
@@ -189,13 +189,13 @@ TEST_F(CorpusTest, WaveSoundsOfOtherProgramsLoadAndOtherSoundFormatsAreRefused) 
   const std::vector<fs::path> pluck = files("audiodata", ".wav");
   waves.insert(waves.end(), pluck.begin(), pluck.end());
   ASSERT_GE(waves.size(), 30u);
-  for (const fs::path& file : waves) EXPECT_NE(pf_.loadSound(file.string()), 0) << file.filename();
+  for (const fs::path& file : waves) EXPECT_FALSE(pf_.loadSound(file.string()).none()) << file.filename();
 
   int others = 0;
   for (const fs::path& file : files("audiodata")) {
     if (file.extension() == ".wav") continue;
-    EXPECT_EQ(pf_.loadSound(file.string()), 0) << file.filename();
-    EXPECT_EQ(pf_.loadSprite(file.string()), 0) << file.filename();
+    EXPECT_TRUE(pf_.loadSound(file.string()).none()) << file.filename();
+    EXPECT_TRUE(pf_.loadSprite(file.string()).none()) << file.filename();
     ++others;
   }
   EXPECT_GE(others, 8);
@@ -265,11 +265,11 @@ TEST_F(CorpusTest, PictureReadersAgreeWithAReferenceReader) {
     pf_.freeSprite(sprite);
 
     std::string verdict;
-    if (reference.read && sprite != 0) {
+    if (reference.read && !sprite.none()) {
       verdict = width == reference.width && height == reference.height ? "agree" : "SIZE DIFFERS";
-    } else if (!reference.read && sprite == 0) {
+    } else if (!reference.read && sprite.none()) {
       verdict = "agree (both refuse)";
-    } else if (sprite == 0) {
+    } else if (sprite.none()) {
       if (!isOurFormat(reference.format)) {
         verdict = "limit: not BMP, JPEG, PNG or TIFF";
       } else if (!platform::imageSizeAllowed(reference.width, reference.height)) {
@@ -284,7 +284,7 @@ TEST_F(CorpusTest, PictureReadersAgreeWithAReferenceReader) {
           << (reference.read
                   ? reference.format + " " + std::to_string(reference.width) + "x" + std::to_string(reference.height)
                   : "refused")
-          << " | " << (sprite != 0 ? std::to_string(width) + "x" + std::to_string(height) : "refused") << " | "
+          << " | " << (!sprite.none() ? std::to_string(width) + "x" + std::to_string(height) : "refused") << " | "
           << verdict << "\n";
     EXPECT_NE(verdict, "SIZE DIFFERS") << name;
     EXPECT_NE(verdict, "GAME REFUSES A VALID PICTURE") << name << " (" << reference.format << ")";

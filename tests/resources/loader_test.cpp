@@ -133,14 +133,14 @@ TEST_F(LoaderTest, EachLineShapeMakesTheEntryItDescribes) {
       EXPECT_EQ(entry.kind, expected.kind);
       EXPECT_EQ(entry.colourKeyMark, expected.colourKeyMark);
       EXPECT_EQ(!entry.sprite.none() || !entry.sound.none(), expected.firstLoaded);
-      EXPECT_EQ(entry.secondFrame != 0, expected.secondLoaded);
+      EXPECT_EQ(!entry.secondFrame.none(), expected.secondLoaded);
       EXPECT_EQ(entry.switchInterval, expected.switchInterval);
       EXPECT_EQ(entry.frameIndex, 0);
       EXPECT_EQ(entry.lastSwitchTick, 0);
-      if (entry.sprite != 0 && expected.firstKey != Key::Unchecked) {
+      if (!entry.sprite.none() && expected.firstKey != Key::Unchecked) {
         EXPECT_EQ(keyedMagenta(session, entry.sprite), expected.firstKey == Key::Magenta);
       }
-      if (entry.secondFrame != 0 && expected.firstKey != Key::Unchecked) {
+      if (!entry.secondFrame.none() && expected.firstKey != Key::Unchecked) {
         EXPECT_TRUE(keyedMagenta(session, entry.secondFrame)) << "second frames are always keyed magenta";
       }
     }
@@ -175,7 +175,7 @@ TEST_F(LoaderTest, LinesEndAtLfCrCrLfZeroByteOrTheEndOfTheFile) {
     std::vector<std::string> names;
     for (const ResourceEntry& entry : session.entries()) {
       names.push_back(entry.name);
-      EXPECT_NE(entry.sprite, 0);
+      EXPECT_FALSE(entry.sprite.none());
     }
     EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c", "d"}));
     EXPECT_TRUE(session.boxes().empty());
@@ -238,7 +238,7 @@ TEST_F(LoaderTest, SecondFramesDecodeOnlyFormatsAlreadyMet) {
       if (entry.name == "a") animated = &entry;
     }
     ASSERT_NE(animated, nullptr);
-    EXPECT_EQ(animated->secondFrame != 0, c.secondLoads);
+    EXPECT_EQ(!animated->secondFrame.none(), c.secondLoads);
   }
 }
 
@@ -319,10 +319,10 @@ TEST_F(LoaderTest, DamagedPicturesAreCountedAndNotLoaded) {
   const std::vector<ResourceEntry> entries = session.entries();
   ASSERT_EQ(entries.size(), damaged.size() + 4);
   for (std::size_t i = 0; i < damaged.size(); ++i) {
-    EXPECT_EQ(entries[i].sprite, 0) << damaged[i].name;
+    EXPECT_TRUE(entries[i].sprite.none()) << damaged[i].name;
   }
   for (std::size_t i = damaged.size(); i < entries.size(); ++i) {
-    EXPECT_NE(entries[i].sprite, 0) << entries[i].path;
+    EXPECT_FALSE(entries[i].sprite.none()) << entries[i].path;
   }
   ASSERT_EQ(session.boxes().size(), 1u);
   EXPECT_EQ(session.boxes()[0].text, std::to_string(damaged.size()) + " RESSOURCEN konnten nicht geladen werden !");
@@ -347,7 +347,7 @@ TEST_F(LoaderTest, AListFileThatCannotBeHadLeavesTheRegistryEmpty) {
     Session session;
     EXPECT_EQ(loadResourceList(session.registry, session.pf, name), 0);
     EXPECT_TRUE(session.registry.resources.empty());
-    EXPECT_EQ(lookupSprite(session.registry, session.clock, "mainscreen"), 0);
+    EXPECT_TRUE(lookupSprite(session.registry, session.clock, "mainscreen").none());
     ASSERT_EQ(session.boxes().size(), 1u);
     EXPECT_EQ(session.boxes()[0].title, kListTitle);
     EXPECT_EQ(session.boxes()[0].text, cannotLoad);
@@ -389,7 +389,7 @@ TEST_F(LoaderTest, BinaryGarbageIsIgnoredUpToTheNextResourceLine) {
   const std::vector<ResourceEntry> entries = session.entries();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].name, "grass");
-  EXPECT_NE(entries[0].sprite, 0);
+  EXPECT_FALSE(entries[0].sprite.none());
   EXPECT_TRUE(session.boxes().empty());
 }
 
@@ -405,10 +405,10 @@ TEST_F(LoaderTest, LinesOfAMegabyteAreReadWhole) {
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].path, longPath);
   EXPECT_EQ(entries[0].kind, kBmpPicture);
-  EXPECT_EQ(entries[0].sprite, 0);
+  EXPECT_TRUE(entries[0].sprite.none());
   EXPECT_EQ(entries[1].name, longName);
   EXPECT_EQ(entries[1].kind, 0);
-  EXPECT_NE(entries[2].sprite, 0);
+  EXPECT_FALSE(entries[2].sprite.none());
   ASSERT_EQ(session.boxes().size(), 1u);
   EXPECT_EQ(session.boxes()[0].text, "1 RESSOURCEN konnten nicht geladen werden !");
 }

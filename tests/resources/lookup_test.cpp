@@ -29,11 +29,11 @@ ResourceEntry& append(Lookups& state, const std::string& name, std::int32_t hand
   ResourceEntry& entry = state.registry.resources.add();
   entry.name = name;
   if (kind == kWavSound || kind == kMp3Sound) {
-    entry.sound = handle;
+    entry.sound = platform::SoundHandle{handle};
   } else {
-    entry.sprite = handle;
+    entry.sprite = platform::SpriteHandle{handle};
   }
-  entry.secondFrame = secondFrame;
+  entry.secondFrame = platform::SpriteHandle{secondFrame};
   entry.switchInterval = switchInterval;
   entry.kind = kind;
   return entry;
@@ -87,13 +87,13 @@ TEST(LookupTest, AStillLookupShowsTheFirstFrameAndSchedulesNothing) {
   state.clock.nextDue.reset();
   for (const std::int32_t tick : {1100, 1200, 1250, 99999}) {
     state.clock.frameTick = tick;
-    EXPECT_EQ(lookupStillSprite(state.registry, "coin"), kFirst) << "at tick " << tick;
+    EXPECT_EQ(lookupStillSprite(state.registry, "coin").value(), kFirst) << "at tick " << tick;
   }
   EXPECT_FALSE(state.clock.nextDue.has_value());
   // The game's animation goes on from where it was.
   expectSteps(state, "coin", {{1150, kSecond}, {1200, kFirst}});
-  EXPECT_EQ(lookupStillSprite(state.registry, "eat"), 0);
-  EXPECT_EQ(lookupStillSprite(state.registry, "missing"), 0);
+  EXPECT_TRUE(lookupStillSprite(state.registry, "eat").none());
+  EXPECT_TRUE(lookupStillSprite(state.registry, "missing").none());
 }
 
 TEST(LookupTest, TheFirstOfTwoEntriesWithOneNameIsTheOnlyOneFoundAndAnimated) {
@@ -219,12 +219,12 @@ TEST_F(ReleaseTest, OnlySoundEntriesRemainInTheirOrder) {
   const ResourceEntry& grass = before[0];
   const ResourceEntry& coin = before[2];
   const ResourceEntry& pic = before[7];
-  ASSERT_NE(grass.sprite, 0);
-  ASSERT_NE(coin.sprite, 0);
-  ASSERT_NE(coin.secondFrame, 0);
-  ASSERT_NE(pic.sprite, 0);
-  ASSERT_NE(before[1].sound, 0);
-  ASSERT_NE(before[6].sound, 0);
+  ASSERT_FALSE(grass.sprite.none());
+  ASSERT_FALSE(coin.sprite.none());
+  ASSERT_FALSE(coin.secondFrame.none());
+  ASSERT_FALSE(pic.sprite.none());
+  ASSERT_FALSE(before[1].sound.none());
+  ASSERT_FALSE(before[6].sound.none());
 
   releaseResources(session.registry, session.pf);
 
@@ -241,8 +241,8 @@ TEST_F(ReleaseTest, OnlySoundEntriesRemainInTheirOrder) {
   EXPECT_TRUE(session.pf.isSprite(coin.secondFrame)) << "the release frees first frames only";
   EXPECT_TRUE(session.device.soundsFreed().empty());
 
-  EXPECT_EQ(lookupSprite(session.registry, session.clock, "grass"), 0);
-  EXPECT_EQ(lookupSprite(session.registry, session.clock, "coin"), 0);
+  EXPECT_TRUE(lookupSprite(session.registry, session.clock, "grass").none());
+  EXPECT_TRUE(lookupSprite(session.registry, session.clock, "coin").none());
   EXPECT_EQ(lookupSound(session.registry, "eat"), before[1].sound);
   EXPECT_EQ(lookupSound(session.registry, "finish"), before[6].sound);
 }

@@ -195,8 +195,8 @@ bool HeadlessDevice::createSound(SoundHandle handle, std::span<const std::uint8_
     lastError_ = "sound fails as the test asked";
     return false;
   }
-  if (handle == 0 || wave.empty()) {
-    lastError_ = handle == 0 ? "sound handle 0 stands for none" : "empty sound file";
+  if (handle.none() || wave.empty()) {
+    lastError_ = handle.none() ? "sound handle 0 stands for none" : "empty sound file";
     return false;
   }
   if (std::find(liveSounds_.begin(), liveSounds_.end(), handle) == liveSounds_.end()) {

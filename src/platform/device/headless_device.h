@@ -23,11 +23,11 @@ class HeadlessDevice final : public Device {
   enum class Service { Video, Keyboard, Mouse, Sound, Screen };
 
   struct PlayedSound {
-    SoundHandle handle = 0;
+    SoundHandle handle;
     std::uint32_t tick = 0;  // the clock when it was played
   };
   struct CreatedSound {
-    SoundHandle handle = 0;
+    SoundHandle handle;
     std::size_t bytes = 0;  // size of the wave file it was made from
   };
   struct MessageBoxShown {

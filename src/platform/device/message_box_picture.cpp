@@ -70,7 +70,7 @@ void drawInformationIcon(Image& image, FontStore& fonts, const BoxRect& area) {
       if (dx * dx + dy * dy <= 4 * radius * radius) image.at(x, y) = kBoxIcon;
     }
   }
-  drawCentred(image, *fonts.render(0, "i"), area, kBoxTitleText);
+  drawCentred(image, *fonts.render(FontHandle::kNone, "i"), area, kBoxTitleText);
 }
 
 }  // namespace
@@ -93,12 +93,12 @@ std::vector<std::string> wrapMessageText(FontStore& fonts, FontHandle font, cons
 
 MessageBoxPicture drawMessageBoxPicture(FontStore& fonts, const std::string& title, const std::string& text,
                                         MessageIcon icon) {
-  const FontHandle font = fonts.loadFont(kTextFace, kTextPoints);  // 0, the default font, if missing
+  const FontHandle font = fonts.loadFont(kTextFace, kTextPoints);  // none, the default font, if missing
   const std::vector<std::string> lines = wrapMessageText(fonts, font, text, kMaxTextWidth);
   const int lineHeight = std::max(fonts.render(font, "Ag")->height, 1) + kLineGap;
   int linesWidth = 0;
   for (const std::string& line : lines) linesWidth = std::max(linesWidth, textWidth(fonts, font, line));
-  const auto titleText = fonts.render(0, title.substr(0, kMaxTextBytes));
+  const auto titleText = fonts.render(FontHandle::kNone, title.substr(0, kMaxTextBytes));
 
   MessageBoxPicture box;
   const bool withIcon = icon == MessageIcon::Information;
@@ -126,7 +126,7 @@ MessageBoxPicture drawMessageBoxPicture(FontStore& fonts, const std::string& tit
   }
   fillRect(image, box.okButton.x, box.okButton.y, box.okButton.w, box.okButton.h, kBoxButton);
   outlineRect(image, box.okButton.x, box.okButton.y, box.okButton.w, box.okButton.h, kBoxBorder);
-  drawCentred(image, *fonts.render(0, "OK"), box.okButton, kBoxText);
+  drawCentred(image, *fonts.render(FontHandle::kNone, "OK"), box.okButton, kBoxText);
   fonts.freeFont(font);
   return box;
 }

@@ -56,7 +56,7 @@ bool SdlSound::create(SoundHandle handle, std::span<const std::uint8_t> wave, st
   if (!mixerOpen_) {
     return fail(error, "sound is not initialised");
   }
-  if (handle == 0) {
+  if (handle.none()) {
     return fail(error, "sound handle 0 stands for none");
   }
   if (wave.empty() || wave.size() > static_cast<std::size_t>(INT_MAX)) {
