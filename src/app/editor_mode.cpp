@@ -375,20 +375,14 @@ InputSeen inputOf(platform::Platform& platform) {
 
 // An editor left alone: a frame that showed the picture on show already and saw the keys
 // and the pointer as the frame before it changed nothing, and neither will the frames after
-// it until input comes or a timer of the frame (a held key's repeat) fires. The loop rests
-// a little longer after such a frame, so the editor looks at the input about 30 times a
-// second, as often as the game draws its frames. A frame whose input changed anything is
-// no such frame: the change comes after the drawing, so the next frame differs from the one
-// on show and is drawn at once.
-void restWhileNothingChanges(GameState& state, platform::Platform& platform) {
-  constexpr std::int32_t kQuietRestMs = 20;
+// it until input comes or a timer of the frame fires, so the loop pauses after it (a poll
+// pause). A frame whose input changed anything is no such frame: the change comes after the
+// drawing, so the next frame differs from the one on show and is drawn at once.
+void pauseWhileNothingChanges(GameState& state, platform::Platform& platform) {
   const InputSeen seen = inputOf(platform);
-  const bool quiet = platform.lastFlipShowedAgain() && seen == state.lastInput;
+  const bool inputAsBefore = seen == state.lastInput;
   state.lastInput = seen;
-  if (!quiet) return;
-  std::int32_t rest = kQuietRestMs;
-  if (state.clock.nextDue) rest = std::clamp(ticksSince(*state.clock.nextDue, platform.tickCount()), 0, kQuietRestMs);
-  if (rest > 0) platform.sleepMs(rest);
+  if (inputAsBefore) restAfterQuietFrame(state.clock, platform, QuietRest::PollPause);
 }
 
 }  // namespace
@@ -422,7 +416,7 @@ void EditorMode::enter(GameState& state, platform::Platform& platform) const {
 FrameOutcome EditorMode::frame(GameState& state, platform::Platform& platform) const {
   const FrameOutcome outcome = editorFrame(state, platform);
   if (outcome == FrameOutcome::Continue && state.screenState == ScreenState::Editor) {
-    restWhileNothingChanges(state, platform);
+    pauseWhileNothingChanges(state, platform);
   }
   return outcome;
 }
