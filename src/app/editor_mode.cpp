@@ -110,9 +110,9 @@ void editAt(editor::EditorState& editor, int x, int y) {
   if (overOverlay(editor, y)) return;
   const editor::Cell cell{editor.screen, x / game::kCellSize, y / game::kCellSize};
   if (editor.rightHeld || editor.tool == editor::kEraser) {
-    editor.level.eraseAt(cell, x, y);
+    editor.document.level.eraseAt(cell, x, y);
   } else {
-    editor.level.place(cell, editor.tool.kind);
+    editor.document.level.place(cell, editor.tool.kind);
   }
 }
 
@@ -126,14 +126,14 @@ void mouseEdits(editor::EditorState& editor, platform::Platform& platform) {
   const int y = platform.mouseY();
   const bool dragging = editor.leftHeld || editor.rightHeld;
   if ((left || right) && !dragging && !overOverlay(editor, y)) {
-    editor.level.beginStroke();
+    editor.document.level.beginStroke();
     editor.leftHeld = left;
     editor.rightHeld = !left && right;
     editor.lastPointer.reset();
   }
   if (editor.leftHeld && !left) editor.leftHeld = false;
   if (editor.rightHeld && !right) editor.rightHeld = false;
-  if (dragging && !editor.leftHeld && !editor.rightHeld) editor.level.endStroke();
+  if (dragging && !editor.leftHeld && !editor.rightHeld) editor.document.level.endStroke();
   if (!editor.leftHeld && !editor.rightHeld) return;
   const auto [fromX, fromY] = editor.lastPointer.value_or(std::array<int, 2>{x, y});
   editor.lastPointer = std::array<int, 2>{x, y};
@@ -163,14 +163,14 @@ FrameAction keyEdits(GameState& state, platform::Platform& platform) {
   }
   const auto ctrl = [&](int code) { return modifiers[code].ctrl; };
   if (released[key::Z] && ctrl(key::Z)) {
-    modifiers[key::Z].shift ? editor.level.redo() : editor.level.undo();
+    modifiers[key::Z].shift ? editor.document.level.redo() : editor.document.level.undo();
   }
-  if (released[key::Y] && ctrl(key::Y)) editor.level.redo();
+  if (released[key::Y] && ctrl(key::Y)) editor.document.level.redo();
   if (released[key::PageUp] || released[key::Left]) editor.screen = std::max(editor.screen - 1, 0);
   if (released[key::PageDown] || released[key::Right]) {
     editor.screen = std::min(editor.screen + 1, game::kMaxMapScreens - 1);
   }
-  editor.screens = std::max({editor.screens, editor.screen + 1, editor.level.usedScreens()});
+  editor.screens = std::max({editor.screens, editor.screen + 1, editor.document.level.usedScreens()});
   if (released[key::G] && !ctrl(key::G)) {
     editor.gridShown = !editor.gridShown;
     if (editor.gridShown) {
@@ -198,7 +198,7 @@ FrameOutcome leave(GameState& state, platform::Platform& platform) {
 }
 
 void askBeforeLeaving(GameState& state, platform::Platform& platform) {
-  state.editor.level.endStroke();
+  state.editor.document.level.endStroke();
   state.editor.leftHeld = state.editor.rightHeld = false;
   editor::createLeaveDialog(state.toolkit, platform);
   state.editor.stage = editor::EditorStage::LeaveDialog;
@@ -398,8 +398,8 @@ void EditorMode::enter(GameState& state, platform::Platform& platform) const {
     if (editor.gridShown) editor::createPalette(state.toolkit, platform);
     return;
   }
-  if (!editor.map.empty()) {
-    openLevel(state, platform, editor.map);
+  if (!editor.document.map.empty()) {
+    openLevel(state, platform, editor.document.map);
     return;
   }
   CursorList<game::LevelEntry> levels;

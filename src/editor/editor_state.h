@@ -52,18 +52,25 @@ enum class EditorStage {
   RecoveryDialog,  // offers the edits a killed editor kept
 };
 
-struct EditorState {
-  EditorStage stage = EditorStage::Chooser;
+// The level being edited and its file: which file it is, what the level list says of it,
+// and the level with its edits.
+struct EditorDocument {
   std::string map;              // the level's name below "./data/levels/", in the code page
   std::string title;            // the level list's `desc` of the level
   bool listed = false;          // the level list names the level already
   std::int32_t listNumber = 0;  // its number in the list (the first entry naming it), when listed
   bool titleChanged = false;    // the title differs from the one in the level list
-  gui::TextField titleField;    // the title's text before its first backslash, as typed
   bool refused = false;         // the file was not read whole (too large, unreadable): never saved over
+  bool listMissing = false;     // the level file is saved, but the level list does not name it yet
   EditorLevel level;
-  std::int32_t screen = 0;   // the screen shown
-  std::int32_t screens = 1;  // screens that can be paged to: the used ones and those visited
+};
+
+struct EditorState {
+  EditorStage stage = EditorStage::Chooser;
+  EditorDocument document;
+  gui::TextField titleField;  // the title's text before its first backslash, as typed
+  std::int32_t screen = 0;    // the screen shown
+  std::int32_t screens = 1;   // screens that can be paged to: the used ones and those visited
   Tool tool = kPalette.front();
   bool gridShown = true;
   bool leftHeld = false;                          // a drag of the left button is under way
@@ -76,7 +83,6 @@ struct EditorState {
   std::int32_t recoverySince = 0;
   std::string message;                    // the last save's outcome, shown in the status line
   bool saveFailed = false;                // the message is why the last save failed: it stays until the next save
-  bool listMissing = false;               // the level file is saved, but the level list does not name it yet
   std::vector<game::LevelEntry> choices;  // the chooser's levels, from the level list
   ScreenPicture picture;
 };
@@ -86,7 +92,7 @@ inline bool levelOpen(const EditorState& editor) { return editor.stage != Editor
 
 // Edits not saved yet: to the level, to its title, or the level missing from the list.
 inline bool hasUnsavedEdits(const EditorState& editor) {
-  return editor.level.modified() || editor.titleChanged || editor.listMissing;
+  return editor.document.level.modified() || editor.document.titleChanged || editor.document.listMissing;
 }
 
 }  // namespace tromml::editor

@@ -77,8 +77,8 @@ void drawScreen(EditorState& editor, const ScreenPicture::Shows& shows, platform
                 platform::Platform& platform) {
   platform.startDrawing(target);
   platform.drawBox(0, 0, platform::kScreenWidth, platform::kScreenHeight, platform::kBlack);
-  const auto& objects = editor.level.objects();
-  for (const std::size_t position : editor.level.objectsOnScreen(editor.screen)) {
+  const auto& objects = editor.document.level.objects();
+  for (const std::size_t position : editor.document.level.objectsOnScreen(editor.screen)) {
     const game::LevelObject& object = objects[position].object;
     const platform::SpriteHandle sprite = pictureOf(shows, object.kind);
     if (!sprite.none()) platform.drawTransparentSprite(sprite, object.x, object.y);
@@ -95,7 +95,7 @@ void drawScreen(EditorState& editor, const ScreenPicture::Shows& shows, platform
     outline(platform, game::kStartColumn * game::kCellSize, game::kStartRow * game::kCellSize, game::kCellSize,
             game::kCellSize, kStartColour);
   }
-  for (const std::size_t position : editor.level.unreachableOnScreen(editor.screen)) {
+  for (const std::size_t position : editor.document.level.unreachableOnScreen(editor.screen)) {
     const game::LevelObject& coin = objects[position].object;
     outline(platform, coin.x - 1, coin.y - 1, game::kCellSize + 2, game::kCellSize + 2, kUnreachableColour);
   }
@@ -170,7 +170,8 @@ void removeChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::P
 }
 
 void drawEditor(EditorState& editor, resources::Registry& registry, platform::Platform& platform) {
-  const ScreenPicture::Shows shows{editor.level.changeCount(), editor.screen, editor.gridShown, kindPictures(registry)};
+  const ScreenPicture::Shows shows{editor.document.level.changeCount(), editor.screen, editor.gridShown,
+                                   kindPictures(registry)};
   ScreenPicture& picture = editor.picture;
   if (picture.shows != shows || !platform.isSprite(picture.sprites[picture.shown])) {
     picture.shows.reset();
@@ -190,9 +191,9 @@ void drawEditor(EditorState& editor, resources::Registry& registry, platform::Pl
 
 std::string statusLine(EditorState& editor) {
   // The title is the description's text before its first "\n".
-  std::string line = game::levelTitle(editor.title) + "  |  Bild " + std::to_string(editor.screen + 1) + " von " +
-                     std::to_string(editor.screens) + "  |  " + toolName(editor.tool) + "  |  " +
-                     verdictText(editor.level.verdict()) + "  |  F6: Link";
+  std::string line = game::levelTitle(editor.document.title) + "  |  Bild " + std::to_string(editor.screen + 1) +
+                     " von " + std::to_string(editor.screens) + "  |  " + toolName(editor.tool) + "  |  " +
+                     verdictText(editor.document.level.verdict()) + "  |  F6: Link";
   if (hasUnsavedEdits(editor)) line += "  |  ge\xE4ndert";
   if (!editor.message.empty()) line += "  |  " + editor.message;
   return line;
