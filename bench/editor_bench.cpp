@@ -105,11 +105,11 @@ enum class Picture { Kept, Redrawn };
 
 void runFrames(benchmark::State& bench, World& world, Picture picture) {
   world.frame();
-  if (world.state.editor.document.level.objectsOnScreen(world.state.editor.screen).size() != kObjectsPerScreen) {
+  if (world.state.editor.document.level.objectsOnScreen(world.state.editor.view.screen).size() != kObjectsPerScreen) {
     bench.SkipWithError("wrong screen");
   }
   for (auto _ : bench) {
-    if (picture == Picture::Redrawn) world.state.editor.picture.shows.reset();
+    if (picture == Picture::Redrawn) world.state.editor.view.picture.shows.reset();
     world.frame();
   }
 }
@@ -129,7 +129,7 @@ BENCHMARK_CAPTURE(EditorFrameOneScreen, Redrawn, Picture::Redrawn)->Unit(benchma
 
 void EditorFrameThousandScreens(benchmark::State& bench, Picture picture) {
   World& world = millionWorld();
-  world.state.editor.screen = 500;
+  world.state.editor.view.screen = 500;
   runFrames(bench, world, picture);
 }
 BENCHMARK_CAPTURE(EditorFrameThousandScreens, Kept, Picture::Kept)->Unit(benchmark::kMicrosecond);

@@ -11,7 +11,7 @@ namespace tromml::app {
 void PlayTestMode::enter(GameState& state, platform::Platform& platform) const {
   editor::removePalette(state.toolkit, platform);
   state.editor.document.level.endStroke();
-  state.editor.leftHeld = state.editor.rightHeld = false;
+  state.editor.input.leftHeld = state.editor.input.rightHeld = false;
   state.editor.document.level.fillLevelData(state.levelData);
   startSingleLevel(state, platform, game::levelTitle(state.editor.document.title), ScreenState::PlayTest);
 }

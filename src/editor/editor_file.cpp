@@ -61,8 +61,8 @@ std::optional<std::string> changedLevelList(const EditorState& editor, std::int3
 void openForEditing(EditorState& editor, platform::Platform& platform, const std::string& map) {
   editor.stage = EditorStage::Editing;
   editor.document.map = map;
-  editor.screen = 0;
-  editor.leftHeld = editor.rightHeld = false;
+  editor.view.screen = 0;
+  editor.input.leftHeld = editor.input.rightHeld = false;
   editor.message.clear();
   editor.saveFailed = editor.document.listMissing = false;
   editor.recoveryTimerOn = false;
@@ -95,7 +95,7 @@ void openForEditing(EditorState& editor, platform::Platform& platform, const std
     }
   }
   editor.document.level.open(std::move(bytes));
-  editor.screens = editor.document.level.usedScreens();
+  editor.view.screens = editor.document.level.usedScreens();
 
   // The title from the level list, when it names the level.
   CursorList<game::LevelEntry> levels;

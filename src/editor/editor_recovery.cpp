@@ -67,7 +67,7 @@ bool restoreRecovery(EditorState& editor) {
   }
   editor.document.level.open(std::move(*bytes));
   editor.document.level.markUnsaved();
-  editor.screens = editor.document.level.usedScreens();
+  editor.view.screens = editor.document.level.usedScreens();
   editor.message = "Wiederhergestellt: " + path;
   return true;
 }

@@ -66,7 +66,7 @@ std::string levelNameForTitle(std::string_view title) {
 
 void takeSharedLevel(EditorState& editor, const game::SharedLevel& level) {
   editor.document.level.addAll(level.objects);
-  editor.screens = editor.document.level.usedScreens();
+  editor.view.screens = editor.document.level.usedScreens();
   editor.document.title = level.title;
   editor.document.titleChanged = true;
   showTitle(editor);

@@ -107,10 +107,10 @@ TEST(EditorMode, NewLevel_DrawnByClicks_SavedAndListed_UndoneRedone_PlayedAndBac
 
   game.tap(kDigit2);  // the coin
   game.click(10 * 32 + 5, 10 * 32 + 5);
-  EXPECT_EQ(game.state.editor.tool, editor::Tool{game::kCoin});
+  EXPECT_EQ(game.state.editor.view.tool, editor::Tool{game::kCoin});
   // The ground from the palette's first button, then a drag over three cells.
   game.click(20, 20);
-  EXPECT_EQ(game.state.editor.tool, editor::Tool{game::kGround});
+  EXPECT_EQ(game.state.editor.view.tool, editor::Tool{game::kGround});
   game.pointAt(5 * 32 + 1, 15 * 32 + 1);
   game.device.pushMouseButton(1, true);
   game.frames(1);
@@ -138,7 +138,7 @@ TEST(EditorMode, NewLevel_DrawnByClicks_SavedAndListed_UndoneRedone_PlayedAndBac
   EXPECT_EQ(game.state.editor.document.level.objects().size(), 1u);
   EXPECT_TRUE(game.state.editor.document.level.modified());
   game.tap(kPageDown);
-  EXPECT_EQ(game.state.editor.screen, 1);
+  EXPECT_EQ(game.state.editor.view.screen, 1);
 
   game.tap(kF5);
   EXPECT_EQ(game.state.screenState, app::ScreenState::PlayTest);
@@ -148,7 +148,7 @@ TEST(EditorMode, NewLevel_DrawnByClicks_SavedAndListed_UndoneRedone_PlayedAndBac
   game.tap(platform::key::Escape);
   EXPECT_EQ(game.state.screenState, app::ScreenState::Editor);
   EXPECT_TRUE(game.driver.running());
-  EXPECT_EQ(game.state.editor.screen, 1) << "back on the same screen";
+  EXPECT_EQ(game.state.editor.view.screen, 1) << "back on the same screen";
   EXPECT_EQ(game.state.editor.document.level.objects().size(), 1u) << "the unsaved edit is kept";
   game.ctrlTap(kZ, true);  // redo, after the play-test
   EXPECT_EQ(game.state.editor.document.level.objects().size(), 4u);
@@ -187,11 +187,11 @@ TEST(EditorMode, TheScreenShowsEveryChange_AndAnEditorLeftAloneDrawsNothingAgain
   EXPECT_EQ(grid(), kGridPixel);
   EXPECT_EQ(game.device.pixelAt(33, 200), 0u);
 
-  const std::size_t picture = game.state.editor.picture.shown;
+  const std::size_t picture = game.state.editor.view.picture.shown;
   const int shownAgain = game.device.framesShownAgain();
   game.frames(5);
   EXPECT_EQ(game.device.framesShownAgain(), shownAgain + 5) << "nothing changed, so nothing is composed";
-  EXPECT_EQ(game.state.editor.picture.shown, picture) << "nor is the level's screen drawn again";
+  EXPECT_EQ(game.state.editor.view.picture.shown, picture) << "nor is the level's screen drawn again";
 
   const struct Step {
     const char* what;
@@ -267,9 +267,9 @@ TEST(EditorMode, AShortcutTypedWithinOneFrame_CountsWithEveryModifierHeldWhileIt
   chord({kCtrl, kShift, kZ}, true);
   EXPECT_EQ(game.state.editor.document.level.objects().size(), 1u) << "redone, Ctrl and Shift up first";
   chord({kCtrl, kDigit2}, true);
-  EXPECT_EQ(game.state.editor.tool, editor::Tool{game::kGround}) << "Ctrl+2 chooses no tool";
+  EXPECT_EQ(game.state.editor.view.tool, editor::Tool{game::kGround}) << "Ctrl+2 chooses no tool";
   chord({kDigit2});
-  EXPECT_EQ(game.state.editor.tool, editor::Tool{game::kCoin}) << "a Ctrl of before is forgotten";
+  EXPECT_EQ(game.state.editor.view.tool, editor::Tool{game::kCoin}) << "a Ctrl of before is forgotten";
   chord({kCtrl, kS}, true);
   EXPECT_TRUE(std::filesystem::exists(game.dir.path() / "data/levels/mine.lvl"));
   EXPECT_FALSE(game.state.editor.document.level.modified());
@@ -591,7 +591,7 @@ TEST(EditorMode, TheTitleIsTypedInItsField_AndSavedIntoTheLevelList) {
   game.tap(kDigit2);
   game.device.typeText("\xE2\x9C\x93");  // a tick mark the code page lacks
   game.frames(1);
-  EXPECT_EQ(editor.tool, editor::Tool{game::kGround}) << "the 2 went into the title";
+  EXPECT_EQ(editor.view.tool, editor::Tool{game::kGround}) << "the 2 went into the title";
   EXPECT_NE(editor.message.find("abgelehnt"), std::string::npos) << editor.message;
   game.device.typeText("\\");  // would end the title in the level list
   game.frames(1);

@@ -13,19 +13,19 @@ TEST(EditorStatusLine, SaysTitleScreenToolAndVerdict) {
   EditorState editor;
   editor.document.title = "Die Schlucht\\nM\xFCnzen hinter jeder Biegung";
   editor.document.level.open({});
-  editor.screens = 3;
-  editor.screen = 1;
+  editor.view.screens = 3;
+  editor.view.screen = 1;
   EXPECT_EQ(statusLine(editor),
             "Die Schlucht  |  Bild 2 von 3  |  Boden  |  Keine M\xFCnze: das Level ist sofort geschafft  |  F6: Link");
 
-  editor.tool = Tool{game::kCoin};
+  editor.view.tool = Tool{game::kCoin};
   editor.document.level.place({0, 10, 10}, game::kCoin);
   editor.message = "Gespeichert: a.lvl";
   EXPECT_EQ(
       statusLine(editor),
       "Die Schlucht  |  Bild 2 von 3  |  M\xFCnze  |  Schaffbar  |  F6: Link  |  ge\xE4ndert  |  Gespeichert: a.lvl");
 
-  editor.tool = kEraser;
+  editor.view.tool = kEraser;
   editor.message.clear();
   for (const testing::GridCell& around : testing::ringOfCells(10, 10)) {
     editor.document.level.place({0, around.column, around.row}, game::kGround);
