@@ -91,7 +91,7 @@ struct World {
     const std::vector<std::uint8_t> bytes = levelOf(screens);
     std::ofstream("data/levels/bench.lvl", std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    state.editor.map = "bench.lvl";
+    state.editor.document.map = "bench.lvl";
     app::editorMode().enter(state, platform);
   }
 
@@ -105,11 +105,11 @@ enum class Picture { Kept, Redrawn };
 
 void runFrames(benchmark::State& bench, World& world, Picture picture) {
   world.frame();
-  if (world.state.editor.level.objectsOnScreen(world.state.editor.screen).size() != kObjectsPerScreen) {
+  if (world.state.editor.document.level.objectsOnScreen(world.state.editor.view.screen).size() != kObjectsPerScreen) {
     bench.SkipWithError("wrong screen");
   }
   for (auto _ : bench) {
-    if (picture == Picture::Redrawn) world.state.editor.picture.shows.reset();
+    if (picture == Picture::Redrawn) world.state.editor.view.picture.shows.reset();
     world.frame();
   }
 }
@@ -129,7 +129,7 @@ BENCHMARK_CAPTURE(EditorFrameOneScreen, Redrawn, Picture::Redrawn)->Unit(benchma
 
 void EditorFrameThousandScreens(benchmark::State& bench, Picture picture) {
   World& world = millionWorld();
-  world.state.editor.screen = 500;
+  world.state.editor.view.screen = 500;
   runFrames(bench, world, picture);
 }
 BENCHMARK_CAPTURE(EditorFrameThousandScreens, Kept, Picture::Kept)->Unit(benchmark::kMicrosecond);
@@ -137,19 +137,19 @@ BENCHMARK_CAPTURE(EditorFrameThousandScreens, Redrawn, Picture::Redrawn)->Unit(b
 
 void SaveEdited(benchmark::State& bench) {
   World& world = millionWorld();
-  world.state.editor.level.place({3, 5, 5}, game::kCoin);
+  world.state.editor.document.level.place({3, 5, 5}, game::kCoin);
   for (auto _ : bench) {
     if (!editor::saveEdited(world.state.editor)) bench.SkipWithError("not saved");
   }
   bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations()) *
-                          static_cast<std::int64_t>(world.state.editor.level.fileBytes().size()));
+                          static_cast<std::int64_t>(world.state.editor.document.level.fileBytes().size()));
 }
 BENCHMARK(SaveEdited)->Unit(benchmark::kMillisecond);
 
 void writeInOneGo(benchmark::State& bench, bool flush) {
   World& world = millionWorld();
-  world.state.editor.level.place({3, 5, 5}, game::kCoin);
-  const std::vector<std::uint8_t> bytes = world.state.editor.level.fileBytes();
+  world.state.editor.document.level.place({3, 5, 5}, game::kCoin);
+  const std::vector<std::uint8_t> bytes = world.state.editor.document.level.fileBytes();
   for (auto _ : bench) {
     const int fd = ::open("data/levels/plain.lvl", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||

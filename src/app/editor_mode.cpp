@@ -45,7 +45,7 @@ std::string newLevelName(std::size_t listed) {
 void openLevel(GameState& state, platform::Platform& platform, const std::string& map) {
   editor::removeChooser(state.editor, state.toolkit, platform);
   editor::openForEditing(state.editor, platform, map);
-  if (state.editor.gridShown) editor::createPalette(state.toolkit, platform);
+  if (state.editor.view.gridShown) editor::createPalette(state.toolkit, platform);
   // Edits a killed editor kept are offered first.
   if (editor::recoveryWaiting(state.editor)) {
     editor::createRecoveryDialog(state.toolkit, platform);
@@ -102,17 +102,17 @@ void shareKey(editor::EditorState& editor, platform::Platform& platform) {
 
 // True where the palette, the title bar or the status line lie over the level.
 bool overOverlay(const editor::EditorState& editor, int y) {
-  return editor.gridShown && (y < editor::kPaletteBottom || y >= editor::kStatusTop);
+  return editor.view.gridShown && (y < editor::kPaletteBottom || y >= editor::kStatusTop);
 }
 
 // Paints or erases at the point (x, y) of the screen shown.
 void editAt(editor::EditorState& editor, int x, int y) {
   if (overOverlay(editor, y)) return;
-  const editor::Cell cell{editor.screen, x / game::kCellSize, y / game::kCellSize};
-  if (editor.rightHeld || editor.tool == editor::kEraser) {
-    editor.level.eraseAt(cell, x, y);
+  const editor::Cell cell{editor.view.screen, x / game::kCellSize, y / game::kCellSize};
+  if (editor.input.rightHeld || editor.view.tool == editor::kEraser) {
+    editor.document.level.eraseAt(cell, x, y);
   } else {
-    editor.level.place(cell, editor.tool.kind);
+    editor.document.level.place(cell, editor.view.tool.kind);
   }
 }
 
@@ -124,19 +124,19 @@ void mouseEdits(editor::EditorState& editor, platform::Platform& platform) {
   const bool right = platform.mouseButtonDown(platform::mouse_button::Right);
   const int x = platform.mouseX();
   const int y = platform.mouseY();
-  const bool dragging = editor.leftHeld || editor.rightHeld;
+  const bool dragging = editor.input.leftHeld || editor.input.rightHeld;
   if ((left || right) && !dragging && !overOverlay(editor, y)) {
-    editor.level.beginStroke();
-    editor.leftHeld = left;
-    editor.rightHeld = !left && right;
-    editor.lastPointer.reset();
+    editor.document.level.beginStroke();
+    editor.input.leftHeld = left;
+    editor.input.rightHeld = !left && right;
+    editor.input.lastPointer.reset();
   }
-  if (editor.leftHeld && !left) editor.leftHeld = false;
-  if (editor.rightHeld && !right) editor.rightHeld = false;
-  if (dragging && !editor.leftHeld && !editor.rightHeld) editor.level.endStroke();
-  if (!editor.leftHeld && !editor.rightHeld) return;
-  const auto [fromX, fromY] = editor.lastPointer.value_or(std::array<int, 2>{x, y});
-  editor.lastPointer = std::array<int, 2>{x, y};
+  if (editor.input.leftHeld && !left) editor.input.leftHeld = false;
+  if (editor.input.rightHeld && !right) editor.input.rightHeld = false;
+  if (dragging && !editor.input.leftHeld && !editor.input.rightHeld) editor.document.level.endStroke();
+  if (!editor.input.leftHeld && !editor.input.rightHeld) return;
+  const auto [fromX, fromY] = editor.input.lastPointer.value_or(std::array<int, 2>{x, y});
+  editor.input.lastPointer = std::array<int, 2>{x, y};
   const int steps = std::max(std::abs(x - fromX), std::abs(y - fromY)) / (game::kCellSize / 2) + 1;
   for (int step = 1; step <= steps; ++step) {
     editAt(editor, fromX + (x - fromX) * step / steps, fromY + (y - fromY) * step / steps);
@@ -154,7 +154,7 @@ FrameAction keyEdits(GameState& state, platform::Platform& platform) {
   for (const editor::Tool tool : editor::kPalette) {
     platform::KeyModifiers held;
     const bool chosen = platform.releasedWithModifiers(key::digit(editor::keyOfTool(tool)), held);
-    if (chosen && !held.ctrl) editor.tool = tool;
+    if (chosen && !held.ctrl) editor.view.tool = tool;
   }
   bool released[256] = {};
   platform::KeyModifiers modifiers[256] = {};  // those held while each key released now was down
@@ -163,17 +163,17 @@ FrameAction keyEdits(GameState& state, platform::Platform& platform) {
   }
   const auto ctrl = [&](int code) { return modifiers[code].ctrl; };
   if (released[key::Z] && ctrl(key::Z)) {
-    modifiers[key::Z].shift ? editor.level.redo() : editor.level.undo();
+    modifiers[key::Z].shift ? editor.document.level.redo() : editor.document.level.undo();
   }
-  if (released[key::Y] && ctrl(key::Y)) editor.level.redo();
-  if (released[key::PageUp] || released[key::Left]) editor.screen = std::max(editor.screen - 1, 0);
+  if (released[key::Y] && ctrl(key::Y)) editor.document.level.redo();
+  if (released[key::PageUp] || released[key::Left]) editor.view.screen = std::max(editor.view.screen - 1, 0);
   if (released[key::PageDown] || released[key::Right]) {
-    editor.screen = std::min(editor.screen + 1, game::kMaxMapScreens - 1);
+    editor.view.screen = std::min(editor.view.screen + 1, game::kMaxMapScreens - 1);
   }
-  editor.screens = std::max({editor.screens, editor.screen + 1, editor.level.usedScreens()});
+  editor.view.screens = std::max({editor.view.screens, editor.view.screen + 1, editor.document.level.usedScreens()});
   if (released[key::G] && !ctrl(key::G)) {
-    editor.gridShown = !editor.gridShown;
-    if (editor.gridShown) {
+    editor.view.gridShown = !editor.view.gridShown;
+    if (editor.view.gridShown) {
       editor::createPalette(state.toolkit, platform);
     } else {
       editor::leaveTitle(editor, platform);
@@ -188,7 +188,7 @@ FrameAction keyEdits(GameState& state, platform::Platform& platform) {
 // A click on a palette button chooses its tool.
 void paletteClicks(editor::EditorState& editor, const std::string& clicked) {
   for (const editor::Tool tool : editor::kPalette) {
-    if (clicked == editor::kToolIdPrefix + std::to_string(editor::keyOfTool(tool))) editor.tool = tool;
+    if (clicked == editor::kToolIdPrefix + std::to_string(editor::keyOfTool(tool))) editor.view.tool = tool;
   }
 }
 
@@ -198,8 +198,8 @@ FrameOutcome leave(GameState& state, platform::Platform& platform) {
 }
 
 void askBeforeLeaving(GameState& state, platform::Platform& platform) {
-  state.editor.level.endStroke();
-  state.editor.leftHeld = state.editor.rightHeld = false;
+  state.editor.document.level.endStroke();
+  state.editor.input.leftHeld = state.editor.input.rightHeld = false;
   editor::createLeaveDialog(state.toolkit, platform);
   state.editor.stage = editor::EditorStage::LeaveDialog;
 }
@@ -250,7 +250,7 @@ FrameOutcome chooserFrame(GameState& state, platform::Platform& platform, const 
   if (widgetsAndClicks(state, platform) == FrameOutcome::Quit) return FrameOutcome::Quit;
   chooserClicks(state, platform);
   if (!editor::levelOpen(state.editor)) chooserPaste(state, platform);
-  state.editor.pointerTaken = buttonDown;
+  state.editor.input.pointerTaken = buttonDown;
   drawCursor(state.registry, state.clock, platform);
   return endFrame(state, platform, start);
 }
@@ -263,8 +263,8 @@ std::string drawLevelAndWidgets(GameState& state, platform::Platform& platform, 
   editor::drawEditor(editor, state.registry, platform);
   gui::processWidgets(state.toolkit, platform);
   const bool editing = editor.stage == editor::EditorStage::Editing;
-  typing = editor.gridShown && editing && editor::titleFrame(editor, platform, state.clock);
-  if (editor.gridShown) {
+  typing = editor.view.gridShown && editing && editor::titleFrame(editor, platform, state.clock);
+  if (editor.view.gridShown) {
     editor::drawPaletteMarks(editor, state.registry, platform);
     editor::drawTitle(editor, state.toolkit.styleColours, platform);
     editor::drawStatusLine(editor, platform);
@@ -277,11 +277,11 @@ std::string drawLevelAndWidgets(GameState& state, platform::Platform& platform, 
 FrameAction editingStage(GameState& state, platform::Platform& platform, const std::string& clicked, bool typing,
                          bool buttonDown) {
   editor::EditorState& editor = state.editor;
-  const bool dragging = editor.leftHeld || editor.rightHeld;
-  if (buttonDown && (typing || (!clicked.empty() && !dragging))) editor.pointerTaken = true;
+  const bool dragging = editor.input.leftHeld || editor.input.rightHeld;
+  if (buttonDown && (typing || (!clicked.empty() && !dragging))) editor.input.pointerTaken = true;
   if (typing) return FrameAction::None;
   paletteClicks(editor, clicked);
-  if (!editor.pointerTaken) mouseEdits(editor, platform);
+  if (!editor.input.pointerTaken) mouseEdits(editor, platform);
   const FrameAction action = keyEdits(state, platform);
   shareKey(editor, platform);
   return action;
@@ -292,7 +292,7 @@ FrameAction editingStage(GameState& state, platform::Platform& platform, const s
 FrameAction leaveDialogStage(GameState& state, platform::Platform& platform, const std::string& clicked,
                              bool buttonDown) {
   editor::EditorState& editor = state.editor;
-  if (buttonDown) editor.pointerTaken = true;
+  if (buttonDown) editor.input.pointerTaken = true;
   if (clicked == editor::kDiscardId) {
     editor::dropRecovery(editor);
     return FrameAction::Leave;
@@ -306,7 +306,7 @@ FrameAction leaveDialogStage(GameState& state, platform::Platform& platform, con
 FrameAction recoveryDialogStage(GameState& state, platform::Platform& platform, const std::string& clicked,
                                 bool buttonDown) {
   editor::EditorState& editor = state.editor;
-  if (buttonDown) editor.pointerTaken = true;
+  if (buttonDown) editor.input.pointerTaken = true;
   if (clicked != editor::kRestoreId && clicked != editor::kDropRecoveryId) return FrameAction::None;
   editor::removeRecoveryDialog(state.toolkit, platform);
   editor.stage = editor::EditorStage::Editing;
@@ -356,7 +356,7 @@ FrameOutcome editorFrame(GameState& state, platform::Platform& platform) {
   state.shell.clearColour = platform::kBlack;
   const bool buttonDown =
       platform.mouseButtonDown(platform::mouse_button::Left) || platform.mouseButtonDown(platform::mouse_button::Right);
-  if (!buttonDown) state.editor.pointerTaken = false;
+  if (!buttonDown) state.editor.input.pointerTaken = false;
   if (!editor::levelOpen(state.editor)) return chooserFrame(state, platform, start, buttonDown);
   return levelFrame(state, platform, start, buttonDown);
 }
@@ -375,20 +375,14 @@ InputSeen inputOf(platform::Platform& platform) {
 
 // An editor left alone: a frame that showed the picture on show already and saw the keys
 // and the pointer as the frame before it changed nothing, and neither will the frames after
-// it until input comes or a timer of the frame (a held key's repeat) fires. The loop rests
-// a little longer after such a frame, so the editor looks at the input about 30 times a
-// second, as often as the game draws its frames. A frame whose input changed anything is
-// no such frame: the change comes after the drawing, so the next frame differs from the one
-// on show and is drawn at once.
-void restWhileNothingChanges(GameState& state, platform::Platform& platform) {
-  constexpr std::int32_t kQuietRestMs = 20;
+// it until input comes or a timer of the frame fires, so the loop pauses after it (a poll
+// pause). A frame whose input changed anything is no such frame: the change comes after the
+// drawing, so the next frame differs from the one on show and is drawn at once.
+void pauseWhileNothingChanges(GameState& state, platform::Platform& platform) {
   const InputSeen seen = inputOf(platform);
-  const bool quiet = platform.lastFlipShowedAgain() && seen == state.lastInput;
+  const bool inputAsBefore = seen == state.lastInput;
   state.lastInput = seen;
-  if (!quiet) return;
-  std::int32_t rest = kQuietRestMs;
-  if (state.clock.nextDue) rest = std::clamp(ticksSince(*state.clock.nextDue, platform.tickCount()), 0, kQuietRestMs);
-  if (rest > 0) platform.sleepMs(rest);
+  if (inputAsBefore) restAfterQuietFrame(state.clock, platform, QuietRest::PollPause);
 }
 
 }  // namespace
@@ -401,11 +395,11 @@ void EditorMode::enter(GameState& state, platform::Platform& platform) const {
   play.playerDead = 0;
   game::clearLevel(state.levelData);  // the play-test's copy; the editor keeps its own
   if (editor::levelOpen(editor)) {
-    if (editor.gridShown) editor::createPalette(state.toolkit, platform);
+    if (editor.view.gridShown) editor::createPalette(state.toolkit, platform);
     return;
   }
-  if (!editor.map.empty()) {
-    openLevel(state, platform, editor.map);
+  if (!editor.document.map.empty()) {
+    openLevel(state, platform, editor.document.map);
     return;
   }
   CursorList<game::LevelEntry> levels;
@@ -422,7 +416,7 @@ void EditorMode::enter(GameState& state, platform::Platform& platform) const {
 FrameOutcome EditorMode::frame(GameState& state, platform::Platform& platform) const {
   const FrameOutcome outcome = editorFrame(state, platform);
   if (outcome == FrameOutcome::Continue && state.screenState == ScreenState::Editor) {
-    restWhileNothingChanges(state, platform);
+    pauseWhileNothingChanges(state, platform);
   }
   return outcome;
 }

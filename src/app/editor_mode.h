@@ -11,7 +11,7 @@ namespace tromml::app {
 
 class EditorMode final : public Mode {
  public:
-  // Opens the level `state.editor.map` names, or the chooser when it names none; back from a
+  // Opens the level `state.editor.document.map` names, or the chooser when it names none; back from a
   // play-test, the level stays as it was, with its undo history, on the same screen.
   void enter(GameState& state, platform::Platform& platform) const override;
   FrameOutcome frame(GameState& state, platform::Platform& platform) const override;

@@ -1,5 +1,7 @@
 #include "app/frame_steps.h"
 
+#include <algorithm>
+
 #include "app/main_menu.h"
 #include "gui/widgets.h"
 #include "resources/registry.h"
@@ -9,17 +11,24 @@ namespace tromml::app {
 namespace {
 
 constexpr std::int32_t kIdleSleepMs = 10;
-
-// A frame that did not sleep and showed the same picture again did nothing a player can see:
-// until input comes or the next timer fires (a step, an animation switch) the frames after
-// it would do the same, so the loop waits for either instead of spinning through them. The
-// next frame then begins on the tick the timer fires, as it would have while spinning.
-void waitWhileNothingChanges(const FrameClock& clock, platform::Platform& platform, std::uint64_t sleepsBefore) {
-  if (!platform.lastFlipShowedAgain() || platform.sleepCount() != sleepsBefore || !clock.nextDue) return;
-  platform.waitForInput(*clock.nextDue);
-}
+constexpr std::int32_t kPollPauseMs = 20;  // after the idle sleep: 30 ms a frame
 
 }  // namespace
+
+void restAfterQuietFrame(const FrameClock& clock, platform::Platform& platform, QuietRest rest) {
+  if (!platform.lastFlipShowedAgain()) return;
+  switch (rest) {
+    case QuietRest::UntilInputOrTimer:
+      if (clock.nextDue) platform.waitForInput(*clock.nextDue);
+      return;
+    case QuietRest::PollPause: {
+      std::int32_t pause = kPollPauseMs;
+      if (clock.nextDue) pause = std::clamp(ticksSince(*clock.nextDue, platform.tickCount()), 0, kPollPauseMs);
+      if (pause > 0) platform.sleepMs(pause);
+      return;
+    }
+  }
+}
 
 FrameStart beginFrame(GameState& state, platform::Platform& platform) {
   state.clock.frameTick = platform.tickCount();
@@ -48,8 +57,8 @@ FrameOutcome endFrame(GameState& state, platform::Platform& platform, const Fram
 
   if (state.play.player.direction == game::Direction::Idle) {
     platform.sleepMs(kIdleSleepMs);
-  } else {
-    waitWhileNothingChanges(state.clock, platform, start.sleepsBefore);
+  } else if (platform.sleepCount() == start.sleepsBefore) {
+    restAfterQuietFrame(state.clock, platform, QuietRest::UntilInputOrTimer);
   }
 
   if (platform.keyReleased(platform::key::Escape)) {

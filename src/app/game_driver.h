@@ -26,7 +26,7 @@ void shutdown(platform::Platform& platform);
 
 // Runs the program to its end and gives the exit code. A quit signal (quit_signals.h) ends
 // it after the frame it arrives in. With `edit`, the program starts in the level editor on
-// the level `state.editor.map` names (its chooser when empty).
+// the level `state.editor.document.map` names (its chooser when empty).
 int runGame(GameState& state, platform::Platform& platform, bool edit = false);
 
 // Drives the program frame by frame (the frame loop, unrolled for tests and replays).

@@ -33,7 +33,7 @@ constexpr int kExitRecordingFailed = 3;
 
 int play(const tromml::app::Options& options, std::optional<tromml::game::SharedLevel> sharedLevel) {
   tromml::GameState state;
-  state.editor.map = tromml::platform::asCodePageText(options.editMap);
+  state.editor.document.map = tromml::platform::asCodePageText(options.editMap);
   state.sharedLevel = std::move(sharedLevel);
   tromml::platform::SdlDevice screen(tromml::platform::DisplaySettings{!options.window, options.scale});
   std::unique_ptr<tromml::platform::RecordingDevice> recorder;

@@ -144,7 +144,8 @@ extern "C" void tromml_download_level() {
   }
   std::string reason;
   const std::optional<std::string> code = tromml::editor::shareCodeOfEdited(playingState->editor, reason);
-  tromml::platform::tellPageLevelFile(downloadNameOf(playingState->editor.map), code ? *code + "\n" : "", reason);
+  tromml::platform::tellPageLevelFile(downloadNameOf(playingState->editor.document.map), code ? *code + "\n" : "",
+                                      reason);
 }
 
 // A tap on the picture: a click of `button` (1 left, 3 what the editor erases with) at (x, y).

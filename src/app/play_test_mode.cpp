@@ -10,10 +10,10 @@ namespace tromml::app {
 
 void PlayTestMode::enter(GameState& state, platform::Platform& platform) const {
   editor::removePalette(state.toolkit, platform);
-  state.editor.level.endStroke();
-  state.editor.leftHeld = state.editor.rightHeld = false;
-  state.editor.level.fillLevelData(state.levelData);
-  startSingleLevel(state, platform, game::levelTitle(state.editor.title), ScreenState::PlayTest);
+  state.editor.document.level.endStroke();
+  state.editor.input.leftHeld = state.editor.input.rightHeld = false;
+  state.editor.document.level.fillLevelData(state.levelData);
+  startSingleLevel(state, platform, game::levelTitle(state.editor.document.title), ScreenState::PlayTest);
 }
 
 FrameOutcome PlayTestMode::frame(GameState& state, platform::Platform& platform) const {

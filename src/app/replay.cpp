@@ -39,7 +39,7 @@ std::string currentLevel(const game::PlayState& play) {
 // Sets the game up to start as the recording says: on the main menu, in the editor on its
 // level, or on the shared level of its code. False, with the reason, when the code is refused.
 bool startAsRecorded(const platform::RecordedSession& session, GameState& state, std::string& reason) {
-  state.editor.map = session.map;
+  state.editor.document.map = session.map;
   if (session.sharedCode.empty()) return true;
   game::SharedLevel level;
   if (!game::decodeShareCode(session.sharedCode, level, reason)) return false;
@@ -50,7 +50,7 @@ bool startAsRecorded(const platform::RecordedSession& session, GameState& state,
 }  // namespace
 
 platform::RecordedSession recordedSessionOf(const GameState& state, bool edit) {
-  platform::RecordedSession session{edit, state.editor.map, {}};
+  platform::RecordedSession session{edit, state.editor.document.map, {}};
   std::string reason;
   if (state.sharedLevel) session.sharedCode = game::encodeShareCode(*state.sharedLevel, reason).value_or("");
   return session;

@@ -41,8 +41,9 @@ std::optional<std::string> changedLevelList(const EditorState& editor, std::int3
     }
     list.assign(read->begin(), read->end());
   }
-  const bool changed = editor.listed ? game::setLevelDescription(list, editor.listNumber, editor.title, error)
-                                     : game::appendToLevelList(list, editor.map, editor.title, error, &number);
+  const bool changed = editor.document.listed
+                           ? game::setLevelDescription(list, editor.document.listNumber, editor.document.title, error)
+                           : game::appendToLevelList(list, editor.document.map, editor.document.title, error, &number);
   if (!changed) {
     error = listPath + ": " + error;
     return std::nullopt;
@@ -59,58 +60,59 @@ std::optional<std::string> changedLevelList(const EditorState& editor, std::int3
 
 void openForEditing(EditorState& editor, platform::Platform& platform, const std::string& map) {
   editor.stage = EditorStage::Editing;
-  editor.map = map;
-  editor.screen = 0;
-  editor.leftHeld = editor.rightHeld = false;
+  editor.document.map = map;
+  editor.view.screen = 0;
+  editor.input.leftHeld = editor.input.rightHeld = false;
   editor.message.clear();
-  editor.saveFailed = editor.listMissing = false;
+  editor.saveFailed = editor.document.listMissing = false;
   editor.recoveryTimerOn = false;
-  editor.refused = false;
+  editor.document.refused = false;
 
   std::vector<std::uint8_t> bytes;
   const std::string path = game::kLevelFolder + map;
   if (map.empty()) {
-    editor.refused = true;
+    editor.document.refused = true;
     editor.message = map + ": no level name the game can open";
     platform::reportRefused(editor.message);
   } else {
     const std::int64_t size = platform::fileSizeOf(path);
     if (size == -2) {
-      editor.refused = true;
+      editor.document.refused = true;
       editor.message = path + ": a folder, not a level file";
       platform::reportRefused(editor.message);
     } else if (size >= 0) {
       if (platform::refusedForSize(path, size, game::kMaxLevelFileBytes, "level file", "opened as an empty level")) {
-        editor.refused = true;
+        editor.document.refused = true;
         editor.message = path + ": too large to edit, never saved over";
       } else if (std::optional<std::vector<std::uint8_t>> read =
                      platform::readWholeFile(path, static_cast<std::size_t>(game::kMaxLevelFileBytes))) {
         bytes = std::move(*read);
       } else {
-        editor.refused = true;
+        editor.document.refused = true;
         editor.message = path + ": cannot be read, never saved over";
         platform::reportRefused(editor.message);
       }
     }
   }
-  editor.level.open(std::move(bytes));
-  editor.screens = editor.level.usedScreens();
+  editor.document.level.open(std::move(bytes));
+  editor.view.screens = editor.document.level.usedScreens();
 
   // The title from the level list, when it names the level.
   CursorList<game::LevelEntry> levels;
   game::loadLevelList(levels, platform);
-  editor.listed = false;
-  editor.listNumber = 0;
-  editor.titleChanged = false;
-  editor.title = map;
-  if (const std::size_t dot = editor.title.rfind('.'); dot != std::string::npos && dot > 0) editor.title.resize(dot);
+  editor.document.listed = false;
+  editor.document.listNumber = 0;
+  editor.document.titleChanged = false;
+  editor.document.title = map;
+  if (const std::size_t dot = editor.document.title.rfind('.'); dot != std::string::npos && dot > 0)
+    editor.document.title.resize(dot);
   std::int32_t number = 0;
   for (const game::LevelEntry& entry : levels) {
     ++number;
     if (entry.map == map) {
-      editor.listed = true;
-      editor.listNumber = number;
-      editor.title = entry.desc;
+      editor.document.listed = true;
+      editor.document.listNumber = number;
+      editor.document.title = entry.desc;
       break;
     }
   }
@@ -121,34 +123,35 @@ void openForEditing(EditorState& editor, platform::Platform& platform, const std
 // the list's sizes against what the game reads, and the list's change. Only a failing write
 // can then leave a save half done.
 bool saveEdited(EditorState& editor) {
-  const std::string path = game::kLevelFolder + editor.map;
-  if (editor.refused) return fail(editor, path + ": not saved, the file was not opened whole");
-  const std::vector<std::uint8_t> bytes = editor.level.fileBytes();
+  const std::string path = game::kLevelFolder + editor.document.map;
+  if (editor.document.refused) return fail(editor, path + ": not saved, the file was not opened whole");
+  const std::vector<std::uint8_t> bytes = editor.document.level.fileBytes();
   if (static_cast<std::int64_t>(bytes.size()) > game::kMaxLevelFileBytes) {
     return fail(editor, path + ": not saved, " + std::to_string(bytes.size()) + " bytes, more than the " +
                             std::to_string(game::kMaxLevelFileBytes >> 20) + " MiB the game opens");
   }
-  const bool listChanges = !editor.listed || editor.titleChanged;
+  const bool listChanges = !editor.document.listed || editor.document.titleChanged;
   std::int32_t number = 0;
   std::string error;
   std::optional<std::string> list;
   if (listChanges && !(list = changedLevelList(editor, number, error))) return fail(editor, "not saved, " + error);
   if (!platform::writeFileWhole(path, bytes, error)) return fail(editor, error);
-  editor.level.markSaved();
+  editor.document.level.markSaved();
   if (listChanges) {
     // The level is written: until the list is too, the save is half done and says so.
-    editor.listMissing = !editor.listed;
+    editor.document.listMissing = !editor.document.listed;
     if (!platform::writeFileWhole(game::kLevelListPath, std::vector<std::uint8_t>(list->begin(), list->end()), error)) {
-      return fail(editor, editor.map + " saved, but " + error +
-                              (editor.listed ? "; the title is not saved" : "; the level is not in the level list"));
+      return fail(editor,
+                  editor.document.map + " saved, but " + error +
+                      (editor.document.listed ? "; the title is not saved" : "; the level is not in the level list"));
     }
-    if (!editor.listed) editor.listNumber = number;
-    editor.listed = true;
-    editor.titleChanged = editor.listMissing = false;
+    if (!editor.document.listed) editor.document.listNumber = number;
+    editor.document.listed = true;
+    editor.document.titleChanged = editor.document.listMissing = false;
   }
   editor.saveFailed = false;
   dropRecovery(editor);
-  editor.message = "Gespeichert: " + editor.map;
+  editor.message = "Gespeichert: " + editor.document.map;
   return true;
 }
 

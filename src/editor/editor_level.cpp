@@ -39,21 +39,10 @@ void EditorLevel::open(std::vector<std::uint8_t> bytes) {
 }
 
 std::span<const std::uint32_t> EditorLevel::objectsOnScreen(std::int32_t screen) {
-  if (indexStale_) rebuildIndex();
-  const auto found = std::lower_bound(indexScreens_.begin(), indexScreens_.end(), screen);
-  if (found == indexScreens_.end() || *found != screen) return {};
-  const auto bucket = static_cast<std::size_t>(found - indexScreens_.begin());
-  return std::span<const std::uint32_t>(indexPositions_)
-      .subspan(indexStarts_[bucket], indexStarts_[bucket + 1] - indexStarts_[bucket]);
+  return game::positionsOnScreen(index(), screen);
 }
 
-// From the index: the highest screen below the limit that holds an object.
-std::int32_t EditorLevel::usedScreens() {
-  if (indexStale_) rebuildIndex();
-  const auto end = std::lower_bound(indexScreens_.begin(), indexScreens_.end(), game::kMaxMapScreens);
-  if (end == indexScreens_.begin() || *(end - 1) < 0) return 1;
-  return *(end - 1) + 1;
-}
+std::int32_t EditorLevel::usedScreens() { return game::usedScreens(index()); }
 
 bool EditorLevel::place(Cell cell, std::int32_t kind) {
   if (kind == 0) return eraseAt(cell, cell.column * game::kCellSize, cell.row * game::kCellSize);
@@ -182,27 +171,14 @@ void EditorLevel::changed() {
   verdictStale_ = true;
 }
 
-// The positions sorted by their screen, stably: a sort of 4-byte positions, with no copy
-// of the objects' screens beside them.
-void EditorLevel::rebuildIndex() {
-  indexScreens_.clear();
-  indexStarts_.clear();
-  indexPositions_.resize(objects_.size());
-  for (std::size_t position = 0; position < objects_.size(); ++position) {
-    indexPositions_[position] = static_cast<std::uint32_t>(position);
+// The index of the level as it stands: built again after a change.
+const game::ObjectsByScreen& EditorLevel::index() {
+  if (indexStale_) {
+    game::indexByScreen(index_, objects_.size(),
+                        [this](std::uint32_t position) { return objects_[position].object.screen; });
+    indexStale_ = false;
   }
-  std::stable_sort(indexPositions_.begin(), indexPositions_.end(), [&](std::uint32_t a, std::uint32_t b) {
-    return objects_[a].object.screen < objects_[b].object.screen;
-  });
-  for (std::size_t i = 0; i < indexPositions_.size(); ++i) {
-    const std::int32_t screen = objects_[indexPositions_[i]].object.screen;
-    if (indexScreens_.empty() || indexScreens_.back() != screen) {
-      indexScreens_.push_back(screen);
-      indexStarts_.push_back(i);
-    }
-  }
-  indexStarts_.push_back(indexPositions_.size());
-  indexStale_ = false;
+  return index_;
 }
 
 void EditorLevel::fillLevelData(game::LevelData& data) const {

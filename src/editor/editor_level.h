@@ -23,6 +23,7 @@
 #include "game/level_check.h"
 #include "game/level_data.h"
 #include "game/level_source.h"
+#include "game/objects_by_screen.h"
 
 namespace tromml::editor {
 
@@ -55,7 +56,7 @@ class EditorLevel {
   const std::vector<game::SourcedObject>& objects() const { return objects_; }
   // Positions in objects() of the objects on a screen, in file order.
   std::span<const std::uint32_t> objectsOnScreen(std::int32_t screen);
-  // Screens from 0 to the last that holds an object (at most kMaxMapScreens), at least 1.
+  // The level's screens (game::usedScreens).
   std::int32_t usedScreens();
 
   // Edits; each gives true when the level changed.
@@ -108,7 +109,7 @@ class EditorLevel {
   void record(Change change);
   void apply(const Change& change, bool forward);
   void changed();
-  void rebuildIndex();
+  const game::ObjectsByScreen& index();
 
   game::LevelSource source_;
   std::vector<game::SourcedObject> objects_;
@@ -124,12 +125,9 @@ class EditorLevel {
   static constexpr std::uint64_t kNeverSaved = UINT64_MAX;
 
   std::uint64_t changes_ = 0;
-  // Positions by screen, rebuilt after a change: 4 bytes an object (a level file holds
-  // far fewer than 2^32 records).
+  // Positions by screen, built again after a change.
   bool indexStale_ = true;
-  std::vector<std::int32_t> indexScreens_;
-  std::vector<std::size_t> indexStarts_;
-  std::vector<std::uint32_t> indexPositions_;
+  game::ObjectsByScreen index_;
 
   bool verdictStale_ = true;
   game::LevelVerdict verdict_;

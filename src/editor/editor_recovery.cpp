@@ -13,23 +13,25 @@ namespace tromml::editor {
 namespace {
 
 bool writeRecovery(EditorState& editor, std::string& error) {
-  return platform::writeFileWhole(recoveryPath(editor), editor.level.fileBytes(), error);
+  return platform::writeFileWhole(recoveryPath(editor), editor.document.level.fileBytes(), error);
 }
 
-bool editsToKeep(const EditorState& editor) { return levelOpen(editor) && !editor.refused && hasUnsavedEdits(editor); }
+bool editsToKeep(const EditorState& editor) {
+  return levelOpen(editor) && !editor.document.refused && hasUnsavedEdits(editor);
+}
 
 }  // namespace
 
-std::string recoveryPath(const EditorState& editor) { return game::kLevelFolder + editor.map + ".recovery"; }
+std::string recoveryPath(const EditorState& editor) { return game::kLevelFolder + editor.document.map + ".recovery"; }
 
 void keepEditsOnQuit(EditorState& editor) {
   if (!editsToKeep(editor)) return;
   std::string error;
   if (writeRecovery(editor, error)) {
-    platform::reportRefused("unsaved edits of " + editor.map + " kept in " + recoveryPath(editor) +
+    platform::reportRefused("unsaved edits of " + editor.document.map + " kept in " + recoveryPath(editor) +
                             "; the editor offers them the next time the level is opened");
   } else {
-    platform::reportRefused("unsaved edits of " + editor.map + " lost: " + error);
+    platform::reportRefused("unsaved edits of " + editor.document.map + " lost: " + error);
   }
 }
 
@@ -48,7 +50,7 @@ void recoveryTimer(EditorState& editor, FrameClock& clock) {
 }
 
 bool recoveryWaiting(const EditorState& editor) {
-  return levelOpen(editor) && !editor.map.empty() && platform::fileSizeOf(recoveryPath(editor)) >= 0;
+  return levelOpen(editor) && !editor.document.map.empty() && platform::fileSizeOf(recoveryPath(editor)) >= 0;
 }
 
 bool restoreRecovery(EditorState& editor) {
@@ -63,15 +65,15 @@ bool restoreRecovery(EditorState& editor) {
     platform::reportRefused(editor.message);
     return false;
   }
-  editor.level.open(std::move(*bytes));
-  editor.level.markUnsaved();
-  editor.screens = editor.level.usedScreens();
+  editor.document.level.open(std::move(*bytes));
+  editor.document.level.markUnsaved();
+  editor.view.screens = editor.document.level.usedScreens();
   editor.message = "Wiederhergestellt: " + path;
   return true;
 }
 
 void dropRecovery(EditorState& editor) {
-  if (editor.map.empty()) return;
+  if (editor.document.map.empty()) return;
   platform::removeFile(recoveryPath(editor));
 }
 

@@ -6,9 +6,9 @@
 namespace tromml::editor {
 
 std::optional<std::string> shareCodeOfEdited(const EditorState& editor, std::string& reason) {
-  game::SharedLevel level{game::levelTitle(editor.title), {}};
-  level.objects.reserve(editor.level.objects().size());
-  for (const game::SourcedObject& sourced : editor.level.objects()) level.objects.push_back(sourced.object);
+  game::SharedLevel level{game::levelTitle(editor.document.title), {}};
+  level.objects.reserve(editor.document.level.objects().size());
+  for (const game::SourcedObject& sourced : editor.document.level.objects()) level.objects.push_back(sourced.object);
   return game::encodeShareCode(level, reason);
 }
 

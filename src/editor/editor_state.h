@@ -1,5 +1,6 @@
-// The editor's record: the level being edited, which file it is, what the editor shows
-// (screen, tool, grid) and what it is doing (a drag, the leave dialog, the chooser).
+// The editor's record, in parts: the document (the level being edited and its file), the
+// view (screen, tool, grid, the screen's picture), the input it keeps between frames (a
+// drag), and what it is doing (the chooser, the leave dialog, the recovery file's timer).
 // Lives in GameState as `editor`; the editor mode and its play-test read and write it.
 #pragma once
 
@@ -52,33 +53,54 @@ enum class EditorStage {
   RecoveryDialog,  // offers the edits a killed editor kept
 };
 
-struct EditorState {
-  EditorStage stage = EditorStage::Chooser;
+// The level being edited and its file: which file it is, what the level list says of it,
+// and the level with its edits.
+struct EditorDocument {
   std::string map;              // the level's name below "./data/levels/", in the code page
   std::string title;            // the level list's `desc` of the level
   bool listed = false;          // the level list names the level already
   std::int32_t listNumber = 0;  // its number in the list (the first entry naming it), when listed
   bool titleChanged = false;    // the title differs from the one in the level list
-  gui::TextField titleField;    // the title's text before its first backslash, as typed
   bool refused = false;         // the file was not read whole (too large, unreadable): never saved over
+  bool listMissing = false;     // the level file is saved, but the level list does not name it yet
   EditorLevel level;
+};
+
+// What the editor shows of the level: the screen, the tool chosen, the grid, and the
+// screen's picture as last drawn.
+struct EditorView {
   std::int32_t screen = 0;   // the screen shown
   std::int32_t screens = 1;  // screens that can be paged to: the used ones and those visited
   Tool tool = kPalette.front();
   bool gridShown = true;
+  ScreenPicture picture;
+};
+
+// What the editor keeps of the mouse between frames: the drag under way and what the
+// pointer is doing.
+struct EditorInput {
   bool leftHeld = false;                          // a drag of the left button is under way
   bool rightHeld = false;                         // a drag of the right button
   std::optional<std::array<int, 2>> lastPointer;  // where the drag's last frame saw the pointer
   // A button went down to open, close or answer something (the chooser, the leave dialog, a
   // widget, the title field): it edits nothing until every button is up again.
   bool pointerTaken = false;
+};
+
+// The editor's record: the document, the view of it and the input it needs, with what the
+// editor is doing (its stage, the title being typed, the recovery file's timer, the status
+// line's message, the chooser's levels).
+struct EditorState {
+  EditorStage stage = EditorStage::Chooser;
+  EditorDocument document;
+  EditorView view;
+  EditorInput input;
+  gui::TextField titleField;     // the title's text before its first backslash, as typed
   bool recoveryTimerOn = false;  // the recovery file's timer runs (while edits are unsaved)
   std::int32_t recoverySince = 0;
   std::string message;                    // the last save's outcome, shown in the status line
   bool saveFailed = false;                // the message is why the last save failed: it stays until the next save
-  bool listMissing = false;               // the level file is saved, but the level list does not name it yet
   std::vector<game::LevelEntry> choices;  // the chooser's levels, from the level list
-  ScreenPicture picture;
 };
 
 // A level is open: the chooser is gone for good.
@@ -86,7 +108,7 @@ inline bool levelOpen(const EditorState& editor) { return editor.stage != Editor
 
 // Edits not saved yet: to the level, to its title, or the level missing from the list.
 inline bool hasUnsavedEdits(const EditorState& editor) {
-  return editor.level.modified() || editor.titleChanged || editor.listMissing;
+  return editor.document.level.modified() || editor.document.titleChanged || editor.document.listMissing;
 }
 
 }  // namespace tromml::editor

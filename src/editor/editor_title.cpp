@@ -19,10 +19,10 @@ void takeTitle(EditorState& editor) {
   gui::TextField& field = editor.titleField;
   field.text = withoutEndBlanks(field.text);
   field.caret = field.text.size();
-  const std::string desc = field.text + std::string(game::afterTitle(editor.title));
-  if (desc == editor.title) return;
-  editor.title = desc;
-  editor.titleChanged = true;
+  const std::string desc = field.text + std::string(game::afterTitle(editor.document.title));
+  if (desc == editor.document.title) return;
+  editor.document.title = desc;
+  editor.document.titleChanged = true;
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ void showTitle(EditorState& editor) {
   field.height = kTitleFieldHeight;
   field.maxLength = kMaxTitleLength;
   field.refusedBytes = std::string(1, game::kTitleEnd);
-  field.text = game::levelTitle(editor.title);
+  field.text = game::levelTitle(editor.document.title);
   field.caret = field.text.size();
 }
 

@@ -19,7 +19,7 @@ inline constexpr int kTitleFieldY = 4;
 inline constexpr int kTitleFieldWidth = 340;
 inline constexpr int kTitleFieldHeight = 34;
 
-// Puts the title of `editor.title` into the field, which has no focus.
+// Puts the title of `editor.document.title` into the field, which has no focus.
 void showTitle(EditorState& editor);
 // The field's frame. When the player leaves it with Enter or a click elsewhere, the title
 // it holds (blanks at its ends dropped, as the level list reads them) becomes the level's.

@@ -78,13 +78,13 @@ void drawScreen(EditorState& editor, const ScreenPicture::Shows& shows, platform
                 platform::Platform& platform) {
   platform.startDrawing(target);
   platform.drawBox(0, 0, platform::kScreenWidth, platform::kScreenHeight, platform::kBlack);
-  const auto& objects = editor.level.objects();
-  for (const std::size_t position : editor.level.objectsOnScreen(editor.screen)) {
+  const auto& objects = editor.document.level.objects();
+  for (const std::size_t position : editor.document.level.objectsOnScreen(editor.view.screen)) {
     const game::LevelObject& object = objects[position].object;
     const platform::SpriteHandle sprite = pictureOf(shows, object.kind);
     if (!sprite.none()) platform.drawTransparentSprite(sprite, object.x, object.y);
   }
-  if (editor.gridShown) {
+  if (editor.view.gridShown) {
     for (int column = 1; column < game::kColumnsPerScreen; ++column) {
       platform.drawBox(column * game::kCellSize, 0, 1, platform::kScreenHeight, kGridColour);
     }
@@ -92,11 +92,11 @@ void drawScreen(EditorState& editor, const ScreenPicture::Shows& shows, platform
       platform.drawBox(0, row * game::kCellSize, platform::kScreenWidth, 1, kGridColour);
     }
   }
-  if (editor.screen == 0) {
+  if (editor.view.screen == 0) {
     outline(platform, game::kStartColumn * game::kCellSize, game::kStartRow * game::kCellSize, game::kCellSize,
             game::kCellSize, kStartColour);
   }
-  for (const std::size_t position : editor.level.unreachableOnScreen(editor.screen)) {
+  for (const std::size_t position : editor.document.level.unreachableOnScreen(editor.view.screen)) {
     const game::LevelObject& coin = objects[position].object;
     outline(platform, coin.x - 1, coin.y - 1, game::kCellSize + 2, game::kCellSize + 2, kUnreachableColour);
   }
@@ -171,8 +171,9 @@ void removeChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::P
 }
 
 void drawEditor(EditorState& editor, resources::Registry& registry, platform::Platform& platform) {
-  const ScreenPicture::Shows shows{editor.level.changeCount(), editor.screen, editor.gridShown, kindPictures(registry)};
-  ScreenPicture& picture = editor.picture;
+  const ScreenPicture::Shows shows{editor.document.level.changeCount(), editor.view.screen, editor.view.gridShown,
+                                   kindPictures(registry)};
+  ScreenPicture& picture = editor.view.picture;
   if (picture.shows != shows || !platform.isSprite(picture.sprites[picture.shown])) {
     picture.shows.reset();
     const std::size_t next = 1 - picture.shown;
@@ -191,9 +192,9 @@ void drawEditor(EditorState& editor, resources::Registry& registry, platform::Pl
 
 std::string statusLine(EditorState& editor) {
   // The title is the description's text before its first "\n".
-  std::string line = game::levelTitle(editor.title) + "  |  Bild " + std::to_string(editor.screen + 1) + " von " +
-                     std::to_string(editor.screens) + "  |  " + toolName(editor.tool) + "  |  " +
-                     verdictText(editor.level.verdict()) + "  |  F6: Link";
+  std::string line = game::levelTitle(editor.document.title) + "  |  Bild " + std::to_string(editor.view.screen + 1) +
+                     " von " + std::to_string(editor.view.screens) + "  |  " + toolName(editor.view.tool) + "  |  " +
+                     verdictText(editor.document.level.verdict()) + "  |  F6: Link";
   if (hasUnsavedEdits(editor)) line += "  |  ge\xE4ndert";
   if (!editor.message.empty()) line += "  |  " + editor.message;
   return line;
@@ -208,7 +209,7 @@ void drawPaletteMarks(const EditorState& editor, resources::Registry& registry, 
   }
   platform.startDrawing(platform::DrawTarget::backBuffer());
   for (std::size_t i = 0; i < kPalette.size(); ++i) {
-    if (kPalette[i] != editor.tool) continue;
+    if (kPalette[i] != editor.view.tool) continue;
     outline(platform, buttonX(i) - 2, kButtonY - 2, kButtonWidth + 4, kButtonHeight + 4, kChosenColour);
     outline(platform, buttonX(i) - 1, kButtonY - 1, kButtonWidth + 2, kButtonHeight + 2, kChosenColour);
   }

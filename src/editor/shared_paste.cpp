@@ -65,10 +65,10 @@ std::string levelNameForTitle(std::string_view title) {
 }
 
 void takeSharedLevel(EditorState& editor, const game::SharedLevel& level) {
-  editor.level.addAll(level.objects);
-  editor.screens = editor.level.usedScreens();
-  editor.title = level.title;
-  editor.titleChanged = true;
+  editor.document.level.addAll(level.objects);
+  editor.view.screens = editor.document.level.usedScreens();
+  editor.document.title = level.title;
+  editor.document.titleChanged = true;
   showTitle(editor);
 }
 

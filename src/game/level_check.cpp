@@ -160,14 +160,6 @@ struct Search {
 
 }  // namespace
 
-int screensOf(std::span<const PlacedObject> objects) {
-  int screens = 1;
-  for (const PlacedObject& object : objects) {
-    if (object.screen >= 0 && object.screen < kMaxMapScreens) screens = std::max(screens, object.screen + 1);
-  }
-  return screens;
-}
-
 LevelVerdict checkLevel(std::span<const PlacedObject> objects, int screens) {
   return checkLevel(
       objects.size(), [&](std::size_t position) { return objects[position]; }, screens);

@@ -56,8 +56,4 @@ std::vector<std::string> describeProblems(std::span<const PlacedObject> objects,
 // step). Nothing when a coin cannot be reached or the start is on ground.
 std::optional<std::string> findRoute(std::span<const PlacedObject> objects, int screens);
 
-// The number of screens the checker gives a decoded level: up to its last screen that
-// holds an object, at least 1 and at most kMaxMapScreens.
-int screensOf(std::span<const PlacedObject> objects);
-
 }  // namespace tromml::game

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <utility>
 
 namespace tromml::game {
 
@@ -22,38 +21,30 @@ std::size_t bucketOf(const ObjectsByScreen& index, std::int32_t screen) {
 }  // namespace
 
 void rebuildObjectsByScreen(ObjectsByScreen& index, const CursorList<LevelObject>& objects) {
-  // Sorting (screen, position) pairs groups the objects by screen and keeps file order
-  // within each screen.
-  std::vector<std::pair<std::int32_t, std::size_t>> byScreen;
-  byScreen.reserve(objects.count());
-  std::size_t position = 0;
-  for (const LevelObject& object : objects) byScreen.emplace_back(object.screen, position++);
-  std::sort(byScreen.begin(), byScreen.end());
-
-  index.screens.clear();
-  index.bucketStarts.clear();
-  index.positions.clear();
-  index.positions.reserve(byScreen.size());
-  for (const auto& [screen, at] : byScreen) {
-    if (index.screens.empty() || index.screens.back() != screen) {
-      index.screens.push_back(screen);
-      index.bucketStarts.push_back(index.positions.size());
-    }
-    index.positions.push_back(at);
-  }
-  index.bucketStarts.push_back(index.positions.size());
-  index.objectCount = objects.count();
-  index.built = true;
+  const auto first = objects.begin();
+  indexByScreen(index, objects.count(),
+                [first](std::uint32_t position) { return first[static_cast<std::ptrdiff_t>(position)].screen; });
 }
 
-std::span<const std::size_t> objectsOnScreen(ObjectsByScreen& index, const CursorList<LevelObject>& objects,
-                                             std::int32_t screen) {
-  if (stale(index, objects)) rebuildObjectsByScreen(index, objects);
+std::span<const std::uint32_t> positionsOnScreen(const ObjectsByScreen& index, std::int32_t screen) {
   const std::size_t bucket = bucketOf(index, screen);
   if (bucket == index.screens.size()) return {};
   const std::size_t first = index.bucketStarts[bucket];
   const std::size_t last = index.bucketStarts[bucket + 1];
-  return std::span<const std::size_t>(index.positions).subspan(first, last - first);
+  return std::span<const std::uint32_t>(index.positions).subspan(first, last - first);
+}
+
+std::span<const std::uint32_t> objectsOnScreen(ObjectsByScreen& index, const CursorList<LevelObject>& objects,
+                                               std::int32_t screen) {
+  if (stale(index, objects)) rebuildObjectsByScreen(index, objects);
+  return positionsOnScreen(index, screen);
+}
+
+// The highest screen below the limit that holds an object, from the ascending screens.
+std::int32_t usedScreens(const ObjectsByScreen& index) {
+  const auto end = std::lower_bound(index.screens.begin(), index.screens.end(), kMaxMapScreens);
+  if (end == index.screens.begin() || *(end - 1) < 0) return 1;
+  return *(end - 1) + 1;
 }
 
 void removeIndexedObject(ObjectsByScreen& index, CursorList<LevelObject>& objects, std::size_t position) {
@@ -75,7 +66,7 @@ void removeIndexedObject(ObjectsByScreen& index, CursorList<LevelObject>& object
   for (std::size_t& start : index.bucketStarts) {
     if (start > removedAt) --start;
   }
-  for (std::size_t& later : index.positions) {
+  for (std::uint32_t& later : index.positions) {
     if (later > position) --later;
   }
   index.objectCount = objects.count();

@@ -56,7 +56,7 @@ struct EditorGame : testing::HeadlessGame {
                       const std::function<void(const testing::WorkingDir&)>& prepare = {}) {
     if (withList) dir.write("data/levels/levellist.txt", kList);
     if (prepare) prepare(dir);
-    state.editor.map = map;
+    state.editor.document.map = map;
     started = driver.start(true);
   }
   void pointAt(int x, int y) {
@@ -107,10 +107,10 @@ TEST(EditorMode, NewLevel_DrawnByClicks_SavedAndListed_UndoneRedone_PlayedAndBac
 
   game.tap(kDigit2);  // the coin
   game.click(10 * 32 + 5, 10 * 32 + 5);
-  EXPECT_EQ(game.state.editor.tool, editor::Tool{game::kCoin});
+  EXPECT_EQ(game.state.editor.view.tool, editor::Tool{game::kCoin});
   // The ground from the palette's first button, then a drag over three cells.
   game.click(20, 20);
-  EXPECT_EQ(game.state.editor.tool, editor::Tool{game::kGround});
+  EXPECT_EQ(game.state.editor.view.tool, editor::Tool{game::kGround});
   game.pointAt(5 * 32 + 1, 15 * 32 + 1);
   game.device.pushMouseButton(1, true);
   game.frames(1);
@@ -120,8 +120,8 @@ TEST(EditorMode, NewLevel_DrawnByClicks_SavedAndListed_UndoneRedone_PlayedAndBac
   }
   game.device.pushMouseButton(1, false);
   game.frames(1);
-  ASSERT_EQ(game.state.editor.level.objects().size(), 4u);
-  EXPECT_TRUE(game.state.editor.level.verdict().winnable());
+  ASSERT_EQ(game.state.editor.document.level.objects().size(), 4u);
+  EXPECT_TRUE(game.state.editor.document.level.verdict().winnable());
 
   game.ctrlTap(kS);
   const std::string saved = contents(game.dir.path() / "data/levels/mine.lvl");
@@ -132,13 +132,13 @@ TEST(EditorMode, NewLevel_DrawnByClicks_SavedAndListed_UndoneRedone_PlayedAndBac
   EXPECT_EQ(contents(game.dir.path() / "data/levels/levellist.txt"),
             "; mine\r\n[general]\r\nlevels=2\r\n[1]\r\nmap=a.lvl\r\ndesc=Erstes\r\n\r\n[2]\r\nmap = mine.lvl\r\ndesc = "
             "mine\r\n");
-  EXPECT_FALSE(game.state.editor.level.modified());
+  EXPECT_FALSE(game.state.editor.document.level.modified());
 
   game.ctrlTap(kZ);  // the whole drag
-  EXPECT_EQ(game.state.editor.level.objects().size(), 1u);
-  EXPECT_TRUE(game.state.editor.level.modified());
+  EXPECT_EQ(game.state.editor.document.level.objects().size(), 1u);
+  EXPECT_TRUE(game.state.editor.document.level.modified());
   game.tap(kPageDown);
-  EXPECT_EQ(game.state.editor.screen, 1);
+  EXPECT_EQ(game.state.editor.view.screen, 1);
 
   game.tap(kF5);
   EXPECT_EQ(game.state.screenState, app::ScreenState::PlayTest);
@@ -148,11 +148,11 @@ TEST(EditorMode, NewLevel_DrawnByClicks_SavedAndListed_UndoneRedone_PlayedAndBac
   game.tap(platform::key::Escape);
   EXPECT_EQ(game.state.screenState, app::ScreenState::Editor);
   EXPECT_TRUE(game.driver.running());
-  EXPECT_EQ(game.state.editor.screen, 1) << "back on the same screen";
-  EXPECT_EQ(game.state.editor.level.objects().size(), 1u) << "the unsaved edit is kept";
+  EXPECT_EQ(game.state.editor.view.screen, 1) << "back on the same screen";
+  EXPECT_EQ(game.state.editor.document.level.objects().size(), 1u) << "the unsaved edit is kept";
   game.ctrlTap(kZ, true);  // redo, after the play-test
-  EXPECT_EQ(game.state.editor.level.objects().size(), 4u);
-  EXPECT_FALSE(game.state.editor.level.modified());
+  EXPECT_EQ(game.state.editor.document.level.objects().size(), 4u);
+  EXPECT_FALSE(game.state.editor.document.level.modified());
   EXPECT_EQ(contents(game.dir.path() / "data/levels/mine.lvl"), saved);
 }
 
@@ -187,11 +187,11 @@ TEST(EditorMode, TheScreenShowsEveryChange_AndAnEditorLeftAloneDrawsNothingAgain
   EXPECT_EQ(grid(), kGridPixel);
   EXPECT_EQ(game.device.pixelAt(33, 200), 0u);
 
-  const std::size_t picture = game.state.editor.picture.shown;
+  const std::size_t picture = game.state.editor.view.picture.shown;
   const int shownAgain = game.device.framesShownAgain();
   game.frames(5);
   EXPECT_EQ(game.device.framesShownAgain(), shownAgain + 5) << "nothing changed, so nothing is composed";
-  EXPECT_EQ(game.state.editor.picture.shown, picture) << "nor is the level's screen drawn again";
+  EXPECT_EQ(game.state.editor.view.picture.shown, picture) << "nor is the level's screen drawn again";
 
   const struct Step {
     const char* what;
@@ -257,30 +257,30 @@ TEST(EditorMode, AShortcutTypedWithinOneFrame_CountsWithEveryModifierHeldWhileIt
     game.frames(2);
   };
   game.click(10 * 32 + 5, 10 * 32 + 5);
-  ASSERT_EQ(game.state.editor.level.objects().size(), 1u);
+  ASSERT_EQ(game.state.editor.document.level.objects().size(), 1u);
   chord({kCtrl, kZ});
-  EXPECT_EQ(game.state.editor.level.objects().size(), 0u) << "undone";
+  EXPECT_EQ(game.state.editor.document.level.objects().size(), 0u) << "undone";
   chord({kCtrl, kShift, kZ});
-  EXPECT_EQ(game.state.editor.level.objects().size(), 1u) << "redone";
+  EXPECT_EQ(game.state.editor.document.level.objects().size(), 1u) << "redone";
   chord({kCtrl, kZ}, true);
-  EXPECT_EQ(game.state.editor.level.objects().size(), 0u) << "undone, Ctrl up first";
+  EXPECT_EQ(game.state.editor.document.level.objects().size(), 0u) << "undone, Ctrl up first";
   chord({kCtrl, kShift, kZ}, true);
-  EXPECT_EQ(game.state.editor.level.objects().size(), 1u) << "redone, Ctrl and Shift up first";
+  EXPECT_EQ(game.state.editor.document.level.objects().size(), 1u) << "redone, Ctrl and Shift up first";
   chord({kCtrl, kDigit2}, true);
-  EXPECT_EQ(game.state.editor.tool, editor::Tool{game::kGround}) << "Ctrl+2 chooses no tool";
+  EXPECT_EQ(game.state.editor.view.tool, editor::Tool{game::kGround}) << "Ctrl+2 chooses no tool";
   chord({kDigit2});
-  EXPECT_EQ(game.state.editor.tool, editor::Tool{game::kCoin}) << "a Ctrl of before is forgotten";
+  EXPECT_EQ(game.state.editor.view.tool, editor::Tool{game::kCoin}) << "a Ctrl of before is forgotten";
   chord({kCtrl, kS}, true);
   EXPECT_TRUE(std::filesystem::exists(game.dir.path() / "data/levels/mine.lvl"));
-  EXPECT_FALSE(game.state.editor.level.modified());
+  EXPECT_FALSE(game.state.editor.document.level.modified());
 }
 
 TEST(EditorMode, LeavingWithUnsavedEdits_AsksToSaveDiscardOrStay) {
   EditorGame game("a.lvl");
   ASSERT_TRUE(game.started);
-  EXPECT_EQ(game.state.editor.title, "Erstes");
+  EXPECT_EQ(game.state.editor.document.title, "Erstes");
   game.click(10 * 32, 10 * 32);
-  ASSERT_TRUE(game.state.editor.level.modified());
+  ASSERT_TRUE(game.state.editor.document.level.modified());
 
   game.tap(platform::key::Escape);
   EXPECT_TRUE(game.driver.running());
@@ -307,24 +307,24 @@ TEST(EditorMode, AClickThatAnswersTheLeaveDialog_PaintsNothing_AndAFailedSavesRe
   EditorGame& game = linked.game;
   ASSERT_TRUE(game.started);
   game.click(10 * 32, 10 * 32);
-  ASSERT_EQ(game.state.editor.level.objects().size(), 1u);
+  ASSERT_EQ(game.state.editor.document.level.objects().size(), 1u);
 
   game.tap(platform::key::Escape);
   ASSERT_EQ(game.state.editor.stage, editor::EditorStage::LeaveDialog);
   game.slowClick(582 + 10, 370 + 10);  // stay
   EXPECT_NE(game.state.editor.stage, editor::EditorStage::LeaveDialog);
-  EXPECT_EQ(game.state.editor.level.objects().size(), 1u) << "BLEIBEN placed a tile under itself";
+  EXPECT_EQ(game.state.editor.document.level.objects().size(), 1u) << "BLEIBEN placed a tile under itself";
 
   game.tap(platform::key::Escape);
   ASSERT_EQ(game.state.editor.stage, editor::EditorStage::LeaveDialog);
   game.slowClick(322 + 10, 370 + 10);  // save, which the link refuses
   EXPECT_TRUE(game.driver.running());
-  EXPECT_EQ(game.state.editor.level.objects().size(), 1u) << "SPEICHERN placed a tile under itself";
+  EXPECT_EQ(game.state.editor.document.level.objects().size(), 1u) << "SPEICHERN placed a tile under itself";
   EXPECT_NE(game.state.editor.message.find("symbolic link"), std::string::npos) << game.state.editor.message;
   EXPECT_NE(editor::statusLine(game.state.editor).find("symbolic link"), std::string::npos);
 
   game.slowClick(12 * 32 + 5, 12 * 32 + 5);  // a click on the level itself still paints
-  EXPECT_EQ(game.state.editor.level.objects().size(), 2u);
+  EXPECT_EQ(game.state.editor.document.level.objects().size(), 2u);
 }
 
 // A click on a level's name in the chooser opens it and nothing else, however long the
@@ -335,11 +335,11 @@ TEST(EditorMode, AClickThatOpensALevelInTheChooser_PaintsNothingIntoIt) {
   ASSERT_FALSE(editor::levelOpen(game.state.editor));
   game.slowClick(312 + 200, 80 + 15);  // "Erstes", the first level of the list
   ASSERT_TRUE(editor::levelOpen(game.state.editor));
-  EXPECT_EQ(game.state.editor.map, "a.lvl");
-  EXPECT_EQ(game.state.editor.level.objects().size(), 0u);
+  EXPECT_EQ(game.state.editor.document.map, "a.lvl");
+  EXPECT_EQ(game.state.editor.document.level.objects().size(), 0u);
   EXPECT_FALSE(editor::hasUnsavedEdits(game.state.editor));
   game.slowClick(312 + 200, 80 + 15);
-  EXPECT_EQ(game.state.editor.level.objects().size(), 1u);
+  EXPECT_EQ(game.state.editor.document.level.objects().size(), 1u);
 }
 
 // The installed game's data lies under the player's folder, which starts empty.
@@ -355,7 +355,7 @@ TEST(EditorMode, ALevelOnlyTheInstalledDataHas_IsSavedIntoANewPlayersFolder_AndT
   const std::filesystem::path installedLevel = installed.folder.write("data/levels/a.lvl", "");
   EditorGame game("a.lvl", false);
   ASSERT_TRUE(game.started);
-  EXPECT_EQ(game.state.editor.title, "Erstes") << "read from the installed list";
+  EXPECT_EQ(game.state.editor.document.title, "Erstes") << "read from the installed list";
   game.click(10 * 32, 10 * 32);
   game.ctrlTap(kS);
   EXPECT_EQ(game.state.editor.message, "Gespeichert: a.lvl");
@@ -462,7 +462,7 @@ TEST(EditorMode, AnEditorToldToQuit_KeepsItsEditsBesideTheLevel_AndTheNextOpenin
   ASSERT_EQ(game.state.editor.stage, editor::EditorStage::RecoveryDialog);
   game.slowClick(272 + 100, 370 + 15);  // restore
   EXPECT_NE(game.state.editor.stage, editor::EditorStage::RecoveryDialog);
-  EXPECT_EQ(game.state.editor.level.objects().size(), 2u) << "nothing painted by the click";
+  EXPECT_EQ(game.state.editor.document.level.objects().size(), 2u) << "nothing painted by the click";
   EXPECT_TRUE(editor::hasUnsavedEdits(game.state.editor));
   game.ctrlTap(kS);
   EXPECT_EQ(contents(game.dir.path() / "data/levels/a.lvl"), kept);
@@ -498,7 +498,7 @@ TEST(EditorMode, AQuickDrag_EditsEveryCellOnTheLineBetweenTwoFrames) {
   EXPECT_EQ(objectsIn(contents(game.dir.path() / "data/levels/mine.lvl")), expected);
 
   game.ctrlTap(kZ);
-  EXPECT_TRUE(game.state.editor.level.objects().empty()) << "one drag, one step";
+  EXPECT_TRUE(game.state.editor.document.level.objects().empty()) << "one drag, one step";
   // The right button erases along its line as well.
   game.ctrlTap(kZ, true);
   game.pointAt(4 * 32 + 16, 15 * 32 + 16);
@@ -508,7 +508,7 @@ TEST(EditorMode, AQuickDrag_EditsEveryCellOnTheLineBetweenTwoFrames) {
   game.frames(1);
   game.device.pushMouseButton(platform::mouse_button::Right, false);
   game.frames(1);
-  EXPECT_EQ(game.state.editor.level.objects().size(), 4u) << "the column up is left";
+  EXPECT_EQ(game.state.editor.document.level.objects().size(), 4u) << "the column up is left";
 }
 
 // Permissions count only for a plain user, so root acts as nobody here.
@@ -542,7 +542,7 @@ TEST(EditorMode, ASaveTheGameCouldNotReadBack_IsRefusedBeforeAnythingIsWritten) 
     level.resize(static_cast<std::size_t>(game::kMaxLevelFileBytes) - 10, 'x');
     EditorGame game("a.lvl", true, [&](const testing::WorkingDir& dir) { dir.write("data/levels/a.lvl", level); });
     ASSERT_TRUE(game.started);
-    ASSERT_FALSE(game.state.editor.refused);
+    ASSERT_FALSE(game.state.editor.document.refused);
     game.click(10 * 32, 10 * 32);
     game.ctrlTap(kS);
     EXPECT_NE(game.state.editor.message.find("64 MiB"), std::string::npos) << game.state.editor.message;
@@ -572,8 +572,8 @@ TEST(EditorMode, ALinkInTheFolder_IsNotSavedThrough_AndTheEditsStay) {
   game.ctrlTap(kS);
   EXPECT_NE(game.state.editor.message.find("not saved"), std::string::npos) << game.state.editor.message;
   EXPECT_NE(game.state.editor.message.find("symbolic link"), std::string::npos) << game.state.editor.message;
-  EXPECT_TRUE(game.state.editor.level.modified());
-  EXPECT_EQ(game.state.editor.level.objects().size(), 1u);
+  EXPECT_TRUE(game.state.editor.document.level.modified());
+  EXPECT_EQ(game.state.editor.document.level.objects().size(), 1u);
   EXPECT_EQ(contents(linked.theirs), "");
   EXPECT_TRUE(std::filesystem::is_symlink(game.dir.path() / "data/levels/b.lvl"));
 }
@@ -591,25 +591,25 @@ TEST(EditorMode, TheTitleIsTypedInItsField_AndSavedIntoTheLevelList) {
   game.tap(kDigit2);
   game.device.typeText("\xE2\x9C\x93");  // a tick mark the code page lacks
   game.frames(1);
-  EXPECT_EQ(editor.tool, editor::Tool{game::kGround}) << "the 2 went into the title";
+  EXPECT_EQ(editor.view.tool, editor::Tool{game::kGround}) << "the 2 went into the title";
   EXPECT_NE(editor.message.find("abgelehnt"), std::string::npos) << editor.message;
   game.device.typeText("\\");  // would end the title in the level list
   game.frames(1);
   EXPECT_EQ(editor.titleField.text, "Erstes 2 H\xF6hle");
-  EXPECT_FALSE(editor.titleChanged) << "not before the field is left";
+  EXPECT_FALSE(editor.document.titleChanged) << "not before the field is left";
 
   game.tap(28);  // Enter
   EXPECT_FALSE(editor.titleField.focused);
-  EXPECT_TRUE(editor.titleChanged);
-  EXPECT_EQ(editor.title, "Erstes 2 H\xF6hle");
-  EXPECT_FALSE(editor.level.modified());
+  EXPECT_TRUE(editor.document.titleChanged);
+  EXPECT_EQ(editor.document.title, "Erstes 2 H\xF6hle");
+  EXPECT_FALSE(editor.document.level.modified());
 
   game.tap(platform::key::Escape);
   EXPECT_EQ(editor.stage, editor::EditorStage::LeaveDialog) << "a new title is an unsaved edit";
   game.click(582 + 10, 370 + 10);  // stay
 
   game.ctrlTap(kS);
-  EXPECT_FALSE(editor.titleChanged);
+  EXPECT_FALSE(editor.document.titleChanged);
   EXPECT_EQ(contents(game.dir.path() / "data/levels/levellist.txt"),
             "; mine\r\n[general]\r\nlevels=1\r\n[1]\r\nmap=a.lvl\r\ndesc=Erstes 2 H\xF6hle\r\n");
 
@@ -623,7 +623,7 @@ TEST(EditorMode, TheTitleIsTypedInItsField_AndSavedIntoTheLevelList) {
   EXPECT_FALSE(editor.titleField.focused);
   EXPECT_TRUE(game.driver.running()) << "Escape left the field, not the editor";
   EXPECT_NE(editor.stage, editor::EditorStage::LeaveDialog);
-  EXPECT_FALSE(editor.titleChanged);
+  EXPECT_FALSE(editor.document.titleChanged);
 }
 
 }  // namespace

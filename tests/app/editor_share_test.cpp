@@ -29,7 +29,7 @@ std::string contents(const fs::path& path) {
 struct CampaignEditor : testing::HeadlessGame {
   explicit CampaignEditor(const std::string& map) {
     fs::copy(TROMML_RUNTIME_DIR, dir.path(), fs::copy_options::recursive);
-    state.editor.map = map;
+    state.editor.document.map = map;
     started = driver.start(true);
   }
   void ctrlTap(int code) {
@@ -67,7 +67,7 @@ TEST(EditorShare, F6CopiesTheCode_CtrlVInTheChooserOpensItAsANewLevel_CtrlSSaves
   chooser.device.setClipboardText("  https://example.org/tromml/#level=" + code + "\n");
   chooser.ctrlTap(kV);
   ASSERT_TRUE(editor::levelOpen(chooser.state.editor));
-  EXPECT_EQ(chooser.state.editor.map, "die_schlucht.lvl");
+  EXPECT_EQ(chooser.state.editor.document.map, "die_schlucht.lvl");
   EXPECT_TRUE(editor::hasUnsavedEdits(chooser.state.editor));
   EXPECT_EQ(chooser.state.editor.titleField.text, "Die Schlucht");
   const fs::path saved = chooser.dir.path() / "data/levels/die_schlucht.lvl";
@@ -98,7 +98,7 @@ TEST(EditorShare, APastedCodeIsNamedApartFromExistingFiles_AndABadOneIsRefusedOn
   chooser.device.setClipboardText(code);
   chooser.ctrlTap(kV);
   ASSERT_TRUE(editor::levelOpen(chooser.state.editor));
-  EXPECT_EQ(chooser.state.editor.map, "die_wiese_2.lvl");
+  EXPECT_EQ(chooser.state.editor.document.map, "die_wiese_2.lvl");
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ class TwinGames {
 
   bool start(bool edit) {
     if (edit) {
-      part.state.editor.map = whole.state.editor.map = firstLevel();
+      part.state.editor.document.map = whole.state.editor.document.map = firstLevel();
     }
     return part.driver.start(edit) && whole.driver.start(edit);
   }
@@ -235,10 +235,10 @@ TEST(PartialFrames, SeededRandomEditingShowsWhatWholeFramesShow) {
     } else if (choice == 14 && roll(4) == 0) {
       press({kG});
     }
-    const std::size_t objectsBefore = games.part.state.editor.level.objects().size();
+    const std::size_t objectsBefore = games.part.state.editor.document.level.objects().size();
     games.frame();
     ASSERT_TRUE(games.part.driver.running() && games.whole.driver.running()) << "frame " << frame;
-    edits += games.part.state.editor.level.objects().size() != objectsBefore;
+    edits += games.part.state.editor.document.level.objects().size() != objectsBefore;
   }
   std::printf("compared %ld frames (%ld in part): %ld edits, %ld undos or redos\n", games.tally().compared,
               games.tally().inPart, edits, undos);

@@ -137,7 +137,7 @@ TEST(Replay, AnEditingSessionReplaysToTheSameSavedFiles) {
     dir.write("data/levels/levellist.txt", list);
     testing::RecordedGame game(recording, platform::RecordedSession{true, "rec.lvl", {}});
     ASSERT_TRUE(game.recorder.ok());
-    game.state.editor.map = "rec.lvl";
+    game.state.editor.document.map = "rec.lvl";
     ASSERT_TRUE(game.driver.start(true));
     click(game, 10 * 32 + 5, 10 * 32 + 5);
     click(game, 982, 20);  // the title field

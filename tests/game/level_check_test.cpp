@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/objects_by_screen.h"
 #include "support/ring_of_cells.h"
 
 namespace tromml::game {
@@ -13,6 +14,13 @@ namespace {
 
 PlacedObject cell(std::int32_t kind, int screen, int column, int row) {
   return {kind, column * kCellSize, row * kCellSize, screen};
+}
+
+// The screens the level has, as the game and the editor count them.
+int screensOf(const std::vector<PlacedObject>& objects) {
+  ObjectsByScreen index;
+  indexByScreen(index, objects.size(), [&](std::uint32_t position) { return objects[position].screen; });
+  return usedScreens(index);
 }
 
 // A ring of ground around (column, row) on screen 0: what lies inside cannot be reached.

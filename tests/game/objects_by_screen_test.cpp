@@ -75,6 +75,13 @@ TEST(ObjectsByScreen, EmptyAndExtremeScreens) {
   EXPECT_EQ(objectsOnScreen(index, objects, std::numeric_limits<std::int32_t>::max()).size(), 1u);
   EXPECT_EQ(objectsOnScreen(index, objects, std::numeric_limits<std::int32_t>::min()).front(), 0u);
   EXPECT_TRUE(objectsOnScreen(index, objects, 0).empty());
+  EXPECT_EQ(usedScreens(index), 1) << "screens past either end are none of the level's";
+  objects.add().screen = 2;
+  rebuildObjectsByScreen(index, objects);
+  EXPECT_EQ(usedScreens(index), 3);
+  objects.add().screen = kMaxMapScreens - 1;
+  rebuildObjectsByScreen(index, objects);
+  EXPECT_EQ(usedScreens(index), kMaxMapScreens);
 }
 
 }  // namespace
