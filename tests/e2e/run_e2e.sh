@@ -226,13 +226,19 @@ player_on_start() {
 wait_for "the player on the start cell" 5 player_on_start && pass "the player stands on the start cell"
 # D is pressed until the player has left the start cell: the first presses may fall in the
 # level's start pause (2.5 s), and once turned he walks on by himself, so on a busy machine
-# he may be anywhere right of it on the row by the time the screen is taken.
+# he may be anywhere right of it on the row by the time the screen is taken, or already on
+# the next screen; the coins he ate on the way (the row right of the start holds coins, and
+# only walking takes them) then show it in the heads-up display's count.
+coin_count_text() {  # coin_count_text SHOT: the pixels of "COINS : N von M"
+  convert "$work/$1.png" -crop 130x16+8+18 +repage rgb:- | md5sum
+}
 walked_right() {
   press d
   shot after_walk
   left_behind=$(count_colour after_walk 96 224 32 32 "${player_colour:-none}")
   further_right=$(count_colour after_walk 128 224 896 32 "${player_colour:-none}")
-  [ "$left_behind" -eq 0 ] && [ "$further_right" -ge "$on_start" ]
+  { [ "$left_behind" -eq 0 ] && [ "$further_right" -ge "$on_start" ]; } ||
+    [ "$(coin_count_text after_walk)" != "$(coin_count_text before_walk)" ]
 }
 wait_for "D to walk the player to the right" 15 walked_right && pass "D walks the player to the right"
 
