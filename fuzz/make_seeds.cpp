@@ -15,6 +15,7 @@
 #include "game/share_code.h"
 #include "platform/device/input_recording.h"
 #include "platform/little_endian.h"
+#include "tests/game/level_object_builder.h"
 #include "tools/image_writer.h"
 #include "tools/level_binary.h"
 
@@ -185,18 +186,7 @@ void levelSeeds() {
 // inputs the fuzzer frames itself): grid objects, off-grid ones, unknown kinds, odd texts.
 void shareSeeds() {
   namespace game = tromml::game;
-  const auto objectOf = [](std::int32_t number, std::string_view text, std::int32_t x, std::int32_t y,
-                           std::int32_t kind, std::uint8_t byte, std::int32_t screen) {
-    game::LevelObject made;
-    made.objectNumber = number;
-    made.objectText.assign(text);
-    made.x = x;
-    made.y = y;
-    made.kind = kind;
-    made.objectByte = byte;
-    made.screen = screen;
-    return made;
-  };
+  const auto objectOf = tromml::game::testing::levelObject;
   const game::SharedLevel levels[] = {
       {"Die Wiese",
        {objectOf(1, game::kindText(game::kGround), 0, 736, game::kGround, 0, 0),

@@ -248,10 +248,9 @@
   // when there is none).
   function makeAudioContextEarly() {
     const AudioContextKind = window.AudioContext || window.webkitAudioContext;
-    if (!AudioContextKind || (Module.SDL2 && Module.SDL2.audioContext)) return;
+    if (!AudioContextKind) return;
     try {
-      Module.SDL2 = Module.SDL2 || {};
-      Module.SDL2.audioContext = new AudioContextKind();
+      Module.SDL2 = { audioContext: new AudioContextKind() };
     } catch (error) {
       console.warn('No early audio context: ' + error.message);
     }

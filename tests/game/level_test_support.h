@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/level_object_builder.h"
 #include "game/level_types.h"
 #include "platform/device/headless_device.h"
 #include "platform/platform.h"
@@ -24,19 +25,6 @@ struct HeadlessPlatform {
   platform::Platform pf{device};
   HeadlessPlatform() { pf.initBaseServices(); }
 };
-
-inline LevelObject levelObject(std::int32_t number, std::string_view text, std::int32_t x, std::int32_t y,
-                               std::int32_t kind, std::uint8_t byte, std::int32_t screen) {
-  LevelObject made;
-  made.objectNumber = number;
-  made.objectText.assign(text);
-  made.x = x;
-  made.y = y;
-  made.kind = kind;
-  made.objectByte = byte;
-  made.screen = screen;
-  return made;
-}
 
 // Little-endian level bytes, written field by field.
 class LevelBytes {
