@@ -22,6 +22,11 @@ foreach(lib SDL2_mixer SDL2_ttf freetype SDL2 tiff jpeg png16 z)
 endforeach()
 set(TROMML_PLATFORM_LIBS tromml_web_libs)
 
+# Filling and copying memory (a frame, a picture) as one WebAssembly instruction each rather
+# than a loop of the C library's, which runs slowly until the browser has optimised it.
+add_compile_options(-mbulk-memory)
+add_link_options(-mbulk-memory)
+
 add_subdirectory(src)
 
 # The fonts the page ships (platform/shipped_fonts.cpp names them), from Debian's packages.

@@ -242,24 +242,56 @@
   window.addEventListener('error', (event) => fail(event.message || String(event.error)));
   window.addEventListener('unhandledrejection', (event) => fail(String(event.reason && (event.reason.message || event.reason))));
 
-  // A browser's first audio context starts its audio service, which holds the page's thread
-  // for a good part of a second. Made while the game's WebAssembly and data are still on their
-  // way, it delays nothing; SDL takes it when the game opens its sound (and makes its own
-  // when there is none).
-  function makeAudioContextEarly() {
-    const AudioContextKind = window.AudioContext || window.webkitAudioContext;
-    if (!AudioContextKind) return;
+  // --- the game's sound -----------------------------------------------------------------
+  // A browser's first audio context starts its audio service, which keeps the page's thread
+  // (and on a small machine a whole core) busy for a good part of a second. So the game
+  // opens its sound into a stand-in that plays nothing, an offline context, and once the
+  // game's first frame is shown the sound moves to a real context of the same rate. SDL
+  // takes the context it finds in Module.SDL2 (and makes its own for later games). The rate
+  // is the game's mixing rate, so nothing is converted on the way.
+  const SOUND_RATE = 44100;
+
+  function makeSoundStandIn() {
+    if (typeof OfflineAudioContext !== 'function' || typeof AudioContext !== 'function') return;
+    const standIn = new OfflineAudioContext(2, 1, SOUND_RATE);
+    // What the real context needs to make SDL's node again; SDL closes a context it is done with.
+    const makeNode = standIn.createScriptProcessor.bind(standIn);
+    standIn.createScriptProcessor = (size, inputs, outputs) => {
+      const node = makeNode(size, inputs, outputs);
+      node.trommlOutputs = outputs;
+      return node;
+    };
+    standIn.close = () => Promise.resolve();
+    standIn.trommlStandIn = true;
+    Module.SDL2 = { audioContext: standIn };
+  }
+
+  function moveSoundToRealContext() {
+    const sdl = sdlAudio();
+    const standIn = sdl.audioContext;
+    if (!standIn || !standIn.trommlStandIn) return;
+    let real;
     try {
-      Module.SDL2 = { audioContext: new AudioContextKind() };
+      real = new AudioContext({ sampleRate: standIn.sampleRate });
     } catch (error) {
-      console.warn('No early audio context: ' + error.message);
+      console.warn('Tromml plays without sound: ' + error.message);
+      return;
     }
+    const node = sdl.audio && sdl.audio.scriptProcessorNode;
+    if (node) {
+      const moved = real.createScriptProcessor(node.bufferSize, 0, node.trommlOutputs);
+      moved.onaudioprocess = node.onaudioprocess;
+      node.disconnect();
+      moved.connect(real.destination);
+      sdl.audio.scriptProcessorNode = moved;
+    }
+    sdl.audioContext = real;
   }
 
   window.Module = {
     canvas: canvas,
     // Run while tromml.js is read, once the game's files are asked for; the last first.
-    preInit: [makeAudioContextEarly],
+    preInit: [makeSoundStandIn],
     preRun: [
       () => {
         // The SDL device asks for a named display; the page's is SDL's browser driver.
@@ -285,7 +317,10 @@
       fit();
       canvas.focus();
       // The game's first turn back to the browser comes after its first frame.
-      setTimeout(keepForOffline, 0);
+      setTimeout(() => {
+        moveSoundToRealContext();
+        keepForOffline();
+      }, 0);
     },
     onAbort: (what) => fail('the game stopped: ' + what),
     onGameEnded: gameEnded,
@@ -312,17 +347,12 @@
   function loadScript(name, onLoad) {
     const script = document.createElement('script');
     script.src = name;
-    script.onload = onLoad;
+    script.async = false;
+    if (onLoad) script.onload = onLoad;
     script.onerror = () => fail(name + ' could not be loaded.');
     document.body.appendChild(script);
   }
-  const loadGame = () => loadScript('tromml.js');
-  if (probing) {
-    loadScript('probe.js', () => {
-      window.trommlProbe.install(state, canvas);
-      loadGame();
-    });
-  } else {
-    loadGame();
-  }
+  // Both asked for at once, run in order: the probe is in place before the game starts.
+  if (probing) loadScript('probe.js', () => window.trommlProbe.install(state, canvas));
+  loadScript('tromml.js');
 })();
