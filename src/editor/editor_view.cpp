@@ -121,29 +121,66 @@ void removePalette(gui::Toolkit& toolkit, platform::Platform& platform) {
   for (const Tool tool : kPalette) gui::removeWidget(toolkit, platform, toolId(tool));
 }
 
+namespace {
+
+// A question in a frame, with its answers in a row of buttons below it.
+struct Answer {
+  const char* id;
+  const char* caption;
+};
+
+struct QuestionDialog {
+  const char* frameId;
+  int x;
+  int width;
+  const char* question;
+  int buttonWidth;
+  int buttonPitch;
+  std::span<const Answer> answers;
+};
+
+constexpr std::array kLeaveAnswers{Answer{kSaveId, "SPEICHERN"}, Answer{kDiscardId, "VERWERFEN"},
+                                   Answer{kStayId, "BLEIBEN"}};
+constexpr QuestionDialog kLeaveDialog{"editor_dialog", 312, 400, "Ungespeicherte \xC4nderungen speichern?", 120, 130,
+                                      kLeaveAnswers};
+
+constexpr std::array kRecoveryAnswers{Answer{kRestoreId, "WIEDERHERSTELLEN"}, Answer{kDropRecoveryId, "VERWERFEN"}};
+constexpr QuestionDialog kRecoveryDialog{
+    "editor_recovery", 262, 500, "Ungespeicherte \xC4nderungen gefunden. Wiederherstellen?", 230, 250,
+    kRecoveryAnswers};
+
+void createDialog(const QuestionDialog& dialog, gui::Toolkit& toolkit, platform::Platform& platform) {
+  gui::createWidget(toolkit, platform, dialog.frameId, "frame", dialog.x, 300, dialog.width, 120, "", "");
+  gui::createWidget(toolkit, platform, dialog.frameId, "label", dialog.x + 10, 312, dialog.width - 20, 24,
+                    dialog.question, "");
+  int x = dialog.x + 10;
+  for (const Answer& answer : dialog.answers) {
+    gui::createWidget(toolkit, platform, answer.id, "button", x, 370, dialog.buttonWidth, 30, answer.caption, "");
+    x += dialog.buttonPitch;
+  }
+}
+
+void removeDialog(const QuestionDialog& dialog, gui::Toolkit& toolkit, platform::Platform& platform) {
+  gui::removeWidget(toolkit, platform, dialog.frameId);
+  for (const Answer& answer : dialog.answers) gui::removeWidget(toolkit, platform, answer.id);
+}
+
+}  // namespace
+
 void createLeaveDialog(gui::Toolkit& toolkit, platform::Platform& platform) {
-  gui::createWidget(toolkit, platform, "editor_dialog", "frame", 312, 300, 400, 120, "", "");
-  gui::createWidget(toolkit, platform, "editor_dialog", "label", 322, 312, 380, 24,
-                    "Ungespeicherte \xC4nderungen speichern?", "");
-  gui::createWidget(toolkit, platform, kSaveId, "button", 322, 370, 120, 30, "SPEICHERN", "");
-  gui::createWidget(toolkit, platform, kDiscardId, "button", 452, 370, 120, 30, "VERWERFEN", "");
-  gui::createWidget(toolkit, platform, kStayId, "button", 582, 370, 120, 30, "BLEIBEN", "");
+  createDialog(kLeaveDialog, toolkit, platform);
 }
 
 void removeLeaveDialog(gui::Toolkit& toolkit, platform::Platform& platform) {
-  for (const char* id : {"editor_dialog", kSaveId, kDiscardId, kStayId}) gui::removeWidget(toolkit, platform, id);
+  removeDialog(kLeaveDialog, toolkit, platform);
 }
 
 void createRecoveryDialog(gui::Toolkit& toolkit, platform::Platform& platform) {
-  gui::createWidget(toolkit, platform, "editor_recovery", "frame", 262, 300, 500, 120, "", "");
-  gui::createWidget(toolkit, platform, "editor_recovery", "label", 272, 312, 480, 24,
-                    "Ungespeicherte \xC4nderungen gefunden. Wiederherstellen?", "");
-  gui::createWidget(toolkit, platform, kRestoreId, "button", 272, 370, 230, 30, "WIEDERHERSTELLEN", "");
-  gui::createWidget(toolkit, platform, kDropRecoveryId, "button", 522, 370, 230, 30, "VERWERFEN", "");
+  createDialog(kRecoveryDialog, toolkit, platform);
 }
 
 void removeRecoveryDialog(gui::Toolkit& toolkit, platform::Platform& platform) {
-  for (const char* id : {"editor_recovery", kRestoreId, kDropRecoveryId}) gui::removeWidget(toolkit, platform, id);
+  removeDialog(kRecoveryDialog, toolkit, platform);
 }
 
 void createChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::Platform& platform) {

@@ -32,8 +32,8 @@ int loadResourceList(Registry& registry, platform::Platform& platform, const std
 // Reads the resource lines of a file already open (which stays open), as loadResourceList
 // does after opening its file; fuzzers feed it memory files.
 void loadResourceListFromFile(Registry& registry, platform::Platform& platform, platform::FileHandle file);
-// The resource bound to the name, 0 for none: the picture of a picture line, the sound of a
-// sound line (a name bound to the other kind gives 0). An animated picture shows the frame
+// The resource bound to the name, none (`kNone`) when there is none: the picture of a picture
+// line, the sound of a sound line (a name bound to the other kind gives none). An animated picture shows the frame
 // due at the clock's tick, and notes in the clock when it switches next.
 platform::SpriteHandle lookupSprite(Registry& registry, FrameClock& clock, const std::string& name);
 // The picture bound to the name as it stands still: an animated picture's first frame,
