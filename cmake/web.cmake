@@ -30,9 +30,13 @@ add_link_options(-mbulk-memory)
 add_subdirectory(src)
 
 # The fonts the page ships (platform/shipped_fonts.cpp names them), from Debian's packages.
+# The faces the game itself names ("Liberation Sans", "Arial") are in the game's data; the
+# others, which only a face name the game does not use would ask for, come in a package of
+# their own (tromml-fonts.data) that the page loads once the game shows its first frame.
 set(web_fonts
   /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf
-  /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf
+  /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf)
+set(web_later_fonts
   /usr/share/fonts/truetype/liberation/LiberationSerif-Regular.ttf
   /usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf
   /usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf
@@ -40,8 +44,17 @@ set(web_fonts
   /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
   /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 set(web_font_dir ${CMAKE_BINARY_DIR}/fonts)
-file(MAKE_DIRECTORY ${web_font_dir})
+set(web_later_font_dir ${CMAKE_BINARY_DIR}/fonts-later)
+file(REMOVE_RECURSE ${web_font_dir} ${web_later_font_dir})
+file(MAKE_DIRECTORY ${web_font_dir} ${web_later_font_dir})
 file(COPY ${web_fonts} DESTINATION ${web_font_dir})
+file(COPY ${web_later_fonts} DESTINATION ${web_later_font_dir})
+add_custom_command(OUTPUT ${TROMML_WEB_OUTPUT}/tromml-fonts.data ${TROMML_WEB_OUTPUT}/tromml-fonts.js
+  COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${TROMML_WEB_OUTPUT}/tromml-fonts.data
+    --preload ${web_later_font_dir}@/fonts --js-output=${TROMML_WEB_OUTPUT}/tromml-fonts.js
+  DEPENDS ${web_later_fonts}
+  COMMENT "Packing the page's later fonts" VERBATIM)
+add_custom_target(page_later_fonts ALL DEPENDS ${TROMML_WEB_OUTPUT}/tromml-fonts.data)
 
 # The game's loop hands the browser its turn (emscripten_sleep) from deep inside the game:
 # every function on the way there is rewritten to unwind and rewind (asyncify), which makes
@@ -85,13 +98,13 @@ endforeach()
 
 # The service worker, written after the game is linked: its version is a hash of every file
 # it keeps for offline play.
-set(page_files ${page_sources} ${page_icons} tromml.js tromml.wasm tromml.data)
+set(page_files ${page_sources} ${page_icons} tromml.js tromml.wasm tromml.data tromml-fonts.js tromml-fonts.data)
 list(TRANSFORM page_sources PREPEND ${PROJECT_SOURCE_DIR}/web/ OUTPUT_VARIABLE page_source_paths)
 list(TRANSFORM page_icons PREPEND ${TROMML_WEB_ICONS}/ OUTPUT_VARIABLE page_icon_paths)
 add_custom_command(OUTPUT ${TROMML_WEB_OUTPUT}/sw.js
   COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${TROMML_WEB_OUTPUT} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/sw.js.in
     "-DFILES=${page_files}" -P ${PROJECT_SOURCE_DIR}/cmake/web_service_worker.cmake
-  DEPENDS tromml_web ${page_source_paths} ${page_icon_paths} ${PROJECT_SOURCE_DIR}/web/sw.js.in
+  DEPENDS tromml_web ${TROMML_WEB_OUTPUT}/tromml-fonts.data ${page_source_paths} ${page_icon_paths} ${PROJECT_SOURCE_DIR}/web/sw.js.in
     ${PROJECT_SOURCE_DIR}/cmake/web_service_worker.cmake
   COMMENT "Writing the page's service worker" VERBATIM)
 add_custom_target(page_service_worker ALL DEPENDS ${TROMML_WEB_OUTPUT}/sw.js)

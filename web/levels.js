@@ -40,7 +40,10 @@ window.trommlLevels = {
 
     // --- the player's folder in the browser's storage ------------------------------------
     // Read from the storage while the game's WebAssembly is still on its way: the game
-    // starts when both are there.
+    // starts when both are there. The first question to a browser's storage sets it up for
+    // the page, which can take a good part of a second on a first visit: it is asked now,
+    // while the game's script is still being read, so that the folder's own opening is quick.
+    if (window.indexedDB && typeof indexedDB.databases === 'function') indexedDB.databases().catch(() => {});
     Module.preInit.push(() => {
       FS.mkdir(PLAYER_FOLDER);
       FS.mkdir(OPENED_FOLDER);

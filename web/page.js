@@ -5,8 +5,10 @@
 // replays a recording the player gives it or saves the recording of the game just played,
 // and when a game has ended offers to play again, in the same page without a reload. Its
 // levels ("Make a level", the level files, the player's folder kept in the browser) are
-// levels.js's. It works offline once visited (sw.js keeps its files). With ?probe in its address it loads probe.js
-// first, through which the page's checks read the game; without it nothing is counted.
+// levels.js's. It works offline once visited (sw.js keeps its files). The fonts of faces
+// the game does not name itself (tromml-fonts.js) are loaded after the game's first frame.
+// With ?probe in its address it loads probe.js before the game's script, through which the
+// page's checks read the game; without it nothing is counted.
 // A link to the page with "#level=CODE" plays that level (the game reads the fragment);
 // why a code was refused is said over the picture, and the game is played as usual.
 'use strict';
@@ -239,8 +241,24 @@
     fail('this browser has no WebAssembly, which the game needs.');
     return;
   }
-  window.addEventListener('error', (event) => fail(event.message || String(event.error)));
+  window.addEventListener('error', (event) => {
+    // The later fonts are not needed to play: a failed download of them is only noted.
+    if (/tromml-fonts\.js$/.test(event.filename || '')) {
+      console.warn('Tromml has only its own fonts: ' + event.message);
+      return;
+    }
+    fail(event.message || String(event.error));
+  });
   window.addEventListener('unhandledrejection', (event) => fail(String(event.reason && (event.reason.message || event.reason))));
+
+  // The fonts of faces the game does not name itself come after its first frame (the faces
+  // it names are in tromml.data); until they are there such a face is the default font.
+  function loadLaterFonts() {
+    const script = document.createElement('script');
+    script.src = 'tromml-fonts.js';
+    script.onerror = () => console.warn('Tromml has only its own fonts: tromml-fonts.js could not be loaded.');
+    document.body.appendChild(script);
+  }
 
   // --- the game's sound -----------------------------------------------------------------
   // A browser's first audio context starts its audio service, which keeps the page's thread
@@ -319,6 +337,7 @@
       // The game's first turn back to the browser comes after its first frame.
       setTimeout(() => {
         moveSoundToRealContext();
+        loadLaterFonts();
         keepForOffline();
       }, 0);
     },

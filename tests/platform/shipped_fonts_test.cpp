@@ -58,15 +58,15 @@ TEST(ShippedFonts, TheDesktopFindsTheSameFiles) {
   }
 }
 
-// The font files the browser build packs into the page: the names in cmake/web.cmake's
-// web_fonts list, read from the build file itself.
-std::vector<std::string> fontsThePageShips() {
+// The font files of one list in cmake/web.cmake (web_fonts: in the game's data; web_later_fonts:
+// loaded after the first frame), read from the build file itself.
+std::vector<std::string> fontsInWebList(const std::string& list) {
   std::ifstream build_file(std::string(TROMML_SOURCE_DIR) + "/cmake/web.cmake");
   std::vector<std::string> names;
   std::string line;
   bool in_list = false;
   while (std::getline(build_file, line)) {
-    if (line.find("set(web_fonts") != std::string::npos) {
+    if (line == "set(" + list) {
       in_list = true;
       continue;
     }
@@ -77,6 +77,24 @@ std::vector<std::string> fontsThePageShips() {
     if (line.find(')') != std::string::npos) break;
   }
   return names;
+}
+
+std::vector<std::string> fontsThePageShips() {
+  std::vector<std::string> names = fontsInWebList("web_fonts");
+  const std::vector<std::string> later = fontsInWebList("web_later_fonts");
+  names.insert(names.end(), later.begin(), later.end());
+  return names;
+}
+
+// The faces the game names itself (the default font, the message box's, the banner's) are
+// in the game's data, there for its first frame.
+TEST(ShippedFonts, TheGamesOwnFacesComeWithItsData) {
+  const std::vector<std::string> first = fontsInWebList("web_fonts");
+  ASSERT_FALSE(first.empty()) << "no web_fonts list in cmake/web.cmake";
+  for (const char* face : {"Liberation Sans:bold", "Liberation Sans", "Arial"}) {
+    const std::string file = shippedFontFor(face);
+    EXPECT_NE(std::find(first.begin(), first.end(), file), first.end()) << face << " -> " << file;
+  }
 }
 
 TEST(ShippedFonts, EveryAnswerIsAFileThePageShips) {

@@ -231,6 +231,12 @@ async function checkDesktopPage(page) {
     }
   }
   check('the menu\'s pixels are the desktop\'s', differing === 0, differing + ' pixels differ');
+  // The fonts of faces the game does not name itself follow the first frame, with their bytes whole.
+  const laterFonts = await waitFor(page, 'the later fonts arrive', () =>
+    ['LiberationSerif-Regular.ttf', 'LiberationMono-Bold.ttf', 'DejaVuSans.ttf', 'DejaVuSans-Bold.ttf']
+      .every((name) => FS.analyzePath('/fonts/' + name).exists), 10000);
+  check('the fonts of other faces arrive after the first frame', laterFonts &&
+        (await page.evaluate(() => FS.stat('/fonts/DejaVuSans.ttf').size)) === fs.statSync('/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf').size);
   check('without a touch screen the touch controls are not shown',
         await page.$eval('#controls', (element) => element.hidden && getComputedStyle(element).display === 'none'));
 
@@ -545,6 +551,8 @@ async function checkOffline(browser, consoleErrors) {
            ' ms after the page was opened (offline, from the service worker\'s cache)');
     const network = await page.evaluate(() => fetch('not-kept-' + Date.now()).then(() => 'answered', () => 'failed'));
     check('offline, the network is off indeed', network === 'failed', network);
+    check('offline, the later fonts come from the cache too', await waitFor(page, 'offline, the later fonts arrive', () =>
+      FS.analyzePath('/fonts/DejaVuSans.ttf').exists, 10000));
     check('offline, a click on "F1 NEW GAME" starts a level', await clickNewGame(page));
     await page.keyboard.down('d');
     check('offline, Tromml walks to the first coin and the count changes', await walkToFirstCoin(page, async () => {}));
