@@ -517,7 +517,7 @@ class TileRun {
   int top_;
   int end_;
   Pixel clear_;
-  std::array<Tile, kMaxTiles> tiles_{};
+  std::array<Tile, kMaxTiles> tiles_;  // the first count_ are waiting
   int count_ = 0;
 };
 
@@ -644,6 +644,10 @@ struct Compositor::Commands {
     const auto count = static_cast<std::uint32_t>(frameList.list.size());
     frameList.shown.resize(count);
     frameList.tiles.resize(count);
+    // Tiles are laid in runs when the frame is composed whole: a frame composed in part
+    // has few commands to lay, and finding their tiles would cost more than it saves.
+    const bool whole = std::all_of(regions.begin(), regions.end(),
+                                   [&](const Columns& region) { return region.left == 0 && region.right == columns; });
     // The rows from the first band composed to the end of the last: most commands of a
     // frame composed in part lie outside them.
     const auto firstComposed =
@@ -667,7 +671,7 @@ struct Compositor::Commands {
       const Shown shown = shownPart(c, columns, rows);
       if (shown.left >= shown.right) continue;
       frameList.shown[index] = shown;
-      frameList.tiles[index] = tileOf(c, shown, keyed);
+      frameList.tiles[index] = whole ? tileOf(c, shown, keyed) : TileSource{};
       for (int band = firstBand; band <= lastBand; ++band) {
         const auto at = static_cast<std::size_t>(band);
         if (!regions[at].empty()) frameList.bands[at].push_back(index);
