@@ -231,7 +231,7 @@ void blitKeyedRows(const Drawn& c, const Band& target, int first, int end, Pixel
   return _mm512_mask_blend_epi32(lanes, background, _mm512_loadu_si512(pixels));
 }
 
-// Tiles of 16, 32 or 64 pixels laid side by side over a fresh clear, `rows` rows each.
+// Tiles of 16, 32, 48 or 64 pixels laid side by side over a fresh clear, `rows` rows each.
 [[gnu::target("avx512f")]] void layTilesWide(const Tile* tiles, int count, int rows, std::size_t pitch, Pixel clear) {
   const __m512i background = _mm512_set1_epi32(static_cast<int>(clear));
   for (const Tile* tile = tiles; tile != tiles + count; ++tile) {
