@@ -561,7 +561,17 @@ struct FrameList {
     const void* picture = nullptr;
     const void* keyedShape = nullptr;
   };
-  std::array<Shows, 64> recentlyKept{};
+  static constexpr int kSlotBits = 6;
+  std::array<Shows, std::size_t{1} << kSlotBits> recentlyKept{};
+
+  // The slot of recentlyKept for a picture. Every bit of its address counts: pictures are
+  // often allocated a few kilobytes apart, each with its pixels between them, so their
+  // addresses' low bits tend to agree, and two sprites drawn by turns in one slot would
+  // each be kept again at every command.
+  static std::size_t slotOf(const void* picture) {
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(picture));
+    return static_cast<std::size_t>(((address >> 4) * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
+  }
 
   void forget() {
     list.clear();
@@ -622,8 +632,7 @@ struct Compositor::Commands {
   // keep them yet.
   template <typename SharePicture, typename ShareShape>
   void keep(const void* picture, const void* keyedShape, SharePicture sharePicture, ShareShape shareShape) {
-    FrameList::Shows& slot =
-        recording.recentlyKept[(reinterpret_cast<std::uintptr_t>(picture) >> 6) % recording.recentlyKept.size()];
+    FrameList::Shows& slot = recording.recentlyKept[FrameList::slotOf(picture)];
     if (slot.picture == picture && slot.keyedShape == keyedShape) return;
     recording.kept.push_back(sharePicture());
     if (keyedShape != nullptr) recording.kept.push_back(shareShape());
