@@ -3,8 +3,10 @@
 // laying the commands that touch a band over it in their order, so a band is done while
 // it sits in the cache. The clear is folded in: a command drawn onto still-empty columns writes the
 // clear colour into its own transparent pixels, so each pixel of the frame is written
-// once in the usual frame of tiles and sprites. Each command holds on to the pixels it
-// shows, so a sprite may be changed or freed before the frame is presented.
+// once in the usual frame of tiles and sprites. Tiles laid side by side across a band go
+// to the kernel as one run (TileRun), so a new screen of hundreds of tiles pays a call per
+// run and not per tile. Each command holds on to the pixels it shows, so a sprite may be
+// changed or freed before the frame is presented.
 //
 // Only what changed is composed. The new list is matched, in order, against the list of
 // the frame in the target: equal commands show equal pixels (see `composed`), so a pixel
@@ -136,6 +138,24 @@ Pixel* rowOf(const Band& band, int y) {
   return band.pixels + static_cast<std::size_t>(y - band.top) * static_cast<std::size_t>(band.pitch);
 }
 
+// A colour-keyed sprite shown whole across its columns, as a kernel's tile loop lays it:
+// its pixels and its opaque bits (one mask word a row) from its top row on. `pixels` is
+// null for any other command.
+struct TileSource {
+  const Pixel* pixels = nullptr;
+  const std::uint64_t* bits = nullptr;
+  int width = 0;
+  int y = 0;
+};
+
+// One tile in a band: where its rows start in the frame, in the sprite and in its mask.
+struct Tile {
+  Pixel* line;
+  const Pixel* source;
+  const std::uint64_t* bits;
+  int width;
+};
+
 // Copies a short run of pixels in 16-byte pieces, the last piece overlapping the one
 // before it; most runs of a sprite are a few dozen pixels, too short for a memcpy call.
 [[gnu::always_inline]] inline void copyRun(Pixel* to, const Pixel* from, int count) {
@@ -204,6 +224,29 @@ void blitKeyedRows(const Drawn& c, const Band& target, int first, int end, Pixel
 }
 
 #ifdef TROMML_X86_KERNELS
+// 16 pixels of a sprite where `lanes` are set, `background` elsewhere. The whole row is
+// loaded and blended, which costs less than loading through the mask.
+[[gnu::target("avx512f"), gnu::always_inline]] inline __m512i blendWide(__mmask16 lanes, __m512i background,
+                                                                        const Pixel* pixels) {
+  return _mm512_mask_blend_epi32(lanes, background, _mm512_loadu_si512(pixels));
+}
+
+// Tiles of 16, 32, 48 or 64 pixels laid side by side over a fresh clear, `rows` rows each.
+[[gnu::target("avx512f")]] void layTilesWide(const Tile* tiles, int count, int rows, std::size_t pitch, Pixel clear) {
+  const __m512i background = _mm512_set1_epi32(static_cast<int>(clear));
+  for (const Tile* tile = tiles; tile != tiles + count; ++tile) {
+    const auto width = static_cast<std::size_t>(tile->width);
+    const Pixel* source = tile->source;
+    Pixel* line = tile->line;
+    for (int row = 0; row < rows; ++row, source += width, line += pitch) {
+      std::uint64_t opaque = tile->bits[row];
+      for (std::size_t column = 0; column < width; column += 16, opaque >>= 16) {
+        _mm512_storeu_si512(line + column, blendWide(static_cast<__mmask16>(opaque), background, source + column));
+      }
+    }
+  }
+}
+
 // With 512-bit vectors a keyed row is laid down 16 pixels at a time with the sprite's
 // opaque-pixel bits as the lane mask: no branches on the picture.
 template <bool kOverClear>
@@ -224,7 +267,7 @@ template <bool kOverClear>
       for (int column = 0; column < to; column += 16, opaque >>= 16) {
         const auto lanes = static_cast<__mmask16>(opaque);
         if (kOverClear) {
-          _mm512_storeu_si512(line + column, _mm512_mask_loadu_epi32(background, lanes, source + column));
+          _mm512_storeu_si512(line + column, blendWide(lanes, background, source + column));
         } else {
           _mm512_mask_storeu_epi32(line + column, lanes, _mm512_maskz_loadu_epi32(lanes, source + column));
         }
@@ -325,6 +368,23 @@ template <bool kOverClear>
     }
   }
 }
+
+// Tiles of 8 to 64 pixels laid side by side over a fresh clear, `rows` rows each.
+[[gnu::target("avx2")]] void layTilesAvx2(const Tile* tiles, int count, int rows, std::size_t pitch, Pixel clear) {
+  const __m256i background = _mm256_set1_epi32(static_cast<int>(clear));
+  const __m256i laneBits = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+  for (const Tile* tile = tiles; tile != tiles + count; ++tile) {
+    const auto width = static_cast<std::size_t>(tile->width);
+    const Pixel* source = tile->source;
+    Pixel* line = tile->line;
+    for (int row = 0; row < rows; ++row, source += width, line += pitch) {
+      std::uint64_t opaque = tile->bits[row];
+      for (std::size_t column = 0; column < width; column += 8, opaque >>= 8) {
+        layEight<true>(line + column, source + column, opaque, background, laneBits);
+      }
+    }
+  }
+}
 #endif
 
 // One row of blended text. Every pixel is blended, the uncovered ones with a weight of 0,
@@ -364,15 +424,21 @@ struct KeyedRows {
   void (*overClear)(const Drawn&, const Band&, int, int, Pixel);
   void (*overPixels)(const Drawn&, const Band&, int, int, Pixel);
   void (*text)(const Drawn&, const Band&, int, int);
+  // Lays a run of tiles over a fresh clear: sprites shown whole whose width is a multiple
+  // of tileStep, at most 64 (one mask word a row). None in the portable kernel.
+  void (*tiles)(const Tile*, int, int, std::size_t, Pixel);
+  int tileStep;
 };
 
 KeyedRows keyedRowsOf(Compositor::Kernel kernel) {
 #ifdef TROMML_X86_KERNELS
-  if (kernel == Compositor::Kernel::Avx512) return {blitKeyedRowsWide<true>, blitKeyedRowsWide<false>, textRowsWide};
-  if (kernel == Compositor::Kernel::Avx2) return {blitKeyedRowsAvx2<true>, blitKeyedRowsAvx2<false>, textRowsAvx2};
+  if (kernel == Compositor::Kernel::Avx512)
+    return {blitKeyedRowsWide<true>, blitKeyedRowsWide<false>, textRowsWide, layTilesWide, 16};
+  if (kernel == Compositor::Kernel::Avx2)
+    return {blitKeyedRowsAvx2<true>, blitKeyedRowsAvx2<false>, textRowsAvx2, layTilesAvx2, 8};
 #endif
   (void)kernel;
-  return {blitKeyedRows<true>, blitKeyedRows<false>, textRows};
+  return {blitKeyedRows<true>, blitKeyedRows<false>, textRows, nullptr, 0};
 }
 
 // Draws rows [first, end) of the command, already clipped to the screen. With overClear
@@ -398,6 +464,62 @@ void drawRows(const Drawn& c, const KeyedRows& keyed, const Band& target, int fi
       return;
   }
 }
+
+// The command as a tile of the kernel's tile loop, if it is one: a colour-keyed sprite
+// shown whole across its columns, one mask word a row.
+TileSource tileOf(const Command& c, const Shown& shown, const KeyedRows& keyed) {
+  if (keyed.tiles == nullptr || c.kind != Kind::BlitKeyed || shown.left != c.x || shown.right - c.x != c.w) return {};
+  const auto& image = *static_cast<const Image*>(c.picture);
+  const auto& mask = *static_cast<const CollisionMask*>(c.keyedShape);
+  if (c.w != image.width || c.w > 64 || c.w % keyed.tileStep != 0 || mask.wordsPerRow != 1) return {};
+  return TileSource{image.pixels.data(), mask.bits.data(), c.w, c.y};
+}
+
+// The tiles of a band that wait to be laid, in drawing order: a run of tiles side by side
+// is laid in one call of the kernel's tile loop, which costs far less than a call each.
+class TileRun {
+ public:
+  TileRun(const KeyedRows& keyed, const Band& frame, int top, int end, Pixel clear)
+      : keyed_(keyed), frame_(frame), top_(top), end_(end), clear_(clear) {}
+  TileRun(const TileRun&) = delete;
+  TileRun& operator=(const TileRun&) = delete;
+  ~TileRun() { flush(); }
+
+  // Takes the command if it is a tile in all of the band's rows, within the region's
+  // columns, and right of `even`, where each row of the band is still empty: the columns
+  // up to it are cleared, and even moves past it.
+  bool add(const TileSource& tile, const Shown& shown, Columns region, int& even) {
+    if (tile.pixels == nullptr || even < 0 || even > shown.left || shown.top > top_ || shown.bottom < end_ ||
+        shown.left < region.left || shown.right > region.right) {
+      return false;
+    }
+    if (count_ == kMaxTiles) flush();
+    if (even < shown.left) {
+      for (int y = top_; y < end_; ++y) fillPixels(rowOf(frame_, y) + even, shown.left - even, clear_);
+    }
+    const auto row = static_cast<std::size_t>(top_ - tile.y);
+    tiles_[count_++] = Tile{rowOf(frame_, top_) + shown.left, tile.pixels + row * static_cast<std::size_t>(tile.width),
+                            tile.bits + row, tile.width};
+    even = shown.right;
+    return true;
+  }
+
+  // Lays the waiting tiles; before anything else is drawn in the band.
+  void flush() {
+    if (count_ > 0) keyed_.tiles(tiles_.data(), count_, end_ - top_, static_cast<std::size_t>(frame_.pitch), clear_);
+    count_ = 0;
+  }
+
+ private:
+  static constexpr int kMaxTiles = 32;
+  const KeyedRows& keyed_;
+  Band frame_;
+  int top_;
+  int end_;
+  Pixel clear_;
+  std::array<Tile, kMaxTiles> tiles_;  // the first count_ are waiting
+  int count_ = 0;
+};
 
 // The commands of a frame in recording order. Appending is on the path of every drawing
 // call, so it is a count and a slot: the storage only grows, and a slot handed out holds
@@ -429,6 +551,7 @@ struct FrameList {
   CommandList list;
   std::vector<std::vector<std::uint32_t>> bands;  // indices into list, by band of rows, filed by compose()
   std::vector<Shown> shown;                       // by index into list, for the commands filed by compose()
+  std::vector<TileSource> tiles;                  // likewise, each one's tile if it is one
   bool cleared = false;
   Pixel clearColour = 0;
   // Everything the commands point into. A sprite shown many times in a frame is kept
@@ -438,7 +561,17 @@ struct FrameList {
     const void* picture = nullptr;
     const void* keyedShape = nullptr;
   };
-  std::array<Shows, 64> recentlyKept{};
+  static constexpr int kSlotBits = 6;
+  std::array<Shows, std::size_t{1} << kSlotBits> recentlyKept{};
+
+  // The slot of recentlyKept for a picture. Every bit of its address counts: pictures are
+  // often allocated a few kilobytes apart, each with its pixels between them, so their
+  // addresses' low bits tend to agree, and two sprites drawn by turns in one slot would
+  // each be kept again at every command.
+  static std::size_t slotOf(const void* picture) {
+    const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(picture));
+    return static_cast<std::size_t>(((address >> 4) * 0x9E3779B97F4A7C15u) >> (64 - kSlotBits));
+  }
 
   void forget() {
     list.clear();
@@ -499,8 +632,7 @@ struct Compositor::Commands {
   // keep them yet.
   template <typename SharePicture, typename ShareShape>
   void keep(const void* picture, const void* keyedShape, SharePicture sharePicture, ShareShape shareShape) {
-    FrameList::Shows& slot =
-        recording.recentlyKept[(reinterpret_cast<std::uintptr_t>(picture) >> 6) % recording.recentlyKept.size()];
+    FrameList::Shows& slot = recording.recentlyKept[FrameList::slotOf(picture)];
     if (slot.picture == picture && slot.keyedShape == keyedShape) return;
     recording.kept.push_back(sharePicture());
     if (keyedShape != nullptr) recording.kept.push_back(shareShape());
@@ -520,6 +652,11 @@ struct Compositor::Commands {
     }
     const auto count = static_cast<std::uint32_t>(frameList.list.size());
     frameList.shown.resize(count);
+    frameList.tiles.resize(count);
+    // Tiles are laid in runs when the frame is composed whole: a frame composed in part
+    // has few commands to lay, and finding their tiles would cost more than it saves.
+    const bool whole = std::all_of(regions.begin(), regions.end(),
+                                   [&](const Columns& region) { return region.left == 0 && region.right == columns; });
     // The rows from the first band composed to the end of the last: most commands of a
     // frame composed in part lie outside them.
     const auto firstComposed =
@@ -543,6 +680,7 @@ struct Compositor::Commands {
       const Shown shown = shownPart(c, columns, rows);
       if (shown.left >= shown.right) continue;
       frameList.shown[index] = shown;
+      frameList.tiles[index] = whole ? tileOf(c, shown, keyed) : TileSource{};
       for (int band = firstBand; band <= lastBand; ++band) {
         const auto at = static_cast<std::size_t>(band);
         if (!regions[at].empty()) frameList.bands[at].push_back(index);
@@ -675,8 +813,11 @@ struct Compositor::Commands {
     const Pixel clearColour = frameList.clearColour;
     int done[kBandRows] = {};
     int even = region.left;
+    TileRun tiles(keyed, frame, bandTop, bandEnd, clearColour);
     for (const std::uint32_t index : frameList.bands[static_cast<std::size_t>(bandTop / kBandRows)]) {
       const Shown& shown = frameList.shown[index];
+      if (tiles.add(frameList.tiles[index], shown, region, even)) continue;
+      tiles.flush();
       const int first = std::max(shown.top, bandTop);
       const int end = std::min(shown.bottom, bandEnd);
       const Drawn c(frameList.list[index], std::max(shown.left, region.left), std::min(shown.right, region.right),
@@ -699,6 +840,7 @@ struct Compositor::Commands {
       const bool fresh = clearBefore(c, done + (first - bandTop), frame, first, end, clearColour);
       drawRows(c, keyed, frame, first, end, fresh, clearColour);
     }
+    tiles.flush();
     for (int y = bandTop; y < bandEnd; ++y) {
       const int mark = even >= 0 ? even : done[y - bandTop];
       if (mark < region.right) fillPixels(rowOf(frame, y) + mark, region.right - mark, clearColour);

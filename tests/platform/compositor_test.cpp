@@ -230,6 +230,53 @@ TEST_F(RandomFrames, TilesSideBySideOverAClear) {
   }
 }
 
+// Tiles of the widths the vector kernels lay a run at a time (multiples of 8 or 16, up
+// to 64), laid over a clear and cut by the screen's edges and the bands of rows: side by
+// side, more in a band than one run holds, with gaps of clear, with other drawing between
+// and over them; then the next frame, one tile changed, composed in part.
+TEST_F(RandomFrames, RunsOfTilesOverAClear) {
+  struct Case {
+    int tileWidth, tileHeight, left, step, top, width, height;
+  };
+  const Case cases[] = {
+      {8, 8, 0, 8, 0, 300, 40},    {16, 16, -3, 16, 0, 203, 50},  {32, 32, 5, 40, -7, 257, 90},
+      {24, 12, 0, 24, 3, 101, 70}, {64, 20, -64, 64, 0, 330, 41}, {48, 48, 2, 49, 1, 200, 100},
+  };
+  for (const Case& c : cases) {
+    std::vector<Sprite> tiles;
+    for (int i = 0; i < 3; ++i) {
+      tiles.emplace_back(noise(c.tileWidth, c.tileHeight));
+      tiles.back().setKey(0xFF00FF);
+    }
+    const std::vector<Sprite> others = sprites();
+    std::vector<DrawCommand> commands{Clear{colour()}};
+    for (int y = c.top; y < c.height; y += c.tileHeight) {
+      for (int x = c.left; x < c.width; x += c.step) {
+        commands.push_back(Blit{&tiles[static_cast<std::size_t>(between(0, 2))], x, y, between(0, 9) != 0});
+        if (between(0, 12) == 0) commands.push_back(command(others, c.width, c.height));
+      }
+    }
+    for (const Compositor::Kernel kernel : Compositor::availableKernels()) {
+      Image expected = noise(c.width, c.height);
+      Screen screen(c.width, c.height, expected);
+      Compositor compositor(c.width, c.height, kernel);
+      std::vector<DrawCommand> frame = commands;
+      for (int shown = 0; shown < 2; ++shown) {
+        for (const DrawCommand& command : frame) {
+          paint(expected, command);
+          record(compositor, command);
+        }
+        compositor.compose(screen.frame());
+        ASSERT_EQ(screen.picture().pixels, expected.pixels)
+            << c.tileWidth << " wide tiles, frame " << shown << ", kernel " << Compositor::kernelName(kernel);
+        ASSERT_TRUE(screen.guardsIntact());
+        if (auto* blit = std::get_if<Blit>(&frame[frame.size() / 2]))
+          blit->sprite = &tiles[0] == blit->sprite ? &tiles[1] : &tiles[0];
+      }
+    }
+  }
+}
+
 // A frame that is never presented cannot hold commands without bound: after a clear,
 // a long list is flattened into one picture, which must show the same.
 TEST_F(RandomFrames, VeryLongFramesStayExact) {
