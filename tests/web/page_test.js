@@ -1,6 +1,7 @@
 // The game's web page in Debian's chromium, headless, driven through puppeteer-core and read
 // through the page's probe (web/probe.js, on with ?probe): the first menu frame against the
-// desktop's first, the picture fitted to the window, a click on "F1 NEW GAME", a walk to the
+// desktop's first, the fonts of the faces the game does not name arriving after it, the
+// picture fitted to the window, a click on "F1 NEW GAME", a walk to the
 // first coin with the heads-up display's count changing and a sound started, a desktop
 // recording replayed in the page to the desktop's end state, bad recordings refused with the
 // page running on, Escape ending the game and its recording taken from the page, "Play again"
