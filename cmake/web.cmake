@@ -54,7 +54,6 @@ add_custom_command(OUTPUT ${TROMML_WEB_OUTPUT}/tromml-fonts.data ${TROMML_WEB_OU
     --preload ${web_later_font_dir}@/fonts --js-output=${TROMML_WEB_OUTPUT}/tromml-fonts.js
   DEPENDS ${web_later_fonts}
   COMMENT "Packing the page's later fonts" VERBATIM)
-add_custom_target(page_later_fonts ALL DEPENDS ${TROMML_WEB_OUTPUT}/tromml-fonts.data)
 
 # The game's loop hands the browser its turn (emscripten_sleep) from deep inside the game:
 # every function on the way there is rewritten to unwind and rewind (asyncify), which makes
@@ -96,8 +95,8 @@ foreach(icon IN LISTS page_icons)
   configure_file(${TROMML_WEB_ICONS}/${icon} ${TROMML_WEB_OUTPUT}/${icon} COPYONLY)
 endforeach()
 
-# The service worker, written after the game is linked: its version is a hash of every file
-# it keeps for offline play.
+# The service worker, written after the game is linked and the later fonts are packed: its
+# version is a hash of every file it keeps for offline play.
 set(page_files ${page_sources} ${page_icons} tromml.js tromml.wasm tromml.data tromml-fonts.js tromml-fonts.data)
 list(TRANSFORM page_sources PREPEND ${PROJECT_SOURCE_DIR}/web/ OUTPUT_VARIABLE page_source_paths)
 list(TRANSFORM page_icons PREPEND ${TROMML_WEB_ICONS}/ OUTPUT_VARIABLE page_icon_paths)

@@ -254,10 +254,7 @@
   // The fonts of faces the game does not name itself come after its first frame (the faces
   // it names are in tromml.data); until they are there such a face is the default font.
   function loadLaterFonts() {
-    const script = document.createElement('script');
-    script.src = 'tromml-fonts.js';
-    script.onerror = () => console.warn('Tromml has only its own fonts: tromml-fonts.js could not be loaded.');
-    document.body.appendChild(script);
+    loadScript('tromml-fonts.js', null, () => console.warn('Tromml has only its own fonts: tromml-fonts.js could not be loaded.'));
   }
 
   // --- the game's sound -----------------------------------------------------------------
@@ -363,12 +360,14 @@
 
   window.trommlLevels.install({ state: state, canvas: canvas, showNote: showReplay, startSoon: startSoon });
 
-  function loadScript(name, onLoad) {
+  // A script of the page's, run in the order asked for; one that cannot be loaded stops the
+  // page unless onError says otherwise.
+  function loadScript(name, onLoad, onError = () => fail(name + ' could not be loaded.')) {
     const script = document.createElement('script');
     script.src = name;
     script.async = false;
     if (onLoad) script.onload = onLoad;
-    script.onerror = () => fail(name + ' could not be loaded.');
+    script.onerror = onError;
     document.body.appendChild(script);
   }
   // Both asked for at once, run in order: the probe is in place before the game starts.
