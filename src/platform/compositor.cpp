@@ -526,8 +526,16 @@ class TileRun {
 // whatever it held before until the caller has filled in every field.
 class CommandList {
  public:
+  // True when the next append() needs more room.
+  bool full() const { return count_ == capacity_; }
+  // More room: twice as much, but no more than `limit` while there is less.
+  [[gnu::noinline]] void grow(std::size_t limit = SIZE_MAX) {
+    const std::size_t doubled = std::max<std::size_t>(256, capacity_ * 2);
+    capacity_ = capacity_ < limit ? std::min(doubled, limit) : doubled;
+    storage_.resize(capacity_);
+  }
   Command& append() {
-    if (count_ == storage_.size()) grow();
+    if (full()) grow();
     return storage_[count_++];
   }
   void push_back(const Command& c) { append() = c; }
@@ -537,13 +545,14 @@ class CommandList {
   const Command& operator[](std::size_t index) const { return storage_[index]; }
   const Command* begin() const { return storage_.data(); }
   const Command* end() const { return storage_.data() + count_; }
-  bool operator==(const CommandList& other) const { return std::equal(begin(), end(), other.begin(), other.end()); }
+  bool operator==(const CommandList& other) const {
+    return count_ == other.count_ && std::memcmp(begin(), other.begin(), count_ * sizeof(Command)) == 0;
+  }
 
  private:
-  [[gnu::noinline]] void grow() { storage_.resize(std::max<std::size_t>(256, storage_.size() * 2)); }
-
   std::vector<Command> storage_;
   std::size_t count_ = 0;
+  std::size_t capacity_ = 0;  // storage_.size(), kept at hand
 };
 
 // One frame's recorded drawing.
@@ -614,7 +623,7 @@ struct Compositor::Commands {
     if (w <= 0 || h <= 0 || x >= width || y >= height || std::int64_t{x} + w <= 0 || std::int64_t{y} + h <= 0) {
       return nullptr;
     }
-    if (recording.list.size() >= kMaxCommands) flatten();
+    if (recording.list.full()) makeRoom();
     Command& c = recording.list.append();
     c.kind = kind;
     c.colour = 0;
@@ -723,9 +732,10 @@ struct Compositor::Commands {
     std::size_t j = 0;
     std::size_t unmatched = 0;
     while (i < now.size() || j < then.size()) {
-      if (i < now.size() && j < then.size() && now[i] == then[j]) {
-        ++i;
-        ++j;
+      const std::size_t same = sameCommands(now, i, then, j);
+      if (same > 0) {
+        i += same;
+        j += same;
         continue;
       }
       std::size_t skipNow = 1;
@@ -748,6 +758,19 @@ struct Compositor::Commands {
       if (unmatched > kMaxUnmatched) return false;
     }
     return true;
+  }
+
+  // How many commands from now[i] on equal those from then[j] on. Most of a frame equals
+  // the frame on show: long stretches are compared as blocks of memory.
+  static std::size_t sameCommands(const CommandList& now, std::size_t i, const CommandList& then, std::size_t j) {
+    constexpr std::size_t kBlock = 32;
+    const std::size_t most = std::min(now.size() - i, then.size() - j);
+    std::size_t same = 0;
+    while (same + kBlock <= most && std::memcmp(&now[i + same], &then[j + same], kBlock * sizeof(Command)) == 0) {
+      same += kBlock;
+    }
+    while (same < most && now[i + same] == then[j + same]) ++same;
+    return same;
   }
 
   void mark(const Command& c, int columns) {
@@ -874,6 +897,12 @@ struct Compositor::Commands {
     const Drawn c(command, std::max(shown.left, region.left), std::min(shown.right, region.right),
                   kernel == Kernel::Portable);
     if (first < end && c.left < c.right) drawRows(c, keyed, frame, first, end, false, 0);
+  }
+
+  // The list's room runs out at kMaxCommands first: there a long list is flattened.
+  [[gnu::noinline]] void makeRoom() {
+    if (recording.list.size() >= kMaxCommands) flatten();
+    if (recording.list.full()) recording.list.grow(kMaxCommands);
   }
 
   // Replaces a long list that starts with a clear by one picture of its result.

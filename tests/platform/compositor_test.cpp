@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 #include <random>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -179,6 +180,13 @@ class RandomFrames : public ::testing::Test {
       }
     }
   }
+
+  // A command that draws: anything but a clear.
+  DrawCommand drawing(const std::vector<Sprite>& sprites, int w, int h) {
+    DrawCommand c = command(sprites, w, h);
+    while (std::holds_alternative<Clear>(c)) c = command(sprites, w, h);
+    return c;
+  }
 };
 
 TEST_F(RandomFrames, ComposingEqualsDrawingInOrder) {
@@ -278,21 +286,26 @@ TEST_F(RandomFrames, RunsOfTilesOverAClear) {
 }
 
 // A frame that is never presented cannot hold commands without bound: after a clear,
-// a long list is flattened into one picture, which must show the same.
+// a long list is flattened into one picture, which must show the same. Without a clear
+// the list is kept whole, past the length where it would be flattened.
 TEST_F(RandomFrames, VeryLongFramesStayExact) {
-  Image expected(50, 20);
-  Compositor compositor(50, 20);
-  compositor.clear(0x000007);
-  fillRect(expected, 0, 0, 50, 20, 0x000007);
-  for (int i = 0; i < 150000; ++i) {
-    const Pixel c = colour();
-    const int x = between(-1, 50), y = between(-1, 20);
-    compositor.fillRect(x, y, 2, 1, c);
-    fillRect(expected, x, y, 2, 1, c);
+  for (const bool cleared : {true, false}) {
+    Image expected = noise(50, 20);
+    Screen screen(50, 20, expected);
+    Compositor compositor(50, 20);
+    if (cleared) {
+      compositor.clear(0x000007);
+      fillRect(expected, 0, 0, 50, 20, 0x000007);
+    }
+    for (int i = 0; i < 150000; ++i) {
+      const Pixel c = colour();
+      const int x = between(-1, 50), y = between(-1, 20);
+      compositor.fillRect(x, y, 2, 1, c);
+      fillRect(expected, x, y, 2, 1, c);
+    }
+    compositor.compose(screen.frame());
+    EXPECT_EQ(screen.picture().pixels, expected.pixels) << (cleared ? "cleared" : "over the target");
   }
-  Screen screen(50, 20, Image(50, 20));
-  compositor.compose(screen.frame());
-  EXPECT_EQ(screen.picture().pixels, expected.pixels);
 }
 
 TEST_F(RandomFrames, SmallerTargetGetsTheTopLeftOfTheFrame) {
@@ -331,26 +344,30 @@ bool changesInside(const Image& before, const Image& after, const std::vector<Fr
 // drawing its commands in order, and the areas handed on must hold every changed pixel.
 TEST_F(RandomFrames, SuccessiveFramesComposedInPartEqualDrawingInOrder) {
   for (const Compositor::Kernel kernel : Compositor::availableKernels()) {
-    for (const auto& [w, h] : {std::pair{101, 70}, std::pair{64, 16}}) {
+    // Frames of a few commands after the last clear, and a frame of many commands and no
+    // clear but the first, as a game's screen of tiles is.
+    for (const auto& [w, h, length, clears] :
+         {std::tuple{101, 70, 30, true}, std::tuple{64, 16, 30, true}, std::tuple{400, 300, 200, false}}) {
       std::vector<Sprite> shapes = sprites();
       Image expected = noise(w, h);
       Screen screen(w, h, expected);
       Compositor compositor(w, h, kernel);
+      const auto another = [&, clears = clears] { return clears ? command(shapes, w, h) : drawing(shapes, w, h); };
       std::vector<DrawCommand> commands{Clear{colour()}};
-      for (int i = 0; i < 30; ++i) commands.push_back(command(shapes, w, h));
+      for (int i = 0; i < length; ++i) commands.push_back(another());
       int inPart = 0;
       for (int frame = 0; frame < 120; ++frame) {
         for (int edits = between(1, 3); edits > 0; --edits) {
           const auto at = static_cast<std::size_t>(between(1, static_cast<int>(commands.size())));
           switch (between(0, 6)) {
             case 0:
-              commands.insert(commands.begin() + static_cast<std::ptrdiff_t>(at), command(shapes, w, h));
+              commands.insert(commands.begin() + static_cast<std::ptrdiff_t>(at), another());
               break;
             case 1:
               if (at < commands.size()) commands.erase(commands.begin() + static_cast<std::ptrdiff_t>(at));
               break;
             case 2:
-              if (at < commands.size()) commands[at] = command(shapes, w, h);
+              if (at < commands.size()) commands[at] = another();
               break;
             case 3: {
               Image& pixels = shapes[static_cast<std::size_t>(between(0, 3))].mutableImage();
