@@ -212,6 +212,23 @@ async function newPage(context, consoleErrors) {
 }
 
 // --- the first picture, the picture's fit, a game, replays, the end and "Play again" -------
+
+// The first picture in a browser started a moment before: the browser's own processes are
+// still starting beside the page (on two cores that is most of the wait), so it is a figure
+// of its own. The page is opened in a context of its own, so the page opened next, in a
+// browser that has started as a player's has, still comes from the network.
+async function firstPictureInANewBrowser(browser, consoleErrors) {
+  const context = await browser.createBrowserContext();
+  const page = await newPage(context, consoleErrors);
+  await page.setViewport({ width: 1024, height: 800 });
+  await page.goto(probeUrl, { waitUntil: 'load' });
+  if (await waitFor(page, 'the menu shows in a browser just started', () => window.tromml && window.tromml.firstFrameMs !== null, 30000)) {
+    figure('first menu frame ' + (await page.evaluate(() => window.tromml.firstFrameMs)).toFixed(0) +
+           ' ms after the page was opened in a browser started with it (from the network)');
+  }
+  await context.close();
+}
+
 async function checkDesktopPage(page) {
   await page.setViewport({ width: 1024, height: 800 });
   await page.goto(probeUrl, { waitUntil: 'load' });
@@ -939,6 +956,7 @@ async function main() {
     return;
   }
   try {
+    await firstPictureInANewBrowser(browser, consoleErrors);
     const page = await newPage(browser.defaultBrowserContext(), consoleErrors);
     if (await checkDesktopPage(page)) {
       await checkPlayAgain(page);
