@@ -546,7 +546,9 @@ class CommandList {
   const Command* begin() const { return storage_.data(); }
   const Command* end() const { return storage_.data() + count_; }
   bool operator==(const CommandList& other) const {
-    return count_ == other.count_ && std::memcmp(begin(), other.begin(), count_ * sizeof(Command)) == 0;
+    // An empty list may have no storage at all.
+    return count_ == other.count_ &&
+           (count_ == 0 || std::memcmp(begin(), other.begin(), count_ * sizeof(Command)) == 0);
   }
 
  private:
