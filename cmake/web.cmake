@@ -49,9 +49,12 @@ file(REMOVE_RECURSE ${web_font_dir} ${web_later_font_dir})
 file(MAKE_DIRECTORY ${web_font_dir} ${web_later_font_dir})
 file(COPY ${web_fonts} DESTINATION ${web_font_dir})
 file(COPY ${web_later_fonts} DESTINATION ${web_later_font_dir})
+# Run in the page's folder with names relative to it: the loader names its package by the
+# path given here, and the page must not carry the build's folder.
 add_custom_command(OUTPUT ${TROMML_WEB_OUTPUT}/tromml-fonts.data ${TROMML_WEB_OUTPUT}/tromml-fonts.js
-  COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${TROMML_WEB_OUTPUT}/tromml-fonts.data
-    --preload ${web_later_font_dir}@/fonts --js-output=${TROMML_WEB_OUTPUT}/tromml-fonts.js
+  COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py tromml-fonts.data
+    --preload ${web_later_font_dir}@/fonts --js-output=tromml-fonts.js
+  WORKING_DIRECTORY ${TROMML_WEB_OUTPUT}
   DEPENDS ${web_later_fonts}
   COMMENT "Packing the page's later fonts" VERBATIM)
 
@@ -87,6 +90,11 @@ target_link_options(tromml_web PRIVATE
   -sEXPORTED_RUNTIME_METHODS=FS,ENV,ccall,UTF8ToString,allocateUTF8
   "SHELL:--preload-file ${TROMML_WEB_RUNTIME}@/game"
   "SHELL:--preload-file ${web_font_dir}@/fonts")
+
+add_custom_command(TARGET tromml_web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DSCRIPT=${TROMML_WEB_OUTPUT}/tromml.js -DPACKAGE=${TROMML_WEB_OUTPUT}/tromml.data
+    -P ${PROJECT_SOURCE_DIR}/cmake/web_package_name.cmake
+  VERBATIM)
 
 # The page around the game: its HTML, scripts (the probe only for the page's checks), style,
 # manifest and icons.

@@ -227,6 +227,9 @@ async function firstPictureInANewBrowser(browser, consoleErrors) {
            ' ms after the page was opened in a browser started with it (from the network)');
   }
   await context.close();
+  // The closed context's own work (its service worker was fetching the page's files) ends
+  // before the page is opened again.
+  await sleep(1000);
 }
 
 async function checkDesktopPage(page) {

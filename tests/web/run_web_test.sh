@@ -84,6 +84,14 @@ for _ in $(seq 1 100); do
 done
 
 status=0
+# The page names no folder of the machine it was built on.
+physical_web_dir=$(cd "$web_dir" && pwd -P)
+if grep -rlF -e "$web_dir" -e "$physical_web_dir" "$web_dir" >"$work/naming-files.txt"; then
+  echo "FAIL the page's files name the folder they were built in: $(tr '\n' ' ' <"$work/naming-files.txt")"
+  status=1
+else
+  echo "PASS the page's files name no folder of the build"
+fi
 node "$here/page_test.js" "http://127.0.0.1:$port/index.html" "$modules_dir" "$work" "$work/site" || status=1
 
 # A page frame against a desktop frame: the same recording replayed, best of 3 each.
