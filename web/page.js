@@ -7,8 +7,8 @@
 // levels ("Make a level", the level files, the player's folder kept in the browser) are
 // levels.js's. It works offline once visited (sw.js keeps its files). The fonts of faces
 // the game does not name itself (tromml-fonts.js) are loaded after the game's first frame.
-// With ?probe in its address it loads probe.js before the game's script, through which the
-// page's checks read the game; without it nothing is counted.
+// With ?probe in its address it loads probe.js, through which the page's checks read the
+// game, and starts the game once the probe is in place; without it nothing is counted.
 // A link to the page with "#level=CODE" plays that level (the game reads the fragment);
 // why a code was refused is said over the picture, and the game is played as usual.
 'use strict';
@@ -360,17 +360,32 @@
 
   window.trommlLevels.install({ state: state, canvas: canvas, showNote: showReplay, startSoon: startSoon });
 
-  // A script of the page's, run in the order asked for; one that cannot be loaded stops the
-  // page unless onError says otherwise.
-  function loadScript(name, onLoad, onError = () => fail(name + ' could not be loaded.')) {
+  // A script of the page's, run in the order asked for (or, not `ordered`, as soon as it
+  // arrives); one that cannot be loaded stops the page unless onError says otherwise.
+  function loadScript(name, onLoad, onError = () => fail(name + ' could not be loaded.'), ordered = true) {
     const script = document.createElement('script');
     script.src = name;
-    script.async = false;
+    script.async = !ordered;
     if (onLoad) script.onload = onLoad;
     script.onerror = onError;
     document.body.appendChild(script);
   }
-  // Both asked for at once, run in order: the probe is in place before the game starts.
-  if (probing) loadScript('probe.js', () => window.trommlProbe.install(state, canvas));
+  // Both asked for at once; the game's script runs as soon as it is there (it is asked for
+  // in the page's head), and the game starts once the probe is in place.
+  if (probing) {
+    let probeInstalled = false;
+    let gameWaits = false;
+    Module.preInit.push(() => {
+      if (probeInstalled) return;
+      gameWaits = true;
+      addRunDependency('probe');
+    });
+    const installProbe = () => {
+      window.trommlProbe.install(state, canvas);
+      probeInstalled = true;
+      if (gameWaits) removeRunDependency('probe');
+    };
+    loadScript('probe.js', installProbe, undefined, false);
+  }
   loadScript('tromml.js');
 })();

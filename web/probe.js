@@ -1,7 +1,7 @@
 // The page's probe: the one way the page's checks (tests/web/page_test.js) read the game.
-// page.js loads it only when the page's address has ?probe, before the game's script; a page
-// opened without it counts nothing, wraps no audio and keeps no copy of a frame, and has no
-// window.tromml.
+// page.js loads it only when the page's address has ?probe, and starts the game once it is in
+// place; a page opened without it counts nothing, wraps no audio and keeps no copy of a
+// frame, and has no window.tromml.
 //
 // window.tromml, with ?probe:
 //   framesPresented, soundsStarted  frames shown and sounds started since the page opened
