@@ -242,9 +242,9 @@
     return;
   }
   window.addEventListener('error', (event) => {
-    // The later fonts are not needed to play: a failed download of them is only noted.
+    // The later fonts are not needed to play: a failure of theirs is only noted.
     if (/tromml-fonts\.js$/.test(event.filename || '')) {
-      console.warn('Tromml has only its own fonts: ' + event.message);
+      laterFontsMissing(event.message);
       return;
     }
     fail(event.message || String(event.error));
@@ -254,7 +254,10 @@
   // The fonts of faces the game does not name itself come after its first frame (the faces
   // it names are in tromml.data); until they are there such a face is the default font.
   function loadLaterFonts() {
-    loadScript('tromml-fonts.js', null, () => console.warn('Tromml has only its own fonts: tromml-fonts.js could not be loaded.'));
+    loadScript('tromml-fonts.js', null, () => laterFontsMissing('tromml-fonts.js could not be loaded.'));
+  }
+  function laterFontsMissing(why) {
+    console.warn('Tromml has only its own fonts: ' + why);
   }
 
   // --- the game's sound -----------------------------------------------------------------
@@ -360,12 +363,11 @@
 
   window.trommlLevels.install({ state: state, canvas: canvas, showNote: showReplay, startSoon: startSoon });
 
-  // A script of the page's, run in the order asked for (or, not `ordered`, as soon as it
-  // arrives); one that cannot be loaded stops the page unless onError says otherwise.
-  function loadScript(name, onLoad, onError = () => fail(name + ' could not be loaded.'), ordered = true) {
+  // A script of the page's, run as soon as it arrives; one that cannot be loaded stops the
+  // page unless onError says otherwise.
+  function loadScript(name, onLoad, onError = () => fail(name + ' could not be loaded.')) {
     const script = document.createElement('script');
     script.src = name;
-    script.async = !ordered;
     if (onLoad) script.onload = onLoad;
     script.onerror = onError;
     document.body.appendChild(script);
@@ -385,7 +387,7 @@
       probeInstalled = true;
       if (gameWaits) removeRunDependency('probe');
     };
-    loadScript('probe.js', installProbe, undefined, false);
+    loadScript('probe.js', installProbe);
   }
   loadScript('tromml.js');
 })();

@@ -38,6 +38,8 @@ constexpr int kBandRows = 8;
 // A frame that records more than this many commands without being presented is
 // flattened into one picture, so the list cannot grow without bound.
 constexpr std::size_t kMaxCommands = 1u << 16;
+static_assert(kMaxCommands % 256 == 0 && ((kMaxCommands / 256) & (kMaxCommands / 256 - 1)) == 0,
+              "the command list's room, doubled from 256, must run out at kMaxCommands");
 // Matching the lists looks this many commands ahead for the next equal pair after a
 // difference, and gives up (composing the frame whole) after this many differences.
 constexpr std::size_t kLookAhead = 4;
@@ -528,10 +530,9 @@ class CommandList {
  public:
   // True when the next append() needs more room.
   bool full() const { return count_ == capacity_; }
-  // More room: twice as much, but no more than `limit` while there is less.
-  [[gnu::noinline]] void grow(std::size_t limit = SIZE_MAX) {
-    const std::size_t doubled = std::max<std::size_t>(256, capacity_ * 2);
-    capacity_ = capacity_ < limit ? std::min(doubled, limit) : doubled;
+  // Twice the room (256 commands at first).
+  [[gnu::noinline]] void grow() {
+    capacity_ = std::max<std::size_t>(256, capacity_ * 2);
     storage_.resize(capacity_);
   }
   Command& append() {
@@ -901,10 +902,11 @@ struct Compositor::Commands {
     if (first < end && c.left < c.right) drawRows(c, keyed, frame, first, end, false, 0);
   }
 
-  // The list's room runs out at kMaxCommands first: there a long list is flattened.
+  // The list's room, doubled from 256, runs out at kMaxCommands: there a long list is
+  // flattened.
   [[gnu::noinline]] void makeRoom() {
     if (recording.list.size() >= kMaxCommands) flatten();
-    if (recording.list.full()) recording.list.grow(kMaxCommands);
+    if (recording.list.full()) recording.list.grow();
   }
 
   // Replaces a long list that starts with a clear by one picture of its result.

@@ -78,6 +78,11 @@ async function waitFor(page, what, predicate, timeoutMs, ...args) {
   }
 }
 
+// True once the page's game has shown its first frame (the menu).
+function menuShows(page, what) {
+  return waitFor(page, what, () => window.tromml && window.tromml.firstFrameMs !== null, 30000);
+}
+
 // Calls act, then polls done (in node) every 50 ms, acting again every actEveryMs, until done
 // answers true or limitMs has passed. True when done.
 async function actUntil(act, done, limitMs, actEveryMs = 400) {
@@ -222,7 +227,7 @@ async function firstPictureInANewBrowser(browser, consoleErrors) {
   const page = await newPage(context, consoleErrors);
   await page.setViewport({ width: 1024, height: 800 });
   await page.goto(probeUrl, { waitUntil: 'load' });
-  if (await waitFor(page, 'the menu shows in a browser just started', () => window.tromml && window.tromml.firstFrameMs !== null, 30000)) {
+  if (await menuShows(page, 'the menu shows in a browser just started')) {
     figure('first menu frame ' + (await page.evaluate(() => window.tromml.firstFrameMs)).toFixed(0) +
            ' ms after the page was opened in a browser started with it (from the network)');
   }
@@ -236,7 +241,7 @@ async function checkDesktopPage(page) {
   await page.setViewport({ width: 1024, height: 800 });
   await page.goto(probeUrl, { waitUntil: 'load' });
   check('the page title is "Tromml 1.0"', (await page.title()) === 'Tromml 1.0', await page.title());
-  if (!(await waitFor(page, 'the menu shows', () => window.tromml && window.tromml.firstFrameMs !== null, 30000))) {
+  if (!(await menuShows(page, 'the menu shows'))) {
     return false;
   }
   const firstFrameMs = await page.evaluate(() => window.tromml.firstFrameMs);
@@ -483,7 +488,7 @@ async function checkTouch(browser, consoleErrors) {
   const page = await newPage(context, consoleErrors);
   await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
   await page.goto(probeUrl, { waitUntil: 'load' });
-  if (!(await waitFor(page, 'the menu shows on a touch screen', () => window.tromml && window.tromml.firstFrameMs !== null, 30000))) {
+  if (!(await menuShows(page, 'the menu shows on a touch screen'))) {
     return;
   }
   const names = ['up', 'down', 'left', 'right', 'Menu'];
@@ -566,7 +571,7 @@ async function checkOffline(browser, consoleErrors) {
   const workerSessions = [];
   await setOffline(page, true, workerSessions);
   await page.reload({ waitUntil: 'load' });
-  if (await waitFor(page, 'offline, the page starts from its cache', () => window.tromml && window.tromml.firstFrameMs !== null, 30000)) {
+  if (await menuShows(page, 'offline, the page starts from its cache')) {
     check('offline, the page starts from its cache', true);
     figure('first menu frame ' + (await page.evaluate(() => window.tromml.firstFrameMs)).toFixed(0) +
            ' ms after the page was opened (offline, from the service worker\'s cache)');
@@ -605,7 +610,7 @@ async function takePhoneShot(browser, file) {
   const page = await browser.newPage();
   await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
   await page.goto(probeUrl, { waitUntil: 'load' });
-  if (!(await waitFor(page, 'the menu shows', () => window.tromml && window.tromml.firstFrameMs !== null, 30000))) return;
+  if (!(await menuShows(page, 'the menu shows'))) return;
   const played = (await tapNewGame(page)) && (await walkToFirstCoin(page, () => swipe(page, 120, 0)));
   const controls = await page.$eval('#controls', (element) => !element.hidden);
   check('the phone shows a level after a tap and swipes, with the touch controls', played && controls);
@@ -754,7 +759,7 @@ async function openPage(browser, consoleErrors) {
   const page = await newPage(browser.defaultBrowserContext(), consoleErrors);
   await page.setViewport({ width: 1024, height: 800 });
   await page.goto(probeUrl, { waitUntil: 'load' });
-  const ok = await waitFor(page, 'the menu shows', () => window.tromml && window.tromml.firstFrameMs !== null, 30000);
+  const ok = await menuShows(page, 'the menu shows');
   return ok ? page : null;
 }
 
@@ -848,7 +853,7 @@ async function checkEditorKeepsLevels(consoleErrors) {
     await waitFor(page, 'leaving the editor starts a game', () => !window.tromml.editing && window.tromml.playing, 10000);
 
     await page.reload({ waitUntil: 'load' });
-    if (await waitFor(page, 'the page comes back after a reload', () => window.tromml && window.tromml.firstFrameMs !== null, 30000)) {
+    if (await menuShows(page, 'the page comes back after a reload')) {
       const again = await levelFiles(page);
       check('after a reload the level made is there', again.includes(made), again.join(' '));
       await checkLevelListed(page, levels, 'after a reload');
@@ -903,7 +908,7 @@ async function checkTouchPaint(browser, consoleErrors) {
   const page = await newPage(context, consoleErrors);
   await page.setViewport({ width: 1024, height: 800, hasTouch: true, isMobile: true });
   await page.goto(probeUrl, { waitUntil: 'load' });
-  if (!(await waitFor(page, 'the menu shows on a touch screen', () => window.tromml && window.tromml.firstFrameMs !== null, 30000))) {
+  if (!(await menuShows(page, 'the menu shows on a touch screen'))) {
     return;
   }
   const levels = await page.evaluate(() =>
