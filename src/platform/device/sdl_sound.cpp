@@ -13,7 +13,10 @@ namespace {
 
 constexpr int kMixRate = 44100;
 constexpr int kMixChannelsOut = 2;  // stereo
-constexpr int kMixChunkSamples = 1024;
+constexpr int kMixChunkSamples = 1024;  // 23 ms: a sound starts within that of its play()
+// With no sound device the silent driver mixes for nobody, waking once a chunk: a long
+// chunk lets it wake 11 times a second instead of 43 (an idle game's share of the CPU).
+constexpr int kSilentChunkSamples = 4096;
 constexpr int kMixVoices = 16;  // sounds that can play at once
 
 bool fail(std::string& error, const std::string& reason) {
@@ -23,11 +26,11 @@ bool fail(std::string& error, const std::string& reason) {
 
 }  // namespace
 
-bool SdlSound::openMixer(std::string& error) {
+bool SdlSound::openMixer(int chunkSamples, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return fail(error, SDL_GetError());
   }
-  if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, kMixChannelsOut, kMixChunkSamples) != 0) {
+  if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, kMixChannelsOut, chunkSamples) != 0) {
     fail(error, Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
@@ -43,13 +46,13 @@ bool SdlSound::open(std::string& error) {
     return true;
   }
   keepAlsaQuiet();
-  if (openMixer(error)) {
+  if (openMixer(kMixChunkSamples, error)) {
     return true;
   }
   // No sound card (or no sound server): play into SDL's silent driver so the game still runs.
   reportRefused("sound is off: " + error);
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-  return openMixer(error);
+  return openMixer(kSilentChunkSamples, error);
 }
 
 bool SdlSound::create(SoundHandle handle, std::span<const std::uint8_t> wave, std::string& error) {

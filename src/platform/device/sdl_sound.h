@@ -36,7 +36,7 @@ class SdlSound {
     int channel = -1;  // the channel it was last started on
   };
 
-  bool openMixer(std::string& error);
+  bool openMixer(int chunkSamples, std::string& error);
   bool playingOn(const Sound& sound) const;
 
   bool audioUp_ = false;
