@@ -13,7 +13,8 @@ namespace {
 
 constexpr int kMixRate = 44100;
 constexpr int kMixChannelsOut = 2;  // stereo
-constexpr int kMixChunkSamples = 1024;  // 23 ms: a sound starts within that of its play()
+// A sound starts within a chunk of its play(): 1,024 samples are 23 ms.
+constexpr int kMixChunkSamples = 1024;
 // With no sound device the silent driver mixes for nobody, waking once a chunk: a long
 // chunk lets it wake 11 times a second instead of 43 (an idle game's share of the CPU).
 constexpr int kSilentChunkSamples = 4096;
