@@ -233,18 +233,40 @@ void blitKeyedRows(const Drawn& c, const Band& target, int first, int end, Pixel
   return _mm512_mask_blend_epi32(lanes, background, _mm512_loadu_si512(pixels));
 }
 
+// One tile of kVectors x 16 pixels, `rows` rows, over a fresh clear. The width is known
+// here, so a row is its stores and nothing else: the tile loop is bound by instructions
+// as much as by memory.
+template <int kVectors>
+[[gnu::target("avx512f"), gnu::always_inline]] inline void layTileWide(const Tile& tile, int rows, std::size_t pitch,
+                                                                       __m512i background) {
+  const Pixel* source = tile.source;
+  Pixel* line = tile.line;
+  for (int row = 0; row < rows; ++row, source += kVectors * 16, line += pitch) {
+    const std::uint64_t opaque = tile.bits[row];
+    for (int vector = 0; vector < kVectors; ++vector) {
+      const auto lanes = static_cast<__mmask16>(opaque >> (vector * 16));
+      _mm512_storeu_si512(line + vector * 16, blendWide(lanes, background, source + vector * 16));
+    }
+  }
+}
+
 // Tiles of 16, 32, 48 or 64 pixels laid side by side over a fresh clear, `rows` rows each.
 [[gnu::target("avx512f")]] void layTilesWide(const Tile* tiles, int count, int rows, std::size_t pitch, Pixel clear) {
   const __m512i background = _mm512_set1_epi32(static_cast<int>(clear));
   for (const Tile* tile = tiles; tile != tiles + count; ++tile) {
-    const auto width = static_cast<std::size_t>(tile->width);
-    const Pixel* source = tile->source;
-    Pixel* line = tile->line;
-    for (int row = 0; row < rows; ++row, source += width, line += pitch) {
-      std::uint64_t opaque = tile->bits[row];
-      for (std::size_t column = 0; column < width; column += 16, opaque >>= 16) {
-        _mm512_storeu_si512(line + column, blendWide(static_cast<__mmask16>(opaque), background, source + column));
-      }
+    switch (tile->width) {
+      case 16:
+        layTileWide<1>(*tile, rows, pitch, background);
+        break;
+      case 32:
+        layTileWide<2>(*tile, rows, pitch, background);
+        break;
+      case 48:
+        layTileWide<3>(*tile, rows, pitch, background);
+        break;
+      default:  // 64: tileOf() takes no other width
+        layTileWide<4>(*tile, rows, pitch, background);
+        break;
     }
   }
 }
