@@ -49,8 +49,20 @@ file(REMOVE_RECURSE ${web_font_dir} ${web_later_font_dir})
 file(MAKE_DIRECTORY ${web_font_dir} ${web_later_font_dir})
 file(COPY ${web_fonts} DESTINATION ${web_font_dir})
 file(COPY ${web_later_fonts} DESTINATION ${web_later_font_dir})
-# Run in the page's folder with names relative to it: the loader names its package by the
-# path given here, and the page must not carry the build's folder.
+# The page's two data packages are packed here, each run in the page's folder with names
+# relative to it: a package's loader names it by the path it was written to, and the page
+# must not carry the build's folder. The game's own package (the runtime folder and the
+# fonts it names) goes into tromml.js with its loader; the later fonts' loader is a script
+# of its own.
+file(GLOB_RECURSE web_runtime_files CONFIGURE_DEPENDS ${TROMML_WEB_RUNTIME}/*)
+set(web_data_loader ${CMAKE_BINARY_DIR}/tromml-data.js)
+add_custom_command(OUTPUT ${TROMML_WEB_OUTPUT}/tromml.data ${web_data_loader}
+  COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py tromml.data
+    --preload ${TROMML_WEB_RUNTIME}@/game ${web_font_dir}@/fonts --no-node --js-output=${web_data_loader}
+  WORKING_DIRECTORY ${TROMML_WEB_OUTPUT}
+  DEPENDS ${web_runtime_files} ${web_fonts}
+  COMMENT "Packing the game's data" VERBATIM)
+add_custom_target(page_game_data DEPENDS ${TROMML_WEB_OUTPUT}/tromml.data ${web_data_loader})
 add_custom_command(OUTPUT ${TROMML_WEB_OUTPUT}/tromml-fonts.data ${TROMML_WEB_OUTPUT}/tromml-fonts.js
   COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py tromml-fonts.data
     --preload ${web_later_font_dir}@/fonts --js-output=tromml-fonts.js
@@ -66,12 +78,12 @@ add_custom_command(OUTPUT ${TROMML_WEB_OUTPUT}/tromml-fonts.data ${TROMML_WEB_OU
 # names are patterns, written in a file so that no shell expands them.
 file(WRITE ${CMAKE_BINARY_DIR}/asyncify.rsp "-sASYNCIFY_IGNORE_INDIRECT -sASYNCIFY_ADD=*tromml*,main\n")
 file(WRITE ${CMAKE_BINARY_DIR}/sdl_js_functions.rsp "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall,$Browser\n")
-file(GLOB_RECURSE web_runtime_files CONFIGURE_DEPENDS ${TROMML_WEB_RUNTIME}/*)
 add_executable(tromml_web src/app/main_web.cpp)
 target_link_libraries(tromml_web PRIVATE tromml_app)
+add_dependencies(tromml_web page_game_data)
 set_target_properties(tromml_web PROPERTIES OUTPUT_NAME tromml SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${TROMML_WEB_OUTPUT}
-  LINK_DEPENDS "${web_runtime_files}")
+  LINK_DEPENDS ${web_data_loader})
 target_link_options(tromml_web PRIVATE
   -sUSE_SDL=0  # SDL2 is ours, not emscripten's built-in SDL
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=131072 @${CMAKE_BINARY_DIR}/asyncify.rsp
@@ -88,13 +100,8 @@ target_link_options(tromml_web PRIVATE
   # the names begin with "$".
   @${CMAKE_BINARY_DIR}/sdl_js_functions.rsp
   -sEXPORTED_RUNTIME_METHODS=FS,ENV,ccall,UTF8ToString,allocateUTF8
-  "SHELL:--preload-file ${TROMML_WEB_RUNTIME}@/game"
-  "SHELL:--preload-file ${web_font_dir}@/fonts")
-
-add_custom_command(TARGET tromml_web POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -DSCRIPT=${TROMML_WEB_OUTPUT}/tromml.js -DPACKAGE=${TROMML_WEB_OUTPUT}/tromml.data
-    -P ${PROJECT_SOURCE_DIR}/cmake/web_package_name.cmake
-  VERBATIM)
+  -sFORCE_FILESYSTEM  # the game's data package is loaded into the file system
+  "SHELL:--pre-js ${web_data_loader}")
 
 # The page around the game: its HTML, scripts (the probe only for the page's checks), style,
 # manifest and icons.
