@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -38,8 +39,10 @@ constexpr int kBandRows = 8;
 // A frame that records more than this many commands without being presented is
 // flattened into one picture, so the list cannot grow without bound.
 constexpr std::size_t kMaxCommands = 1u << 16;
-static_assert(kMaxCommands % 256 == 0 && ((kMaxCommands / 256) & (kMaxCommands / 256 - 1)) == 0,
-              "the command list's room, doubled from 256, must run out at kMaxCommands");
+// The command list's first room; doubled from there, it runs out at kMaxCommands.
+constexpr std::size_t kFirstRoom = 256;
+static_assert(kMaxCommands % kFirstRoom == 0 && std::has_single_bit(kMaxCommands / kFirstRoom),
+              "the command list's room, doubled from kFirstRoom, must run out at kMaxCommands");
 // Matching the lists looks this many commands ahead for the next equal pair after a
 // difference, and gives up (composing the frame whole) after this many differences.
 constexpr std::size_t kLookAhead = 4;
@@ -552,9 +555,9 @@ class CommandList {
  public:
   // True when the next append() needs more room.
   bool full() const { return count_ == capacity_; }
-  // Twice the room (256 commands at first).
+  // Twice the room (kFirstRoom commands at first).
   [[gnu::noinline]] void grow() {
-    capacity_ = std::max<std::size_t>(256, capacity_ * 2);
+    capacity_ = std::max(kFirstRoom, capacity_ * 2);
     storage_.resize(capacity_);
   }
   Command& append() {
@@ -924,8 +927,7 @@ struct Compositor::Commands {
     if (first < end && c.left < c.right) drawRows(c, keyed, frame, first, end, false, 0);
   }
 
-  // The list's room, doubled from 256, runs out at kMaxCommands: there a long list is
-  // flattened.
+  // The list's room runs out at kMaxCommands: there a long list is flattened.
   [[gnu::noinline]] void makeRoom() {
     if (recording.list.size() >= kMaxCommands) flatten();
     if (recording.list.full()) recording.list.grow();
