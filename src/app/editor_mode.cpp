@@ -18,6 +18,8 @@
 #include "editor/editor_share.h"
 #include "editor/editor_title.h"
 #include "editor/editor_view.h"
+#include "editor/level_lock.h"
+#include "editor/recovery_dialog.h"
 #include "editor/shared_paste.h"
 #include "game/level_file.h"
 #include "game/level_list.h"
@@ -48,7 +50,7 @@ void openLevel(GameState& state, platform::Platform& platform, const std::string
   if (state.editor.view.gridShown) editor::createPalette(state.toolkit, platform);
   // Edits a killed editor kept are offered first.
   if (editor::recoveryWaiting(state.editor)) {
-    editor::createRecoveryDialog(state.toolkit, platform);
+    editor::createRecoveryDialog(state.editor.recovery, state.toolkit, platform);
     state.editor.stage = editor::EditorStage::RecoveryDialog;
   }
 }
@@ -193,6 +195,7 @@ void paletteClicks(editor::EditorState& editor, const std::string& clicked) {
 }
 
 FrameOutcome leave(GameState& state, platform::Platform& platform) {
+  editor::releaseLevelLock(state.editor);
   resources::releaseResources(state.registry, platform);
   return FrameOutcome::Quit;
 }
@@ -302,16 +305,11 @@ FrameAction leaveDialogStage(GameState& state, platform::Platform& platform, con
   return clicked == editor::kSaveId && editor::saveEdited(editor) ? FrameAction::Leave : FrameAction::None;
 }
 
-// The recovery dialog's answers: restore the kept edits, or drop them.
+// The recovery dialog's answers (editor/recovery_dialog.h).
 FrameAction recoveryDialogStage(GameState& state, platform::Platform& platform, const std::string& clicked,
                                 bool buttonDown) {
-  editor::EditorState& editor = state.editor;
-  if (buttonDown) editor.input.pointerTaken = true;
-  if (clicked != editor::kRestoreId && clicked != editor::kDropRecoveryId) return FrameAction::None;
-  editor::removeRecoveryDialog(state.toolkit, platform);
-  editor.stage = editor::EditorStage::Editing;
-  if (clicked == editor::kRestoreId) editor::restoreRecovery(editor);
-  if (clicked == editor::kDropRecoveryId) editor::dropRecovery(editor);
+  if (buttonDown) state.editor.input.pointerTaken = true;
+  editor::answerRecoveryDialog(state.editor, state.toolkit, platform, clicked);
   return FrameAction::None;
 }
 
@@ -405,6 +403,7 @@ void EditorMode::enter(GameState& state, platform::Platform& platform) const {
   CursorList<game::LevelEntry> levels;
   game::loadLevelList(levels, platform);
   editor.choices.assign(levels.begin(), levels.end());
+  editor::addRecoveredLevels(editor.choices);
   // A level folder the player cannot read hides every level: said, not silent.
   editor.message = platform::unreadableFolder(game::kLevelFolder);
   if (!editor.message.empty()) platform::reportRefused(editor.message);

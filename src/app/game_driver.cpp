@@ -6,6 +6,7 @@
 #include "app/main_menu.h"
 #include "app/modes.h"
 #include "editor/editor_recovery.h"
+#include "editor/level_lock.h"
 #include "gui/style_sheet.h"
 #include "gui/widgets.h"
 #include "platform/quit_signals.h"
@@ -89,6 +90,7 @@ FrameOutcome GameDriver::frame() {
       mainMenuMode().enter(state_, platform_);
       break;
     case FrameOutcome::Quit:
+      editor::releaseLevelLock(state_.editor);
       shutdown(platform_);
       running_ = false;
       break;
@@ -100,6 +102,7 @@ void GameDriver::quit() {
   if (!running_) return;
   // Told to quit (a signal): the editor keeps its unsaved edits in a recovery file.
   editor::keepEditsOnQuit(state_.editor);
+  editor::releaseLevelLock(state_.editor);
   resources::releaseResources(state_.registry, platform_);
   shutdown(platform_);
   running_ = false;

@@ -3,6 +3,7 @@
 #include "app/frame_steps.h"
 #include "app/modes.h"
 #include "app/single_level.h"
+#include "editor/editor_recovery.h"
 #include "editor/editor_view.h"
 #include "game/level_title.h"
 
@@ -18,6 +19,8 @@ void PlayTestMode::enter(GameState& state, platform::Platform& platform) const {
 
 FrameOutcome PlayTestMode::frame(GameState& state, platform::Platform& platform) const {
   const FrameStart start = beginFrame(state, platform);
+  // The editor's unsaved edits are kept every minute here too.
+  editor::recoveryTimer(state.editor, state.clock);
   const SingleLevelFrame played = playSingleLevelFrame(state, platform);
   if (played == SingleLevelFrame::Quit) return FrameOutcome::Quit;
   // Won (the game would go on to the next level) or Escape: back to the editor.

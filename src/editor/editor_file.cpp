@@ -6,11 +6,13 @@
 
 #include "editor/editor_recovery.h"
 #include "editor/editor_title.h"
+#include "editor/level_lock.h"
 #include "game/level_file.h"
 #include "game/level_list.h"
 #include "game/level_list_append.h"
 #include "platform/file_writing.h"
 #include "platform/files.h"
+#include "platform/player_folder.h"
 #include "platform/preferences.h"
 #include "platform/stderr_report.h"
 
@@ -18,11 +20,26 @@ namespace tromml::editor {
 
 namespace {
 
-bool fail(EditorState& editor, const std::string& reason) {
-  editor.message = reason;
+bool fail(EditorState& editor, const std::string& reason, const std::string& shown = "") {
+  editor.message = shown.empty() ? reason : shown;
   editor.saveFailed = true;
   platform::reportRefused(reason);
   return false;
+}
+
+// Nothing is written over a level file that changed on disk since the editor opened or last
+// saved it (another editor, a tool, an update) unless the player saves once more: the edits
+// stay, and the status line says so. True when the save may go on (also to a file that
+// cannot be written over at all, a link or a read-only one, whose refusal says why).
+bool mayWriteOver(EditorState& editor, const std::string& path) {
+  const platform::FileStamp now = platform::fileStampOf(path);
+  if (now == editor.document.stamp || editor.document.overwriteAsked == now) return true;
+  if (now.exists && !now.writablePlainFile) return true;
+  editor.document.overwriteAsked = now;
+  return fail(editor, path + ": not saved, the file changed on disk since it was opened; saving again writes over it",
+              "Nicht gespeichert: " + editor.document.map +
+                  " wurde inzwischen anderswo ge\xE4ndert. Noch einmal Strg+S \xFC"
+                  "berschreibt es");
 }
 
 // The level list as it will be saved: with the level's title, and the level added at its
@@ -56,20 +73,10 @@ std::optional<std::string> changedLevelList(const EditorState& editor, std::int3
   return list;
 }
 
-}  // namespace
-
-void openForEditing(EditorState& editor, platform::Platform& platform, const std::string& map) {
-  editor.stage = EditorStage::Editing;
-  editor.document.map = map;
-  editor.view.screen = 0;
-  editor.input.leftHeld = editor.input.rightHeld = false;
-  editor.message.clear();
-  editor.saveFailed = editor.document.listMissing = false;
-  editor.recoveryTimerOn = false;
-  editor.document.refused = false;
-
+// The level file's bytes: none for a missing file, and none, with the file refused and the
+// reason said, for one that cannot be opened whole.
+std::vector<std::uint8_t> levelBytes(EditorState& editor, const std::string& map, const std::string& path) {
   std::vector<std::uint8_t> bytes;
-  const std::string path = game::kLevelFolder + map;
   if (map.empty()) {
     editor.document.refused = true;
     editor.message = map + ": no level name the game can open";
@@ -94,6 +101,26 @@ void openForEditing(EditorState& editor, platform::Platform& platform, const std
       }
     }
   }
+  return bytes;
+}
+
+}  // namespace
+
+void openForEditing(EditorState& editor, platform::Platform& platform, const std::string& map) {
+  releaseLevelLock(editor);
+  editor.stage = EditorStage::Editing;
+  editor.document.map = map;
+  editor.view.screen = 0;
+  editor.input.leftHeld = editor.input.rightHeld = false;
+  editor.message.clear();
+  editor.saveFailed = editor.document.listMissing = false;
+  editor.recoveryTimerOn = false;
+  editor.document.refused = false;
+
+  const std::string path = game::kLevelFolder + map;
+  editor.document.stamp = platform::fileStampOf(path);
+  editor.document.overwriteAsked.reset();
+  std::vector<std::uint8_t> bytes = levelBytes(editor, map, path);
   editor.document.level.open(std::move(bytes));
   editor.view.screens = editor.document.level.usedScreens();
 
@@ -117,6 +144,10 @@ void openForEditing(EditorState& editor, platform::Platform& platform, const std
     }
   }
   showTitle(editor);
+  if (platform::workingFolderIsInstalled()) {
+    platform::reportRefused(path + ": " + platform::kInstalledDataReason + ": no save, no recovery file, no lock");
+  }
+  takeLevelLock(editor);
 }
 
 // Everything that can be checked is checked before anything is written: the level's and
@@ -125,6 +156,10 @@ void openForEditing(EditorState& editor, platform::Platform& platform, const std
 bool saveEdited(EditorState& editor) {
   const std::string path = game::kLevelFolder + editor.document.map;
   if (editor.document.refused) return fail(editor, path + ": not saved, the file was not opened whole");
+  if (platform::workingFolderIsInstalled()) {
+    return fail(editor, path + ": not saved, " + platform::kInstalledDataReason,
+                "Nicht gespeichert: die installierten Daten werden nie ge\xE4ndert");
+  }
   const std::vector<std::uint8_t> bytes = editor.document.level.fileBytes();
   if (static_cast<std::int64_t>(bytes.size()) > game::kMaxLevelFileBytes) {
     return fail(editor, path + ": not saved, " + std::to_string(bytes.size()) + " bytes, more than the " +
@@ -135,8 +170,13 @@ bool saveEdited(EditorState& editor) {
   std::string error;
   std::optional<std::string> list;
   if (listChanges && !(list = changedLevelList(editor, number, error))) return fail(editor, "not saved, " + error);
+  if (!mayWriteOver(editor, path)) return false;
   if (!platform::writeFileWhole(path, bytes, error)) return fail(editor, error);
   editor.document.level.markSaved();
+  editor.document.stamp = platform::fileStampOf(path);
+  editor.document.overwriteAsked.reset();
+  // Only the editor holding the level's lock clears what killed saves of it left.
+  if (editor.document.lockHeld) platform::removeLeftoverTemporaries(path);
   if (listChanges) {
     // The level is written: until the list is too, the save is half done and says so.
     editor.document.listMissing = !editor.document.listed;

@@ -14,7 +14,8 @@ namespace tromml::editor {
 // Opens the level `map` below "./data/levels/" (the name as the level list gives it): a
 // missing file is a new, empty level, created only when it is saved. An empty name, a
 // folder, a file over the level size limit or one that cannot be read opens empty and is
-// never saved over (a line on stderr says why); saving refuses a ".." in the name. Reads the level list for the level's title.
+// never saved over (a line on stderr says why); saving refuses a ".." in the name. Reads the level list for the level's title,
+// keeps the file's stamp (platform/files.h) and takes the level's lock (level_lock.h).
 void openForEditing(EditorState& editor, platform::Platform& platform, const std::string& map);
 
 // Saves the level: its file written whole, then, for a level the list does not name yet,
@@ -22,6 +23,10 @@ void openForEditing(EditorState& editor, platform::Platform& platform, const std
 // True when both were written; otherwise false, with the reason in `editor.message` (kept
 // there until the next save) and on stderr, and the edits kept. A save that wrote the
 // level but not the list counts as unsaved (`listMissing`), and its message says so.
+// A level file that changed on disk since it was opened or saved is not written over: the
+// save is refused with the status line saying so, and the next save (Ctrl+S again) writes
+// over the file as it is then. Nothing is saved while the working folder is the installed
+// data. A save clears the temporary files that killed saves of the level left.
 bool saveEdited(EditorState& editor);
 
 }  // namespace tromml::editor

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "editor/editor_level.h"
+#include "editor/recovery_format.h"
 #include "game/level_types.h"
 #include "gui/text_field.h"
+#include "platform/files.h"
 #include "platform/types.h"
 
 namespace tromml::editor {
@@ -64,6 +66,21 @@ struct EditorDocument {
   bool refused = false;         // the file was not read whole (too large, unreadable): never saved over
   bool listMissing = false;     // the level file is saved, but the level list does not name it yet
   EditorLevel level;
+  platform::FileStamp stamp;  // the level file as it was opened or last saved
+  // The level file changed on disk since (to this stamp) and a save was refused: the next
+  // save writes over it.
+  std::optional<platform::FileStamp> overwriteAsked;
+  bool lockHeld = false;  // this editor holds the level's lock (editor/level_lock.h)
+  long otherEditor = 0;   // the process of another editor that has the level open
+};
+
+// A recovery file waiting for the player's answer in the recovery dialog.
+struct RecoveryOffer {
+  RecoveryContents contents;
+  std::int64_t keptSeconds = 0;   // when the edits were kept (the file's time)
+  std::int64_t levelSeconds = 0;  // when the level file was last changed
+  bool stale = false;             // the level changed after the edits were kept
+  bool confirming = false;        // restoring over that newer level is asked once more
 };
 
 // What the editor shows of the level: the screen, the tool chosen, the grid, and the
@@ -101,6 +118,7 @@ struct EditorState {
   std::string message;                    // the last save's outcome, shown in the status line
   bool saveFailed = false;                // the message is why the last save failed: it stays until the next save
   std::vector<game::LevelEntry> choices;  // the chooser's levels, from the level list
+  RecoveryOffer recovery;                 // while the recovery dialog is up
 };
 
 // A level is open: the chooser is gone for good.

@@ -27,6 +27,11 @@ void takeTitle(EditorState& editor) {
 
 }  // namespace
 
+std::string titleAsTyped(const EditorState& editor) {
+  if (!editor.titleField.focused) return editor.document.title;
+  return withoutEndBlanks(editor.titleField.text) + std::string(game::afterTitle(editor.document.title));
+}
+
 void showTitle(EditorState& editor) {
   gui::TextField& field = editor.titleField;
   field = gui::TextField{};

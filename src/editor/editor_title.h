@@ -6,6 +6,8 @@
 // palette shows, drawTitle over the palette.
 #pragma once
 
+#include <string>
+
 #include "editor/editor_state.h"
 #include "gui/widget.h"
 #include "platform/platform.h"
@@ -26,6 +28,9 @@ void showTitle(EditorState& editor);
 // True while the field has the keyboard, and in the frame it takes or leaves it: the
 // editor's own keys and clicks wait meanwhile.
 bool titleFrame(EditorState& editor, platform::Platform& platform, FrameClock& clock);
+// The level's description with the title as the field holds it now: typed, and taken
+// when the player leaves the field (a recovery file keeps it so).
+std::string titleAsTyped(const EditorState& editor);
 // Lets go of the field as Enter does (the palette is hidden, a play-test starts).
 void leaveTitle(EditorState& editor, platform::Platform& platform);
 void drawTitle(const EditorState& editor, const gui::StyleColours& colours, platform::Platform& platform);

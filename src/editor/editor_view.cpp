@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "editor/editor_recovery.h"
 #include "game/level_format.h"
 #include "game/level_screen.h"
 #include "game/level_title.h"
@@ -145,14 +146,26 @@ constexpr QuestionDialog kLeaveDialog{"editor_dialog", 312, 400, "Ungespeicherte
                                       kLeaveAnswers};
 
 constexpr std::array kRecoveryAnswers{Answer{kRestoreId, "WIEDERHERSTELLEN"}, Answer{kDropRecoveryId, "VERWERFEN"}};
-constexpr QuestionDialog kRecoveryDialog{
-    "editor_recovery", 262, 500, "Ungespeicherte \xC4nderungen gefunden. Wiederherstellen?", 230, 250,
-    kRecoveryAnswers};
+constexpr QuestionDialog kRecoveryDialog{"editor_recovery", 262, 500, "", 230, 250, kRecoveryAnswers};
+// Over a level that changed after the edits were kept: two lines, and asked once more.
+constexpr QuestionDialog kStaleRecoveryDialog{"editor_recovery", 162, 700, "", 230, 250, kRecoveryAnswers};
+constexpr std::array kConfirmAnswers{Answer{kRestoreAnywayId, "WIEDERHERSTELLEN"}, Answer{kRestoreBackId,
+                                                                                          "ZUR\xDC"
+                                                                                          "CK"}};
+constexpr QuestionDialog kConfirmRestoreDialog{"editor_recovery", 162, 700, "", 230, 250, kConfirmAnswers};
 
-void createDialog(const QuestionDialog& dialog, gui::Toolkit& toolkit, platform::Platform& platform) {
+// The dialog with its question, or with the lines given in its place (a line under another).
+void createDialog(const QuestionDialog& dialog, gui::Toolkit& toolkit, platform::Platform& platform,
+                  std::span<const std::string> lines = {}) {
   gui::createWidget(toolkit, platform, dialog.frameId, "frame", dialog.x, 300, dialog.width, 120, "", "");
-  gui::createWidget(toolkit, platform, dialog.frameId, "label", dialog.x + 10, 312, dialog.width - 20, 24,
-                    dialog.question, "");
+  if (lines.empty()) {
+    gui::createWidget(toolkit, platform, dialog.frameId, "label", dialog.x + 10, 312, dialog.width - 20, 24,
+                      dialog.question, "");
+  }
+  for (std::size_t line = 0; line < lines.size(); ++line) {
+    gui::createWidget(toolkit, platform, dialog.frameId, "label", dialog.x + 10, 312 + 24 * static_cast<int>(line),
+                      dialog.width - 20, 24, lines[line], "");
+  }
   int x = dialog.x + 10;
   for (const Answer& answer : dialog.answers) {
     gui::createWidget(toolkit, platform, answer.id, "button", x, 370, dialog.buttonWidth, 30, answer.caption, "");
@@ -175,12 +188,15 @@ void removeLeaveDialog(gui::Toolkit& toolkit, platform::Platform& platform) {
   removeDialog(kLeaveDialog, toolkit, platform);
 }
 
-void createRecoveryDialog(gui::Toolkit& toolkit, platform::Platform& platform) {
-  createDialog(kRecoveryDialog, toolkit, platform);
+void createRecoveryDialog(const RecoveryOffer& offer, gui::Toolkit& toolkit, platform::Platform& platform) {
+  const QuestionDialog& dialog =
+      !offer.stale ? kRecoveryDialog : (offer.confirming ? kConfirmRestoreDialog : kStaleRecoveryDialog);
+  createDialog(dialog, toolkit, platform, recoveryQuestion(offer));
 }
 
 void removeRecoveryDialog(gui::Toolkit& toolkit, platform::Platform& platform) {
   removeDialog(kRecoveryDialog, toolkit, platform);
+  removeDialog(kConfirmRestoreDialog, toolkit, platform);
 }
 
 void createChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::Platform& platform) {
@@ -233,6 +249,10 @@ std::string statusLine(EditorState& editor) {
                      " von " + std::to_string(editor.view.screens) + "  |  " + toolName(editor.view.tool) + "  |  " +
                      verdictText(editor.document.level.verdict()) + "  |  F6: Link";
   if (hasUnsavedEdits(editor)) line += "  |  ge\xE4ndert";
+  if (platform::workingFolderIsInstalled()) line += "  |  Installierte Daten: nichts wird gespeichert";
+  if (editor.document.otherEditor != 0) {
+    line += "  |  Auch in Prozess " + std::to_string(editor.document.otherEditor) + " offen";
+  }
   if (!editor.message.empty()) line += "  |  " + editor.message;
   return line;
 }

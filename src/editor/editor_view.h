@@ -24,6 +24,9 @@ inline constexpr const char* kStayId = "editor_stay";
 // The recovery dialog's buttons.
 inline constexpr const char* kRestoreId = "editor_restore";
 inline constexpr const char* kDropRecoveryId = "editor_drop_recovery";
+// Its buttons when it asks once more before restoring over a newer level.
+inline constexpr const char* kRestoreAnywayId = "editor_restore_anyway";
+inline constexpr const char* kRestoreBackId = "editor_restore_back";
 // The chooser's buttons: "editor_choose_" followed by the level's number from 1, or "new".
 inline constexpr const char* kChooseIdPrefix = "editor_choose_";
 inline constexpr const char* kChooseNewId = "editor_choose_new";
@@ -51,7 +54,8 @@ void createPalette(gui::Toolkit& toolkit, platform::Platform& platform);
 void removePalette(gui::Toolkit& toolkit, platform::Platform& platform);
 void createLeaveDialog(gui::Toolkit& toolkit, platform::Platform& platform);
 void removeLeaveDialog(gui::Toolkit& toolkit, platform::Platform& platform);
-void createRecoveryDialog(gui::Toolkit& toolkit, platform::Platform& platform);
+// The recovery dialog asking the offer's question (editor_recovery.h).
+void createRecoveryDialog(const RecoveryOffer& offer, gui::Toolkit& toolkit, platform::Platform& platform);
 void removeRecoveryDialog(gui::Toolkit& toolkit, platform::Platform& platform);
 void createChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::Platform& platform);
 void removeChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::Platform& platform);

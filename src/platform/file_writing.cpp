@@ -45,8 +45,8 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
 std::string temporaryName(const std::string& name, std::mt19937& random) {
   static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   std::string suffix;
-  for (int i = 0; i < 8; ++i) suffix += kLetters[random() % (sizeof kLetters - 1)];
-  return "." + name + "." + suffix + ".new";
+  for (std::size_t i = 0; i < kTemporaryLetters; ++i) suffix += kLetters[random() % (sizeof kLetters - 1)];
+  return "." + name + "." + suffix + kTemporarySuffix;
 }
 
 // The folder of the file, entered without following a link (folder_walk.h); an invalid
@@ -76,8 +76,9 @@ Descriptor openFolderOf(const std::string& path, const std::string& name, const 
 }  // namespace
 
 bool writeFileWhole(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
-  if (path.empty() || path.back() == '/' || path.find('\0') != std::string::npos) {
-    error = reason(path, "the name is not a file name");
+  const bool named = !path.empty() && path.back() != '/' && path.find('\0') == std::string::npos;
+  if (!named || (path.front() != '/' && workingFolderIsInstalled())) {
+    error = reason(path, named ? kInstalledDataReason : "the name is not a file name");
     return false;
   }
   const std::string name = fileSystemName(path);
@@ -136,6 +137,7 @@ bool writeFileWhole(const std::string& path, std::span<const std::uint8_t> bytes
 
 void removeFile(const std::string& path) {
   if (path.empty() || path.find('\0') != std::string::npos) return;
+  if (path.front() != '/' && workingFolderIsInstalled()) return;
   struct stat info {};
   const std::string name = fileSystemName(path);
   if (::lstat(name.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && ::unlink(name.c_str()) == 0) {

@@ -292,6 +292,27 @@ void FileTable::forgetCachedFile() {
 
 void setInstalledDataFolder(const std::string& folder) { installedDataFolder() = folder; }
 
+bool workingFolderIsInstalled() {
+  struct stat working {};
+  struct stat installed {};
+  return !installedDataFolder().empty() && ::stat(".", &working) == 0 &&
+         ::stat(installedDataFolder().c_str(), &installed) == 0 && working.st_dev == installed.st_dev &&
+         working.st_ino == installed.st_ino;
+}
+
+FileStamp fileStampOf(const std::string& path) {
+  FileStamp stamp;
+  struct stat info {};
+  if (!isUsablePath(path) || ::lstat(fileSystemName(readableName(path)).c_str(), &info) != 0) return stamp;
+  stamp.exists = true;
+  stamp.size = info.st_size;
+  stamp.modifiedNanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  stamp.inode = info.st_ino;
+  stamp.device = info.st_dev;
+  stamp.writablePlainFile = S_ISREG(info.st_mode) && (info.st_mode & S_IWUSR) != 0;
+  return stamp;
+}
+
 std::string unreadableFolder(const std::string& folder) {
   if (!isUsablePath(folder)) return "";
   const int fd = ::open(fileSystemName(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -75,6 +75,27 @@ void setInstalledDataFolder(const std::string& folder);
 // the player's folder may get one of that name.
 bool installedDataHasFolder(const std::string& relative);
 
+// True when the working folder is the installed data itself (started with the same folder
+// for --data and --under, as the launcher does for a player without a folder of their
+// own): then nothing is ever written, whoever runs the game.
+bool workingFolderIsInstalled();
+
+// What the file system says of a file, to tell whether it changed since it was read: its
+// size, its time to the nanosecond and its inode (a file written whole is a new one).
+struct FileStamp {
+  bool exists = false;
+  std::int64_t size = 0;
+  std::int64_t modifiedNanoseconds = 0;
+  std::uint64_t inode = 0;
+  std::uint64_t device = 0;
+  bool writablePlainFile = false;  // a plain file its owner may write (file_writing.h)
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file a reader of `path` reads: the player's file, or the installed
+// data's when the player has none (files.h). A link counts as itself.
+FileStamp fileStampOf(const std::string& path);
+
 // Why the player's folder `folder` (a relative name) cannot be read, as one line; "" when
 // it can, or when there is no such folder (the installed data's is read then).
 std::string unreadableFolder(const std::string& folder);

@@ -7,11 +7,13 @@
 #include <functional>
 #include <initializer_list>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "editor/editor_recovery.h"
 #include "editor/editor_view.h"
+#include "editor/recovery_format.h"
 #include "game/level_file.h"
 #include "game/level_source.h"
 #include "platform/files.h"
@@ -46,6 +48,14 @@ std::vector<game::PlacedObject> objectsIn(const std::string& bytes) {
     placed.push_back({sourced.object.kind, sourced.object.x, sourced.object.y, sourced.object.screen});
   }
   return placed;
+}
+
+// The level a recovery file keeps; "" when it keeps none.
+std::string levelKeptIn(const std::string& bytes) {
+  editor::RecoveryContents kept;
+  const std::span<const std::uint8_t> view(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  if (editor::decodeRecovery(view, kept) != editor::RecoveryDamage::None) return "";
+  return std::string(kept.level.begin(), kept.level.end());
 }
 
 constexpr const char* kList = "; mine\r\n[general]\r\nlevels=1\r\n[1]\r\nmap=a.lvl\r\ndesc=Erstes\r\n";
@@ -445,14 +455,14 @@ TEST(EditorMode, AnEditorToldToQuit_KeepsItsEditsBesideTheLevel_AndTheNextOpenin
     EXPECT_FALSE(std::filesystem::exists(game.dir.path() / recovery)) << "not before a minute";
     game.device.advance(1000);
     game.frames(1);
-    EXPECT_EQ(objectsIn(contents(game.dir.path() / recovery)).size(), 1u) << "a minute of unsaved edits";
+    EXPECT_EQ(objectsIn(levelKeptIn(contents(game.dir.path() / recovery))).size(), 1u) << "a minute of unsaved edits";
     game.click(11 * 32, 10 * 32);
     ::testing::internal::CaptureStderr();
     game.driver.quit();
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("a.lvl.recovery"), std::string::npos) << said;
     kept = contents(game.dir.path() / recovery);
-    EXPECT_EQ(objectsIn(kept).size(), 2u);
+    EXPECT_EQ(objectsIn(levelKeptIn(kept)).size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(game.dir.path() / "data/levels/a.lvl")) << "the level is not written";
   }
   testing::WorkingDir outside;
@@ -465,7 +475,7 @@ TEST(EditorMode, AnEditorToldToQuit_KeepsItsEditsBesideTheLevel_AndTheNextOpenin
   EXPECT_EQ(game.state.editor.document.level.objects().size(), 2u) << "nothing painted by the click";
   EXPECT_TRUE(editor::hasUnsavedEdits(game.state.editor));
   game.ctrlTap(kS);
-  EXPECT_EQ(contents(game.dir.path() / "data/levels/a.lvl"), kept);
+  EXPECT_EQ(contents(game.dir.path() / "data/levels/a.lvl"), levelKeptIn(kept));
   EXPECT_FALSE(std::filesystem::exists(game.dir.path() / recovery)) << "saved, so no longer needed";
 
   // Never through a link in its place.
