@@ -12,6 +12,7 @@
 
 #include <png.h>
 
+#include "editor/recovery_format.h"
 #include "game/share_code.h"
 #include "platform/device/input_recording.h"
 #include "platform/little_endian.h"
@@ -208,6 +209,23 @@ void shareSeeds() {
   put("share_code", "payload.bin", Bytes{1, 'T', 2, 0x01, 4, 0x0C, 14, 3, 5, 2});
 }
 
+// Recovery files: one of a level with its title and the file it was made to, one of a new
+// level, and one of the first versions (the level alone).
+void recoverySeeds() {
+  using tools::MapObject;
+  const Bytes level =
+      tools::encodeLevel({MapObject{1, 0, 736, 0}, MapObject{2, 64, 700, 0}, MapObject{3, 1100, 736, 1}});
+  tromml::editor::RecoveryContents kept;
+  kept.title = "Die Wiese\\nSammle alle M\xFCnzen";
+  kept.basedOn = tromml::editor::RecoveryBase{static_cast<std::int64_t>(level.size()), 1767225600123456789};
+  kept.level = level;
+  put("recovery", "based_on.recovery", tromml::editor::encodeRecovery(kept));
+  kept.basedOn.reset();
+  kept.title = "";
+  put("recovery", "new_level.recovery", tromml::editor::encodeRecovery(kept));
+  put("recovery", "first_version.recovery", level);
+}
+
 void textSeeds() {
   putText("level_list", "campaign.txt",
           "[general]\nlevels = 3\n\n[1]\nmap = 01.lvl\ndesc = First|a meadow\n"
@@ -290,5 +308,6 @@ int main(int argc, char** argv) {
   textSeeds();
   shareSeeds();
   recordingSeeds();
+  recoverySeeds();
   return 0;
 }

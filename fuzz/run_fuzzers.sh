@@ -15,7 +15,7 @@ build=$(cd "$1" && pwd)
 mode=$2
 fresh=${3:-}
 here=$(cd "$(dirname "$0")" && pwd)
-targets=${FUZZ_TARGETS:-"level_file level_editing level_list style_sheet resource_list bmp png jpeg tiff wave input_recording share_code"}
+targets=${FUZZ_TARGETS:-"level_file level_editing level_list style_sheet resource_list bmp png jpeg tiff wave input_recording share_code recovery"}
 limits="-malloc_limit_mb=512 -rss_limit_mb=2048 -timeout=10"
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

@@ -21,8 +21,10 @@ struct Cursor {
   std::span<const std::uint8_t> bytes;
   std::size_t at = 0;
 
-  bool atEnd() const { return at >= bytes.size(); }
-  // The text up to the next LF (taken, LF and all); none when no LF comes within `longest`.
+  bool cut = false;  // a line ran into the end of the bytes
+
+  // The text up to the next LF (taken, LF and all); none when no LF comes within `longest`
+  // (or before the end: `cut`).
   std::optional<std::string_view> line(std::size_t longest) {
     const std::size_t rest = bytes.size() - at;
     for (std::size_t i = 0; i < rest && i <= longest; ++i) {
@@ -31,6 +33,7 @@ struct Cursor {
       at += i + 1;
       return text;
     }
+    cut = rest <= longest;
     return std::nullopt;
   }
   std::span<const std::uint8_t> take(std::size_t count) {
@@ -76,7 +79,9 @@ RecoveryDamage firstVersion(std::span<const std::uint8_t> bytes, RecoveryContent
 
 // The header after the first line and the level's bytes.
 RecoveryDamage thisVersion(Cursor& in, RecoveryContents& contents) {
-  const auto cutOr = [&](RecoveryDamage damage) { return in.atEnd() ? RecoveryDamage::Cut : damage; };
+  const auto cutOr = [&](RecoveryDamage damage) {
+    return in.cut || in.at >= in.bytes.size() ? RecoveryDamage::Cut : damage;
+  };
   std::int64_t titleSize = 0;
   const std::optional<std::string_view> titleLine = in.line(kLongestLine);
   if (!titleLine || !oneNumber(*titleLine, "title", titleSize)) return cutOr(RecoveryDamage::Garbage);
