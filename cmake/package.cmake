@@ -1,4 +1,4 @@
-# The Debian package (`make package`, the target `deb`, or `cpack -G DEB` in a build folder):
+# The Debian package (`make package`, or the target `deb` in a build folder):
 #   /usr/games/tromml                      the launcher, on every player's PATH
 #   /usr/lib/games/tromml/tromml           the game itself
 #   /usr/share/games/tromml/               the generated data: gui.style and data/
@@ -10,12 +10,8 @@
 # keeps the layout of install.cmake. CPack lays them out in a staging folder of its own
 # (_CPack_Packages/) and packs that; the data comes from the generated folder, never from
 # the runtime folder the game plays in.
-#
 # The package is reproducible: the same sources give the same bytes wherever and whenever
-# they are built. Its times are the last commit's (SOURCE_DATE_EPOCH, cmake/package_time.cmake),
-# CPack sorts the archives, owns every file to root and clamps the times, the program is
-# stripped and holds no build folder (-ffile-prefix-map in CMakeLists.txt), and gzip -n
-# leaves the compressed files without a time stamp.
+# they are built (docs/HACKING.md says what keeps it so).
 set(TROMML_PACKAGE_MAINTAINER "Tromml developers <tromml@example.org>" CACHE STRING
   "Maintainer named in the Debian package")
 set(TROMML_HOMEPAGE "https://example.org/tromml/" CACHE STRING

@@ -21,6 +21,8 @@ jobs=${2:-4}
 . "$(dirname "$0")/../support/checks.sh"
 require() { command -v "$1" >/dev/null || { echo "missing tool: $1"; exit 1; }; }
 for tool in git make cmake ninja cpack dpkg-deb ar sha256sum tar; do require "$tool"; done
+# A tree unpacked from an archive has no history to clone (ctest counts the code 77 as skipped).
+git -C "$source" rev-parse --verify -q HEAD >/dev/null 2>&1 || { echo "$source is no git clone: nothing to clone"; exit 77; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tromml-reproducible-XXXXXX")
 trap 'rm -rf "$work"' EXIT
