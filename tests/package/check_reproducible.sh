@@ -3,7 +3,7 @@
 # clones lie in different folders (under parents of mode 700, as a private build would), and
 # the second differs in everything a build must not depend on: its folder and the length of
 # its path, the times of its files (an hour later than the first's), the time zone, the
-# locale and the umask. Each clone is the tree as it stands: its last commit with the
+# locale, the umask and the number of jobs. Each clone is the tree as it stands: its last commit with the
 # changes not yet committed laid over it. Each runs `make package`, which builds only what
 # the package holds.
 #
@@ -11,7 +11,7 @@
 # would: a level changed, a recovery, a save and a recording left there. None of it may
 # reach the package, and the build must leave it all in place.
 #
-#   check_reproducible.sh SOURCE_DIR [JOBS]
+#   check_reproducible.sh SOURCE_DIR [JOBS]    (the first build's jobs; the second's one fewer)
 #
 # Run by ctest (tests/CMakeLists.txt).
 set -u
@@ -36,12 +36,12 @@ clone() {  # clone DIR: the tree as it stands, in DIR
   if [ -s "$work/changes.diff" ]; then git -C "$1" apply --binary "$work/changes.diff" || return 1; fi
   (cd "$source" && git ls-files -z --others --exclude-standard | tar --null -T - -cf -) | tar -xf - -C "$1"
 }
-# package DIR [ENV...]: `make package` in DIR with that environment, its log in DIR.log;
-# SOURCE_DATE_EPOCH is the build's own to find, and nothing of a make around the suite (its
-# BUILD_DIR, its jobs) reaches it.
+# package DIR JOBS [ENV...]: `make package` in DIR with that many jobs and that environment,
+# its log in DIR.log; SOURCE_DATE_EPOCH is the build's own to find, and nothing of a make
+# around the suite (its BUILD_DIR, its jobs) reaches it.
 package() {
-  local dir=$1
-  shift
+  local dir=$1 jobs=$2
+  shift 2
   (cd "$dir" && env -u SOURCE_DATE_EPOCH -u MAKEFLAGS -u MFLAGS -u MAKELEVEL "$@" make package "JOBS=$jobs") >"$dir.log" 2>&1 ||
     { fail "make package in $dir"; tail -n 30 "$dir.log"; return 1; }
 }
@@ -52,7 +52,7 @@ clone "$first" && clone "$second" || { fail "cannot clone $source"; exit 1; }
 find "$first" -exec touch -h -d "-1 hour" {} +
 
 started=$SECONDS
-(umask 022 && package "$first" TZ=UTC0 LC_ALL=C) || exit 1
+(umask 022 && package "$first" "$jobs" TZ=UTC0 LC_ALL=C) || exit 1
 
 # A player's files in the first clone's runtime folder, then the package made again.
 runtime="$first/build/release/runtime"
@@ -62,9 +62,9 @@ cp "$runtime/data/levels/01_wiese.lvl" "$runtime/data/levels/mein_level.lvl"
 echo "a recording" >"$runtime/played.rec"
 left=(data/levels/01_wiese.lvl.recovery data/levels/mein_level.lvl played.rec)
 rm -f "$(deb_of "$first")"
-(umask 022 && package "$first" TZ=UTC0 LC_ALL=C) || exit 1
+(umask 022 && package "$first" "$jobs" TZ=UTC0 LC_ALL=C) || exit 1
 
-(umask 077 && package "$second" TZ=XYZ-13 LC_ALL=C.UTF-8 LANG=C.UTF-8) || exit 1
+(umask 077 && package "$second" "$((jobs > 1 ? jobs - 1 : 1))" TZ=XYZ-13 LC_ALL=C.UTF-8 LANG=C.UTF-8) || exit 1
 echo "     two package builds: $((SECONDS - started)) s"
 
 a=$(deb_of "$first")
