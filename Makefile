@@ -33,9 +33,10 @@ build: deps
 play: build
 	cd $(RELEASE_DIR)/runtime && ../tromml
 
-# The Debian package, $(RELEASE_DIR)/tromml_<version>_<arch>.deb.
-package: build
-	cd $(RELEASE_DIR) && cpack -G DEB
+# The Debian package, $(RELEASE_DIR)/tromml_<version>_<arch>.deb, with only what it holds built.
+package: deps
+	cmake -S . -B $(RELEASE_DIR) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(RELEASE_DIR) -j$(JOBS) --target deb
 
 test: deps test-plain test-asan test-fuzz test-web
 

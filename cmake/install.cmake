@@ -1,7 +1,7 @@
 # What `cmake --install` puts where:
-#   bin/tromml                        the launcher (starts the game in a per-user copy of its data)
+#   bin/tromml                        the launcher (starts the game in the player's folder over the installed data)
 #   libexec/tromml/tromml             the game itself
-#   share/tromml/                     the runtime folder: gui.style and data/
+#   share/tromml/                     the generated data: gui.style and data/ (never the runtime folder)
 #   share/applications/tromml.desktop the desktop entry
 #   share/icons/hicolor/64x64/apps/tromml.png   the icon, painted by artgen
 #   share/mime/packages/tromml.xml    the shared levels' file type (*.tromml), for the desktop
@@ -23,7 +23,7 @@ tromml_launcher(${CMAKE_BINARY_DIR}/install/tromml ${install_root}/${CMAKE_INSTA
 
 install(TARGETS tromml RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/tromml)
 install(PROGRAMS ${CMAKE_BINARY_DIR}/install/tromml DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${TROMML_RUNTIME_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tromml)
+install(DIRECTORY ${TROMML_GENERATED_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/tromml)
 install(FILES ${PROJECT_SOURCE_DIR}/content/tromml.desktop.in DESTINATION ${CMAKE_INSTALL_DATADIR}/applications
   RENAME tromml.desktop)
 install(FILES ${TROMML_ICON} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)

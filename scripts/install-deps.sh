@@ -8,7 +8,7 @@ set -eu
 
 packages="
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
-  dpkg-dev file lintian
+  dpkg-dev file lintian appstream
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libasound2-dev
   libfontconfig-dev fontconfig fonts-liberation fonts-dejavu-core
   libpng-dev libjpeg-dev libtiff-dev zlib1g-dev

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package of a build: made with CPack into a temporary folder, judged by lintian
-# (no errors allowed; warnings are printed), unpacked into a temporary root, and the unpacked
+# (no error and no warning allowed; what it only notes is printed), installed into and
+# removed from a private root by dpkg, unpacked into a temporary root, and the unpacked
 # game started through its launcher in a private Xvfb by a player who cannot write the
 # unpacked files: it must show the main menu and quit with Escape, exit code 0.
 #
@@ -12,7 +13,7 @@ set -u
 
 build_dir=$(realpath "${1:?usage: check_package.sh BUILD_DIR}")
 . "$(dirname "$0")/../../scripts/real_game.sh"
-require_tools cpack dpkg-deb lintian Xvfb xdotool xwininfo import convert
+require_tools cpack dpkg dpkg-deb lintian Xvfb xdotool xwininfo import convert
 real_game_workspace package
 
 . "$(dirname "$0")/../support/checks.sh"
@@ -41,11 +42,11 @@ for needed in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1
   esac
 done
 
-# lintian exits non-zero on errors only; what else it says is shown.
-lintian --fail-on error --display-info "$deb" >"$work/lintian.log" 2>&1
+# lintian fails on errors and warnings; what it notes besides is shown.
+lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.log" 2>&1
 lintian_status=$?
 sed 's/^/     lintian: /' "$work/lintian.log"
-check "lintian reports no error" "$lintian_status" "0"
+check "lintian reports no error and no warning" "$lintian_status" "0"
 
 # --- its contents ------------------------------------------------------------------------------
 
@@ -57,7 +58,7 @@ done
 for file in usr/share/games/tromml/gui.style usr/share/games/tromml/data/ressources.txt \
   usr/share/games/tromml/data/levels/levellist.txt usr/share/applications/tromml.desktop \
   usr/share/icons/hicolor/64x64/apps/tromml.png usr/share/man/man6/tromml.6.gz usr/share/mime/packages/tromml.xml \
-  usr/share/doc/tromml/copyright usr/share/doc/tromml/changelog.gz; do
+  usr/share/metainfo/org.example.tromml.metainfo.xml usr/share/doc/tromml/copyright usr/share/doc/tromml/changelog.gz; do
   [ -f "$root/$file" ] && pass "/$file" || fail "no /$file"
 done
 desktop="$root/usr/share/applications/tromml.desktop"
@@ -68,6 +69,23 @@ check "the file type is *.tromml" \
   '<mime-type type="application/x-tromml-level" <glob pattern="*.tromml" '
 check "every file of the package belongs to root" \
   "$(dpkg-deb --fsys-tarfile "$deb" | tar -tv | awk '$2 != "root/root"' | head -n 3)" ""
+
+# --- installed and removed by dpkg, in a root of its own -----------------------------------------
+# The package holds no maintainer scripts, so dpkg runs none; the libraries it depends on are
+# not in that root, hence --force-depends.
+dpkg_root="$work/dpkg-root"
+mkdir -p "$dpkg_root/var/lib/dpkg/info" "$dpkg_root/var/lib/dpkg/updates"
+touch "$dpkg_root/var/lib/dpkg/status"
+in_root() { dpkg --root="$dpkg_root" --force-not-root --force-depends "$@" >>"$work/dpkg.log" 2>&1; }
+in_root --install "$deb"
+check "dpkg installs the package" "$?" "0"
+check "the installed data folder holds the package's files and nothing else" \
+  "$(cd "$dpkg_root" && find usr/share/games/tromml -type f | sort)" \
+  "$(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -n 's|^\./\(usr/share/games/tromml/.*[^/]\)$|\1|p' | sort)"
+in_root --remove tromml
+check "dpkg removes the package" "$?" "0"
+check "and leaves nothing of it behind" "$(cd "$dpkg_root" && find usr -mindepth 1 2>/dev/null | head -n 3)" ""
+grep -i 'warning' "$work/dpkg.log" | grep -v 'dependency problems' | sed 's/^/     dpkg: /'
 
 # --- the unpacked game, played by someone who cannot write it ------------------------------------
 
