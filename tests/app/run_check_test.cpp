@@ -13,6 +13,7 @@
 #include "game/run.h"
 #include "game/share_code.h"
 #include "support/headless_game.h"
+#include "support/share_codes.h"
 
 namespace tromml {
 namespace {
@@ -170,6 +171,46 @@ TEST(ChallengeCode, ALevelAndItsRunTravelInOneCode_AndLevelCodesAreRefusedARun) 
   EXPECT_FALSE(game::decodeRunCode(altered, back, reason));
   EXPECT_EQ(game::levelContentKey(level), game::levelContentKey(game::SharedLevel{"Anders", level.objects}));
   EXPECT_NE(game::levelContentKey(level), game::levelContentKey(coinsTo(-1)));
+}
+
+// A challenge's run section from strangers: each refused with one line, the level still
+// offered; a run section in a code of version 1 refuses the code; a count of millions of
+// steps is refused before anything is held for it.
+TEST(ChallengeCode, BadRunSections_AreRefusedWithOneLine_AndTheLevelIsStillOffered) {
+  std::vector<std::uint8_t> level = testing::payload("T", 1, {0x01, 0x02});
+  auto withRun = [&](std::vector<std::uint8_t> run) {
+    std::vector<std::uint8_t> bytes = level;
+    bytes.insert(bytes.end(), run.begin(), run.end());
+    return bytes;
+  };
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> run;
+    const char* reason;
+  } cases[] = {
+      {"three million steps", {0xC0, 0x8D, 0xB7, 0x01}, "the run has more than 12000 steps"},
+      {"a count beyond the bytes", {0x05, 0x00}, "the run inside the code is malformed"},
+      {"no run at all", {}, "the run inside the code is malformed"},
+      {"bytes after the run", {0x01, 0x00, 0x07}, "the run inside the code is malformed"},
+      {"a time beyond half an hour", {0x01, 0xFC, 0x80, 0x80, 0x80, 0x01}, "longer than 30 minutes"},
+      {"a time of six bytes", {0x01, 0xFC, 0x80, 0x80, 0x80, 0x80, 0x80, 0x01}, "the run inside the code is malformed"},
+  };
+  for (const auto& one : cases) {
+    game::DecodedCode decoded;
+    std::string reason;
+    ASSERT_TRUE(game::decodeChallengeCode(testing::framed(2, withRun(one.run)), decoded, reason)) << one.name << reason;
+    EXPECT_TRUE(decoded.challenge) << one.name;
+    EXPECT_FALSE(decoded.run) << one.name;
+    EXPECT_EQ(decoded.level.objects.size(), 1u) << one.name;
+    EXPECT_NE(decoded.runReason.find(one.reason), std::string::npos) << one.name << ": " << decoded.runReason;
+    EXPECT_EQ(decoded.runReason.find('\n'), std::string::npos) << one.name;
+  }
+  game::DecodedCode decoded;
+  std::string reason;
+  EXPECT_FALSE(game::decodeChallengeCode(testing::framed(1, withRun({0x01, 0x00})), decoded, reason));
+  EXPECT_NE(reason.find("bytes follow the level"), std::string::npos) << reason;
+  EXPECT_FALSE(game::decodeChallengeCode(testing::framed(3, withRun({0x01, 0x00})), decoded, reason));
+  EXPECT_NE(reason.find("newer version"), std::string::npos) << reason;
 }
 
 }  // namespace
