@@ -207,6 +207,15 @@ void shareSeeds() {
   }
   // The level inside a code: title "T", a coin on the grid and an unknown kind off it.
   put("share_code", "payload.bin", Bytes{1, 'T', 2, 0x01, 4, 0x0C, 14, 3, 5, 2});
+  // A challenge: the first level with a run of three steps, one after a long pause.
+  const game::Run run{{{2651, game::Direction::Right}, {2801, game::Direction::Down}, {9000, game::Direction::Left}}};
+  std::string reason;
+  const std::string challenge = game::encodeChallengeCode(levels[0], run, reason).value_or("");
+  putText("share_code", "challenge.txt", challenge);
+  putText("share_code", "challenge_link.txt", "https://example.org/tromml/#level=" + challenge + "\n");
+  // The same level and run inside a code, as the fuzzer frames payloads: the run's bytes
+  // after the level's.
+  put("share_code", "challenge_payload.bin", Bytes{1, 'T', 1, 0x01, 4, 3, 0xFC, 0xDB, 0x14, 0x01, 0x7E});
 }
 
 // Recovery files: one of a level with its title and the file it was made to, one of a new

@@ -17,7 +17,6 @@ namespace tromml::app {
 namespace {
 
 constexpr const char* kWindowTitle = "Tromml 1.0";
-constexpr const char* kResourceList = "./data/ressources.txt";
 constexpr const char* kStyleSheet = "gui.style";
 
 void reportFailedService(const char* name, const platform::Platform& platform) {
@@ -61,7 +60,7 @@ bool startUp(GameState& state, platform::Platform& platform) {
     return false;
   }
 
-  resources::loadResourceList(state.registry, platform, kResourceList);
+  resources::loadResourceList(state.registry, platform, kResourceListPath);
   gui::loadStyleSheet(state.toolkit, platform, kStyleSheet);
   gui::createWidget(state.toolkit, platform, "tframe", "frame", 1, 1, 1024, 40, "", "");
   gui::createWidget(state.toolkit, platform, kTitleCloseId, "button", 1000, 10, 20, 20, "X", "");

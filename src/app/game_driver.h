@@ -15,6 +15,9 @@ namespace tromml::app {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitServiceFailed = 1;
 
+// The resource list the game's pictures and sounds come from, in the data folder.
+inline constexpr const char* kResourceListPath = "./data/ressources.txt";
+
 // Start-up: platform services, the screen, the registry, the style sheet and the
 // permanent widgets; the main menu's entry follows. False (after shutting the platform down again and writing one
 // line naming the failed service to standard error) when a service fails or the screen

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "app/race.h"
 #include "app/screen.h"
 #include "editor/editor_state.h"
 #include "game/level_data.h"
@@ -50,6 +51,9 @@ struct GameState {
   // The shared level the program plays (--play, a link): the menu's new game plays it in
   // place of the level list. Empty: the level list is played.
   std::optional<game::SharedLevel> sharedLevel;
+  // The race the shared level is played as (--play with a challenge, --race): a ghost, the
+  // race's clock, and the player's run as a new challenge at the win. Empty: no race.
+  std::optional<app::Race> race;
 };
 
 }  // namespace tromml

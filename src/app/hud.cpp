@@ -23,15 +23,21 @@ constexpr HudPass kHudPasses[] = {
 
 void drawHudLine(std::int32_t& hudY, platform::Platform& platform, const std::string& text) {
   hudY += kHudLineAdvance;
-  platform.startDrawing(platform::DrawTarget::backBuffer());
-  platform.drawingMode(platform::kModeTransparentText);
-  for (const HudPass& pass : kHudPasses) {
-    platform.drawText(pass.dx, hudY + pass.dy, text, pass.colour);
-  }
-  platform.stopDrawing();
+  drawHudText(0, hudY, text, platform);
 }
 
 }  // namespace
+
+std::int32_t hudLineY(int line) { return kHudLineAdvance * (line + 1); }
+
+void drawHudText(int x, std::int32_t y, const std::string& text, platform::Platform& platform) {
+  platform.startDrawing(platform::DrawTarget::backBuffer());
+  platform.drawingMode(platform::kModeTransparentText);
+  for (const HudPass& pass : kHudPasses) {
+    platform.drawText(x + pass.dx, y + pass.dy, text, pass.colour);
+  }
+  platform.stopDrawing();
+}
 
 void drawHud(const game::PlayState& play, const game::LevelHeader& level, std::int32_t& hudY,
              platform::Platform& platform) {

@@ -13,8 +13,10 @@
 #include <system_error>
 #include <vector>
 
+#include "app/best_runs.h"
 #include "app/game_driver.h"
 #include "app/options.h"
+#include "app/race.h"
 #include "app/replay.h"
 #include "app/shared_level_input.h"
 #include "game/share_code.h"
@@ -31,10 +33,12 @@ namespace {
 constexpr int kExitBadOptions = 2;
 constexpr int kExitRecordingFailed = 3;
 
-int play(const tromml::app::Options& options, std::optional<tromml::game::SharedLevel> sharedLevel) {
+int play(const tromml::app::Options& options, std::optional<tromml::game::SharedLevel> sharedLevel,
+         std::optional<tromml::app::Race> race) {
   tromml::GameState state;
   state.editor.document.map = tromml::platform::asCodePageText(options.editMap);
   state.sharedLevel = std::move(sharedLevel);
+  state.race = std::move(race);
   tromml::platform::SdlDevice screen(tromml::platform::DisplaySettings{!options.window, options.scale});
   std::unique_ptr<tromml::platform::RecordingDevice> recorder;
   tromml::platform::Device* device = &screen;
@@ -86,12 +90,40 @@ int share(const std::string& map) {
 }
 
 // --play: the level of a code, of a link holding one, or of a file holding either (named
-// from where the player was). Nothing, after a line on stderr, when it is refused.
-std::optional<tromml::game::SharedLevel> sharedLevelToPlay(const std::string& what) {
+// from where the player was), with a challenge's run. Nothing, after a line on stderr, when
+// it is refused.
+std::optional<tromml::game::DecodedCode> sharedCodeToPlay(const std::string& what) {
   std::string reason;
-  std::optional<tromml::game::SharedLevel> level = tromml::app::sharedLevelIn(what, reason);
-  if (!level) std::cerr << "tromml: --play: " << reason << '\n';
-  return level;
+  std::optional<tromml::game::DecodedCode> decoded = tromml::app::sharedCodeIn(what, reason);
+  if (!decoded) std::cerr << "tromml: --play: " << reason << '\n';
+  return decoded;
+}
+
+// A challenge's race, its run checked on its level by the data folder's game; a run that
+// does not win it is refused with a line on stderr, and the level is played alone.
+std::optional<tromml::app::Race> raceToPlay(const tromml::game::DecodedCode& decoded) {
+  if (!decoded.challenge) return std::nullopt;
+  std::string reason;
+  std::optional<tromml::app::Race> race = tromml::app::raceOfCode(decoded, reason);
+  if (!race)
+    std::cerr << "tromml: --play: the challenge's run is refused (" << reason << "); the level is played alone\n";
+  return race;
+}
+
+// --race: the level of the data folder raced against the best run kept of it, or alone.
+int raceLevel(const tromml::app::Options& options) {
+  tromml::platform::HeadlessDevice headless;
+  tromml::platform::Platform platform(headless);
+  platform.initBaseServices();
+  std::string reason;
+  std::optional<tromml::game::SharedLevel> level =
+      tromml::game::sharedLevelOfMap(platform, tromml::platform::asCodePageText(options.raceMap), reason);
+  if (!level) {
+    std::cerr << "tromml: --race: " << reason << '\n';
+    return kExitBadOptions;
+  }
+  std::optional<tromml::app::Race> race = tromml::app::raceOfBestRun(*level, std::cerr);
+  return play(options, std::move(level), std::move(race));
 }
 
 }  // namespace
@@ -112,10 +144,10 @@ int main(int argc, char** argv) {
     std::cout << tromml::app::versionText();
     return tromml::app::kExitOk;
   }
-  std::optional<tromml::game::SharedLevel> sharedLevel;
+  std::optional<tromml::game::DecodedCode> shared;
   if (!options.playShared.empty()) {
-    sharedLevel = sharedLevelToPlay(options.playShared);
-    if (!sharedLevel) return kExitBadOptions;
+    shared = sharedCodeToPlay(options.playShared);
+    if (!shared) return kExitBadOptions;
   }
   // Files named on the command line are where the player was, not in the data folder.
   for (std::string* file : {&options.recordFile, &options.replayFile, &options.underDir}) {
@@ -133,5 +165,9 @@ int main(int argc, char** argv) {
   }
   tromml::platform::setInstalledDataFolder(options.underDir);
   if (!options.shareMap.empty()) return share(options.shareMap);
-  return options.replayFile.empty() ? play(options, std::move(sharedLevel)) : replay(options);
+  if (!options.raceMap.empty()) return raceLevel(options);
+  if (!options.replayFile.empty()) return replay(options);
+  if (!shared) return play(options, std::nullopt, std::nullopt);
+  std::optional<tromml::app::Race> race = raceToPlay(*shared);
+  return play(options, std::move(shared->level), std::move(race));
 }

@@ -103,9 +103,9 @@ void closeQuitDialog(gui::Toolkit& toolkit, platform::Platform& platform) {
 void startGame(GameState& state, platform::Platform& platform) {
   // With no level in the list there is nothing to play: the click does nothing at all,
   // and the player stays on the main menu with its buttons. A shared level is played in
-  // place of the list.
+  // place of the list, raced when the program was asked for a race.
   if (state.sharedLevel) {
-    sharedPlayMode().enter(state, platform);
+    (state.race ? raceMode() : sharedPlayMode()).enter(state, platform);
   } else if (state.play.levels.empty()) {
     return;
   } else {

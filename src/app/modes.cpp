@@ -4,6 +4,7 @@
 #include "app/game_mode.h"
 #include "app/main_menu_mode.h"
 #include "app/play_test_mode.h"
+#include "app/race_mode.h"
 #include "app/shared_play_mode.h"
 
 namespace tromml::app {
@@ -33,6 +34,11 @@ const Mode& sharedPlayMode() {
   return mode;
 }
 
+const Mode& raceMode() {
+  static const RaceMode mode;
+  return mode;
+}
+
 const Mode& modeFor(ScreenState screen) {
   switch (screen) {
     case ScreenState::MainScreen:
@@ -45,6 +51,8 @@ const Mode& modeFor(ScreenState screen) {
       return playTestMode();
     case ScreenState::Shared:
       return sharedPlayMode();
+    case ScreenState::Race:
+      return raceMode();
   }
   return mainMenuMode();
 }

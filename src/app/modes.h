@@ -12,6 +12,7 @@ const Mode& gameMode();
 const Mode& editorMode();
 const Mode& playTestMode();
 const Mode& sharedPlayMode();
+const Mode& raceMode();
 // The mode that runs the screen the program shows.
 const Mode& modeFor(ScreenState screen);
 

@@ -23,6 +23,7 @@ struct TextOption {
 constexpr TextOption kTextOptions[] = {
     {"--data", &Options::dataDir},      {"--under", &Options::underDir}, {"--record", &Options::recordFile},
     {"--replay", &Options::replayFile}, {"--share", &Options::shareMap}, {"--play", &Options::playShared},
+    {"--race", &Options::raceMap},
 };
 
 const TextOption* textOption(std::string_view arg) {
@@ -37,8 +38,8 @@ std::string clashOf(const Options& parsed) {
   if (!parsed.underDir.empty() && parsed.dataDir.empty()) return "--under needs --data";
   if (parsed.edit && !parsed.replayFile.empty()) return "--edit and --replay cannot be used together";
   const int ways = int{parsed.edit} + int{!parsed.replayFile.empty()} + int{!parsed.shareMap.empty()} +
-                   int{!parsed.playShared.empty()};
-  if (ways > 1) return "--share and --play go with none of --edit, --replay or each other";
+                   int{!parsed.playShared.empty()} + int{!parsed.raceMap.empty()};
+  if (ways > 1) return "--share and --play go with none of --edit, --replay, --race or each other";
   if (!parsed.recordFile.empty() && !parsed.replayFile.empty()) return "--record and --replay cannot be used together";
   return "";
 }
@@ -103,7 +104,9 @@ std::string usageText() {
          "                   (a new level when there is none); without MAP, choose one\n"
          "  --share MAP      print the share code of the level MAP below data/levels/\n"
          "  --play WHAT      play one shared level: WHAT is a share code, a link holding one\n"
-         "                   (...#level=CODE) or a file holding either\n"
+         "                   (...#level=CODE) or a file holding either; a challenge's\n"
+         "                   code is raced against its run's ghost\n"
+         "  --race MAP       race the level MAP below data/levels/ against your best run\n"
          "  --version        print the version and quit\n"
          "  --help           print this text and quit\n";
 }

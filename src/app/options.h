@@ -26,6 +26,7 @@ struct Options {
   std::string editMap;     // the level to edit; empty: the editor's chooser
   std::string shareMap;    // print the share code of this level and quit; empty: play
   std::string playShared;  // a share code, a link holding one or a file holding either
+  std::string raceMap;     // race this level of the data folder; empty: no race
 };
 
 // Reads the arguments after the program name. False with a one-line reason in error when

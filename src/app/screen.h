@@ -1,5 +1,5 @@
 // Which screen the program shows: the main menu, a level being played, the level editor or
-// one of the two single levels. The mode that runs it decides what each frame does
+// one of the single levels (a play-test, a shared level, a race). The mode that runs it decides what each frame does
 // (app/modes.h). Shown and recorded by the words a game has always used for them.
 #pragma once
 
@@ -14,6 +14,7 @@ enum class ScreenState : std::int32_t {
   Editor,    // the level editor
   PlayTest,  // the level being edited, played by the game's rules
   Shared,    // a shared level (--play, a link), played by the game's rules
+  Race,      // a shared level raced against a run's ghost (--play CHALLENGE, --race)
 };
 inline constexpr ScreenState kMainScreen = ScreenState::MainScreen;
 inline constexpr ScreenState kGameScreen = ScreenState::Game;
@@ -28,6 +29,8 @@ inline const char* screenStateName(ScreenState state) {
       return "playtest";
     case ScreenState::Shared:
       return "shared";
+    case ScreenState::Race:
+      return "race";
     case ScreenState::MainScreen:
       break;
   }

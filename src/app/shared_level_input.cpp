@@ -6,7 +6,7 @@
 
 namespace tromml::app {
 
-std::optional<game::SharedLevel> sharedLevelIn(const std::string& what, std::string& reason) {
+std::optional<game::DecodedCode> sharedCodeIn(const std::string& what, std::string& reason) {
   std::string text = what;
   const std::int64_t size = what.find(game::kShareLinkMark) == std::string::npos ? platform::fileSizeOf(what) : -1;
   if (size == -2) {
@@ -25,9 +25,15 @@ std::optional<game::SharedLevel> sharedLevelIn(const std::string& what, std::str
     }
     text.assign(bytes->begin(), bytes->end());
   }
-  game::SharedLevel level;
-  if (!game::decodeShareCode(game::shareCodeIn(text), level, reason)) return std::nullopt;
-  return level;
+  game::DecodedCode decoded;
+  if (!game::decodeChallengeCode(game::shareCodeIn(text), decoded, reason)) return std::nullopt;
+  return decoded;
+}
+
+std::optional<game::SharedLevel> sharedLevelIn(const std::string& what, std::string& reason) {
+  std::optional<game::DecodedCode> decoded = sharedCodeIn(what, reason);
+  if (!decoded) return std::nullopt;
+  return std::move(decoded->level);
 }
 
 }  // namespace tromml::app

@@ -17,5 +17,7 @@ inline constexpr std::size_t kMaxSharedFileBytes = game::kMaxShareCodeChars + 40
 // file over kMaxSharedFileBytes or one that cannot be read is refused, with `what` in the
 // reason); a name of no file is taken as a code. Nothing, with a one-line reason, when refused.
 std::optional<game::SharedLevel> sharedLevelIn(const std::string& what, std::string& reason);
+// The same, with the run of a challenge's code (game::decodeChallengeCode).
+std::optional<game::DecodedCode> sharedCodeIn(const std::string& what, std::string& reason);
 
 }  // namespace tromml::app

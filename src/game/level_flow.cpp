@@ -97,8 +97,12 @@ void deathAndPause(PlayState& play, LevelData& levelData, resources::Registry& r
       showBanner(play, registry, clock, platform, "! Game Over !");
     }
   }
-  platform.displayTransparentSprite(play.bannerSprite, kBannerX, kBannerY);
+  drawBanner(play, platform);
   platform.sleepMs(kPauseFrameSleepMs);
+}
+
+void drawBanner(const PlayState& play, platform::Platform& platform) {
+  platform.displayTransparentSprite(play.bannerSprite, kBannerX, kBannerY);
 }
 
 void showBanner(PlayState& play, resources::Registry& registry, FrameClock& clock, platform::Platform& platform,

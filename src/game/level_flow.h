@@ -28,6 +28,8 @@ bool levelWon(const PlayState& play, const LevelHeader& level);
 void playFinishSound(resources::Registry& registry, platform::Platform& platform);
 void deathAndPause(PlayState& play, LevelData& levelData, resources::Registry& registry, FrameClock& clock,
                    platform::Platform& platform);
+// Draws the banner picture at its place on the screen.
+void drawBanner(const PlayState& play, platform::Platform& platform);
 // Draws the text into a new banner picture, which replaces the last one.
 void showBanner(PlayState& play, resources::Registry& registry, FrameClock& clock, platform::Platform& platform,
                 const std::string& text);

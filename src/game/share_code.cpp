@@ -5,6 +5,7 @@
 
 #include "game/level_file.h"
 #include "game/objects_by_screen.h"
+#include "game/payload_bytes.h"
 #include "game/share_payload.h"
 #include "platform/compression.h"
 #include "platform/little_endian.h"
@@ -69,6 +70,7 @@ bool fromBase64Url(std::string_view text, std::vector<std::uint8_t>& bytes, std:
 
 // The packed level of a code's bytes, once its check and version are good.
 bool unframe(std::span<const std::uint8_t> frame, std::span<const std::uint8_t>& packed, std::string& reason) {
+  // The frame's first byte is its version; the caller reads it again.
   if (frame.size() < kSmallestFrame) {
     reason = kDamaged;
     return false;
@@ -78,11 +80,11 @@ bool unframe(std::span<const std::uint8_t> frame, std::span<const std::uint8_t>&
     reason = kDamaged;
     return false;
   }
-  if (frame[0] > kShareCodeVersion) {
+  if (frame[0] > kChallengeCodeVersion) {
     reason = "the share code was made by a newer version of the game (code version " + std::to_string(frame[0]) + ")";
     return false;
   }
-  if (frame[0] != kShareCodeVersion) {
+  if (frame[0] < kShareCodeVersion) {
     reason = kDamaged;
     return false;
   }
@@ -97,17 +99,15 @@ std::string_view trimmed(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-}  // namespace
-
-std::optional<std::string> encodeShareCode(const SharedLevel& level, std::string& reason) {
-  const std::optional<std::vector<std::uint8_t>> payload = writeSharedPayload(level, reason);
-  if (!payload) return std::nullopt;
-  if (payload->size() > kMaxSharedPayloadBytes) {
+// The code of a payload under its version.
+std::optional<std::string> frameCode(std::uint8_t version, const std::vector<std::uint8_t>& payload,
+                                     std::string& reason) {
+  if (payload.size() > kMaxSharedPayloadBytes) {
     reason = "the level is too large to share";
     return std::nullopt;
   }
-  std::vector<std::uint8_t> frame{kShareCodeVersion};
-  const std::vector<std::uint8_t> packed = platform::packBytes(*payload);
+  std::vector<std::uint8_t> frame{version};
+  const std::vector<std::uint8_t> packed = platform::packBytes(payload);
   frame.insert(frame.end(), packed.begin(), packed.end());
   platform::appendLe32(frame, platform::crc32Of(frame));
   std::string code = toBase64Url(frame);
@@ -118,8 +118,8 @@ std::optional<std::string> encodeShareCode(const SharedLevel& level, std::string
   return code;
 }
 
-bool decodeShareCode(std::string_view code, SharedLevel& level, std::string& reason) {
-  level = SharedLevel{};
+// The unpacked payload of a code and its version; false with the reason when refused.
+bool unpackCode(std::string_view code, std::vector<std::uint8_t>& payload, std::uint8_t& version, std::string& reason) {
   if (code.empty()) {
     reason = "the share code is empty";
     return false;
@@ -131,10 +131,10 @@ bool decodeShareCode(std::string_view code, SharedLevel& level, std::string& rea
   std::vector<std::uint8_t> frame;
   std::span<const std::uint8_t> packed;
   if (!fromBase64Url(code, frame, reason) || !unframe(frame, packed, reason)) return false;
-  std::vector<std::uint8_t> payload;
+  version = frame[0];
   switch (platform::unpackBytes(packed, kMaxSharedPayloadBytes, payload)) {
     case platform::UnpackResult::Ok:
-      break;
+      return true;
     case platform::UnpackResult::TooLarge:
       reason = "the share code unpacks to more than " + std::to_string(kMaxSharedPayloadBytes >> 20) + " MiB";
       return false;
@@ -142,11 +142,80 @@ bool decodeShareCode(std::string_view code, SharedLevel& level, std::string& rea
       reason = kDamaged;
       return false;
   }
-  if (!readSharedPayload(payload, level, reason)) {
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::string> encodeShareCode(const SharedLevel& level, std::string& reason) {
+  const std::optional<std::vector<std::uint8_t>> payload = writeSharedPayload(level, reason);
+  if (!payload) return std::nullopt;
+  return frameCode(kShareCodeVersion, *payload, reason);
+}
+
+std::optional<std::string> encodeChallengeCode(const SharedLevel& level, const Run& run, std::string& reason) {
+  const std::optional<std::vector<std::uint8_t>> payload = writeChallengePayload(level, run, reason);
+  if (!payload) return std::nullopt;
+  return frameCode(kChallengeCodeVersion, *payload, reason);
+}
+
+bool decodeChallengeCode(std::string_view code, DecodedCode& decoded, std::string& reason) {
+  decoded = DecodedCode{};
+  std::vector<std::uint8_t> payload;
+  std::uint8_t version = 0;
+  if (!unpackCode(code, payload, version, reason)) return false;
+  const bool read = version == kChallengeCodeVersion
+                        ? readChallengePayload(payload, decoded.level, decoded.run, decoded.runReason, reason)
+                        : readSharedPayload(payload, decoded.level, reason);
+  if (!read) {
     reason = "the share code's level is refused: " + reason;
     return false;
   }
+  decoded.challenge = version == kChallengeCodeVersion;
   return true;
+}
+
+bool decodeShareCode(std::string_view code, SharedLevel& level, std::string& reason) {
+  DecodedCode decoded;
+  const bool read = decodeChallengeCode(code, decoded, reason);
+  level = std::move(decoded.level);
+  return read;
+}
+
+std::string encodeRunCode(const Run& run) {
+  std::vector<std::uint8_t> bytes;
+  putRun(bytes, run);
+  platform::appendLe32(bytes, platform::crc32Of(bytes));
+  return toBase64Url(bytes);
+}
+
+bool decodeRunCode(std::string_view code, Run& run, std::string& reason) {
+  run = Run{};
+  std::vector<std::uint8_t> bytes;
+  if (code.size() > kMaxShareCodeChars || !fromBase64Url(code, bytes, reason) || bytes.size() < kCheckBytes ||
+      platform::crc32Of(std::span<const std::uint8_t>(bytes).first(bytes.size() - kCheckBytes)) !=
+          platform::readLe32(bytes, bytes.size() - kCheckBytes)) {
+    reason = "the run is damaged (cut short or altered)";
+    return false;
+  }
+  PayloadReader in(std::span<const std::uint8_t>(bytes).first(bytes.size() - kCheckBytes));
+  reason = readRun(in, run);
+  if (reason.empty() && !in.atEnd()) reason = "the run is malformed";
+  if (reason.empty()) return true;
+  run = Run{};
+  return false;
+}
+
+std::string levelContentKey(const SharedLevel& level) {
+  std::string ignored;
+  const std::vector<std::uint8_t> bytes =
+      writeSharedPayload(SharedLevel{"", level.objects}, ignored).value_or(std::vector<std::uint8_t>{});
+  std::uint64_t hash = 0xcbf29ce484222325u;  // 64-bit FNV-1a
+  for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 0x100000001b3u;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string key(16, '0');
+  for (int i = 15; i >= 0; --i, hash >>= 4) key[static_cast<std::size_t>(i)] = kHex[hash & 0xF];
+  return key;
 }
 
 std::string_view shareCodeIn(std::string_view text) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "game/level_source.h"
+#include "game/payload_bytes.h"
 #include "platform/code_page.h"
 
 namespace tromml::game {
@@ -22,11 +23,6 @@ constexpr std::uint8_t kUnusedTagBits = 0x80;
 constexpr const char* kMalformed = "the level inside the code is malformed";
 constexpr std::int64_t kCellsPerScreen = std::int64_t{kColumnsPerScreen} * kRowsPerScreen;
 constexpr std::int64_t kCells = kCellsPerScreen * kMaxMapScreens;
-
-std::uint32_t zigzag(std::int32_t value) {
-  return (static_cast<std::uint32_t>(value) << 1) ^ static_cast<std::uint32_t>(value >> 31);
-}
-std::int32_t unzigzag(std::uint32_t value) { return static_cast<std::int32_t>((value >> 1) ^ (~(value & 1) + 1)); }
 
 // The kind's place in the game's kinds; kOtherKind for any other.
 std::uint8_t kindCode(std::int32_t kind) {
@@ -71,19 +67,6 @@ std::string objectProblem(const LevelObject& object, std::size_t index) {
 
 // --- writing ------------------------------------------------------------------------------
 
-void putVarint(std::vector<std::uint8_t>& out, std::uint32_t value) {
-  while (value >= 0x80) {
-    out.push_back(static_cast<std::uint8_t>(value | 0x80));
-    value >>= 7;
-  }
-  out.push_back(static_cast<std::uint8_t>(value));
-}
-
-void putBytes(std::vector<std::uint8_t>& out, std::string_view bytes) {
-  putVarint(out, static_cast<std::uint32_t>(bytes.size()));
-  out.insert(out.end(), bytes.begin(), bytes.end());
-}
-
 struct WriteMarks {
   std::int64_t lastCell = 0;
   std::int32_t lastNumber = 0;
@@ -118,46 +101,6 @@ void putObject(std::vector<std::uint8_t>& out, const LevelObject& object, WriteM
 
 // --- reading ------------------------------------------------------------------------------
 
-class PayloadReader {
- public:
-  explicit PayloadReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-  bool failed() const { return failed_; }
-  bool atEnd() const { return position_ == bytes_.size(); }
-  std::uint8_t byte() {
-    if (position_ >= bytes_.size()) {
-      failed_ = true;
-      return 0;
-    }
-    return bytes_[position_++];
-  }
-  std::uint32_t varint() {
-    std::uint32_t value = 0;
-    for (int shift = 0; shift < 35; shift += 7) {
-      const std::uint8_t b = byte();
-      if (shift == 28 && (b & 0xF0) != 0) failed_ = true;  // beyond 32 bits
-      value |= static_cast<std::uint32_t>(b & 0x7F) << shift;
-      if ((b & 0x80) == 0) return value;
-    }
-    failed_ = true;
-    return 0;
-  }
-  std::string_view bytes(std::size_t limit) {
-    const std::uint32_t size = varint();
-    if (failed_ || size > limit || size > bytes_.size() - position_) {
-      failed_ = true;
-      return {};
-    }
-    const std::string_view text(reinterpret_cast<const char*>(bytes_.data()) + position_, size);
-    position_ += size;
-    return text;
-  }
-
- private:
-  std::span<const std::uint8_t> bytes_;
-  std::size_t position_ = 0;
-  bool failed_ = false;
-};
-
 struct ReadMarks {
   std::int64_t lastCell = 0;
   std::int32_t lastNumber = 0;
@@ -190,10 +133,10 @@ bool readObject(PayloadReader& in, LevelObject& object, ReadMarks& marks) {
   return !in.failed();
 }
 
-// The title and the objects; the reason when they are refused.
-std::string readLevel(std::span<const std::uint8_t> payload, SharedLevel& level) {
-  PayloadReader in(payload);
-  const std::string_view utf8Title = in.bytes(payload.size());
+// The title and the objects; the reason when they are refused. What follows them is left
+// to the caller.
+std::string readLevel(PayloadReader& in, std::size_t payloadSize, SharedLevel& level) {
+  const std::string_view utf8Title = in.bytes(payloadSize);
   std::size_t refused = 0;
   level.title = platform::typedTextToCodePage(utf8Title, refused);
   if (refused > 0) return "the level's title has a character the game's code page lacks";
@@ -202,13 +145,13 @@ std::string readLevel(std::span<const std::uint8_t> payload, SharedLevel& level)
   if (count > kMaxSharedObjects) return "the level has more than " + std::to_string(kMaxSharedObjects) + " objects";
   // Every object takes at least its tag byte, so a count the payload cannot hold is not
   // believed before the objects are there.
-  level.objects.reserve(std::min<std::size_t>(count, payload.size()));
+  level.objects.reserve(std::min<std::size_t>(count, payloadSize));
   ReadMarks marks;
   for (std::uint32_t i = 0; i < count; ++i) {
     if (!readObject(in, level.objects.emplace_back(), marks)) return kMalformed;
     if (std::string problem = objectProblem(level.objects.back(), i); !problem.empty()) return problem;
   }
-  return in.failed() || !in.atEnd() ? kMalformed : "";
+  return in.failed() ? kMalformed : "";
 }
 
 }  // namespace
@@ -236,10 +179,41 @@ std::optional<std::vector<std::uint8_t>> writeSharedPayload(const SharedLevel& l
 
 bool readSharedPayload(std::span<const std::uint8_t> payload, SharedLevel& level, std::string& reason) {
   level = SharedLevel{};
-  reason = readLevel(payload, level);
+  PayloadReader in(payload);
+  reason = readLevel(in, payload.size(), level);
+  if (reason.empty() && !in.atEnd()) {
+    reason = std::string(kMalformed) + ": bytes follow the level, and only a challenge's code holds more than a level";
+  }
   if (reason.empty()) return true;
   level = SharedLevel{};
   return false;
+}
+
+std::optional<std::vector<std::uint8_t>> writeChallengePayload(const SharedLevel& level, const Run& run,
+                                                               std::string& reason) {
+  std::optional<std::vector<std::uint8_t>> out = writeSharedPayload(level, reason);
+  if (!out) return std::nullopt;
+  reason = runProblem(run);
+  if (!reason.empty()) return std::nullopt;
+  putRun(*out, run);
+  return out;
+}
+
+bool readChallengePayload(std::span<const std::uint8_t> payload, SharedLevel& level, std::optional<Run>& run,
+                          std::string& runReason, std::string& reason) {
+  level = SharedLevel{};
+  run.reset();
+  PayloadReader in(payload);
+  reason = readLevel(in, payload.size(), level);
+  if (!reason.empty()) {
+    level = SharedLevel{};
+    return false;
+  }
+  run.emplace();
+  runReason = readRun(in, *run);
+  if (runReason.empty() && !in.atEnd()) runReason = "the run inside the code is malformed";
+  if (!runReason.empty()) run.reset();
+  return true;
 }
 
 }  // namespace tromml::game

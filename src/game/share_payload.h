@@ -12,6 +12,7 @@
 //     tag bit 6     the record's byte follows; else 0
 //
 // Varints are unsigned LEB128 of at most 5 bytes; zigzag maps 0, -1, 1, -2 to 0, 1, 2, 3.
+// A challenge's payload is the level's followed by its run (game/run.h).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "game/run.h"
 #include "game/share_code.h"
 
 namespace tromml::game {
@@ -29,6 +31,17 @@ std::optional<std::vector<std::uint8_t>> writeSharedPayload(const SharedLevel& l
 
 // The level of a payload; false with the reason when it is malformed or beyond the limits.
 bool readSharedPayload(std::span<const std::uint8_t> payload, SharedLevel& level, std::string& reason);
+
+// The payload of a challenge: the level's, then the run's; nothing, with the reason, when
+// either is beyond its limits.
+std::optional<std::vector<std::uint8_t>> writeChallengePayload(const SharedLevel& level, const Run& run,
+                                                               std::string& reason);
+
+// The level and the run of a challenge's payload. False with the reason when the level is
+// refused; a run that cannot be read leaves `run` empty with the reason in runReason, and
+// the level is still given.
+bool readChallengePayload(std::span<const std::uint8_t> payload, SharedLevel& level, std::optional<Run>& run,
+                          std::string& runReason, std::string& reason);
 
 // Why a title cannot travel, or "" when it can. The title is in the game's code page.
 std::string titleProblem(std::string_view title);

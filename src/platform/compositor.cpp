@@ -48,7 +48,7 @@ static_assert(kMaxCommands % kFirstRoom == 0 && std::has_single_bit(kMaxCommands
 constexpr std::size_t kLookAhead = 4;
 constexpr std::size_t kMaxUnmatched = 128;
 
-enum class Kind : std::uint32_t { Fill, Outline, Blit, BlitKeyed, Text };
+enum class Kind : std::uint32_t { Fill, Outline, Blit, BlitKeyed, BlendKeyed, Text };
 
 // What a frame records for each drawing call. Kept small: a frame records and compares
 // hundreds of them, and the part of it on the screen is worked out only for the few that
@@ -114,8 +114,8 @@ struct Drawn {
         left(from),
         right(to),
         image(c.kind == Kind::Text ? nullptr : static_cast<const Image*>(c.picture)),
-        runs(portable ? static_cast<const OpaqueRuns*>(c.keyedShape) : nullptr),
-        mask(portable ? nullptr : static_cast<const CollisionMask*>(c.keyedShape)),
+        runs(portable || c.kind == Kind::BlendKeyed ? static_cast<const OpaqueRuns*>(c.keyedShape) : nullptr),
+        mask(portable || c.kind == Kind::BlendKeyed ? nullptr : static_cast<const CollisionMask*>(c.keyedShape)),
         text(c.kind == Kind::Text ? static_cast<const TextImage*>(c.picture) : nullptr) {}
 };
 
@@ -225,6 +225,37 @@ void blitKeyedRows(const Drawn& c, const Band& target, int first, int end, Pixel
       done = to;
     }
     if (kOverClear) fillPixels(line + done, c.right - done, clear);
+  }
+}
+
+// One channel of `over` laid on `under` with `alpha` (0 to 255) of its own, rounded.
+constexpr Pixel blendChannel(Pixel over, Pixel under, Pixel alpha, int shift) {
+  const Pixel a = (over >> shift) & 0xFF;
+  const Pixel b = (under >> shift) & 0xFF;
+  return ((a * alpha + b * (255 - alpha) + 127) / 255) << shift;
+}
+
+// A colour-keyed sprite laid see-through: each opaque pixel is mixed with the pixel under
+// it, the sprite's share being the command's colour (0 to 255). Rare (a ghost a frame), so
+// one portable loop serves every kernel.
+void blendKeyedRows(const Drawn& c, const Band& target, int first, int end) {
+  const Image& image = *c.image;
+  const OpaqueRuns& runs = *c.runs;
+  const Pixel alpha = c.colour;
+  for (int y = first; y < end; ++y) {
+    const auto row = static_cast<std::size_t>(y - c.y);
+    const Pixel* source = image.pixels.data() + row * image.width;
+    Pixel* line = rowOf(target, y);
+    const OpaqueRuns::Run* stop = runs.runs.data() + runs.rowStart[row + 1];
+    for (const OpaqueRuns::Run* run = runs.runs.data() + runs.rowStart[row]; run != stop; ++run) {
+      const int from = std::max(c.x + run->x, c.left);
+      const int to = std::min(c.x + run->x + run->length, c.right);
+      for (int x = from; x < to; ++x) {
+        const Pixel over = source[x - c.x];
+        line[x] = blendChannel(over, line[x], alpha, 16) | blendChannel(over, line[x], alpha, 8) |
+                  blendChannel(over, line[x], alpha, 0);
+      }
+    }
   }
 }
 
@@ -484,10 +515,17 @@ void drawRows(const Drawn& c, const KeyedRows& keyed, const Band& target, int fi
       return;
     case Kind::Outline:
     case Kind::Text:
+    case Kind::BlendKeyed:
       if (overClear) {
         for (int y = first; y < end; ++y) fillPixels(rowOf(target, y) + c.left, c.right - c.left, clear);
       }
-      c.kind == Kind::Outline ? outlineRows(c, target, first, end) : keyed.text(c, target, first, end);
+      if (c.kind == Kind::Outline) {
+        outlineRows(c, target, first, end);
+      } else if (c.kind == Kind::Text) {
+        keyed.text(c, target, first, end);
+      } else {
+        blendKeyedRows(c, target, first, end);
+      }
       return;
   }
 }
@@ -1035,6 +1073,17 @@ void Compositor::blitKeyed(const Sprite& sprite, int x, int y) {
     commands.keep(
         &image, &mask, [&] { return sprite.sharedImage(); }, [&] { return sprite.sharedCollisionMask(); });
   }
+}
+
+void Compositor::blendKeyed(const Sprite& sprite, int x, int y, std::uint8_t alpha) {
+  Commands& commands = *commands_;
+  const Image& image = sprite.image();
+  const OpaqueRuns& runs = sprite.opaqueRuns();
+  Command* c = commands.start(Kind::BlendKeyed, x, y, image.width, image.height, &image, &runs);
+  if (c == nullptr) return;
+  c->colour = alpha;
+  commands.keep(
+      &image, &runs, [&] { return sprite.sharedImage(); }, [&] { return sprite.sharedOpaqueRuns(); });
 }
 
 void Compositor::blendText(std::shared_ptr<const TextImage> text, int x, int y, Pixel colour) {

@@ -35,6 +35,9 @@ class Compositor {
   void outlineRect(int x, int y, int w, int h, Pixel colour);
   void blit(const Sprite& sprite, int x, int y);
   void blitKeyed(const Sprite& sprite, int x, int y);
+  // The colour-keyed sprite see-through: its opaque pixels mixed with those under them,
+  // `alpha` of 255 being the sprite's share.
+  void blendKeyed(const Sprite& sprite, int x, int y, std::uint8_t alpha);
   void blendText(std::shared_ptr<const TextImage> text, int x, int y, Pixel colour);
 
   // Renders the recorded commands into target in their order and forgets them; they are

@@ -144,6 +144,10 @@ void Platform::displayTransparentSprite(SpriteHandle sprite, int x, int y) {
   if (const Sprite* s = sprites_.find(sprite)) compositor_.blitKeyed(*s, x, y);
 }
 
+void Platform::displayBlendedSprite(SpriteHandle sprite, int x, int y, std::uint8_t alpha) {
+  if (const Sprite* s = sprites_.find(sprite)) compositor_.blendKeyed(*s, x, y, alpha);
+}
+
 bool Platform::spritePixelCollision(SpriteHandle first, int firstX, int firstY, SpriteHandle second, int secondX,
                                     int secondY) const {
   const Sprite* a = sprites_.find(first);

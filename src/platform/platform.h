@@ -86,6 +86,9 @@ class Platform {
   void setTransparentColour(SpriteHandle sprite, Colour colour);
   void displaySprite(SpriteHandle sprite, int x, int y);
   void displayTransparentSprite(SpriteHandle sprite, int x, int y);
+  // As displayTransparentSprite, but see-through: each shown pixel is the sprite's mixed
+  // with the one under it, `alpha` (0 to 255) being the sprite's share, rounded per channel.
+  void displayBlendedSprite(SpriteHandle sprite, int x, int y, std::uint8_t alpha);
   bool spritePixelCollision(SpriteHandle first, int firstX, int firstY, SpriteHandle second, int secondX,
                             int secondY) const;
   void registerPngDecoder() { decoders_.png = true; }

@@ -83,6 +83,8 @@ TEST(Options, EachOptionSetsItsField) {
   ASSERT_TRUE(parse({"--window", "--play", "https://x.org/#level=AbC"}, options, error)) << error;
   EXPECT_EQ(options.playShared, "https://x.org/#level=AbC");
   EXPECT_TRUE(options.window);
+  ASSERT_TRUE(parse({"--race", "02_treppe.lvl", "--data", "d"}, options, error)) << error;
+  EXPECT_EQ(options.raceMap, "02_treppe.lvl");
 }
 
 TEST(Options, BadArgumentsAreRefusedWithAReasonAndLeaveTheOptionsAlone) {
@@ -110,6 +112,9 @@ TEST(Options, BadArgumentsAreRefusedWithAReasonAndLeaveTheOptionsAlone) {
       {{"--share", "01.lvl", "--play", "AbC"}, "--share and --play go with none of"},
       {{"--play", "AbC", "--edit"}, "--share and --play go with none of"},
       {{"--replay", "r.rec", "--share", "01.lvl"}, "--share and --play go with none of"},
+      {{"--race", "01.lvl", "--play", "AbC"}, "--share and --play go with none of --edit, --replay, --race"},
+      {{"--race", "01.lvl", "--edit"}, "--share and --play go with none of --edit, --replay, --race"},
+      {{"--race"}, "--race needs a value"},
       {{"--data", "a", "--under", ""}, "--under needs a value"},
   };
   for (const auto& c : cases) {

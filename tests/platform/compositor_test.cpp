@@ -640,5 +640,68 @@ TEST(Compositor, ASpriteDrawnIntoUnderTheSameHandleShowsEachTimeWhatItHeld) {
   }
 }
 
+// A see-through sprite (the race's ghost): each opaque pixel is the sprite's mixed with the
+// pixel beneath by its share, rounded per channel, key pixels leave what is beneath, it is
+// clipped at the screen's edges, and moving it from frame to frame composes in part exactly
+// what the frame composed whole shows.
+TEST(Compositor, ABlendedSpriteMixesEachOpaquePixelWithWhatLiesBeneath) {
+  const Sprite ghost = stripedSprite(20, 0xF04010);
+  const Sprite wall = stripedSprite(48, 0x0030A0);
+  // 0xF0 over 0x20 at 128: (240 * 128 + 32 * 127 + 127) / 255 = 136 (0x88).
+  struct Mix {
+    Pixel over, under;
+    std::uint8_t alpha;
+    Pixel expected;
+  };
+  for (const Mix& mix : {Mix{0xF04010, 0x202020, 128, 0x883018}, Mix{0xF04010, 0x202020, 255, 0xF04010},
+                         Mix{0xF04010, 0x202020, 0, 0x202020}, Mix{0x010203, 0xFFFFFF, 1, 0xFEFEFE}}) {
+    Image one(1, 1, mix.over);
+    Compositor compositor(4, 2);
+    Screen screen(4, 2, Image(4, 2));
+    compositor.clear(mix.under);
+    compositor.blendKeyed(Sprite(std::move(one)), 1, 1, mix.alpha);
+    compositor.compose(screen.frame());
+    EXPECT_EQ(screen.picture().at(1, 1), mix.expected) << std::hex << mix.over << " over " << mix.under;
+    EXPECT_EQ(screen.picture().at(0, 0), mix.under);
+  }
+  for (const Compositor::Kernel kernel : Compositor::availableKernels()) {
+    Compositor inPart(64, 24, kernel);
+    Compositor whole(64, 24, kernel);
+    whole.composeWhole(true);
+    Screen partScreen(64, 24, Image(64, 24));
+    Screen wholeScreen(64, 24, Image(64, 24));
+    for (int frame = 0; frame < 6; ++frame) {
+      const int x = frame * 11 - 9;  // in from the left edge, out at the right
+      Image expected(64, 24, 0x000003);
+      paint(expected, Blit{&wall, 8, 6, true});
+      for (int y = 0; y < ghost.height(); ++y) {
+        for (int column = 0; column < ghost.width(); ++column) {
+          const Pixel over = ghost.image().at(column, y);
+          if (over == 0xFF00FF || x + column < 0 || x + column >= 64) continue;
+          Pixel& under = expected.at(x + column, y + 10);
+          Pixel mixed = 0;
+          for (const int shift : {16, 8, 0}) {
+            const Pixel a = (over >> shift) & 0xFF;
+            const Pixel b = (under >> shift) & 0xFF;
+            mixed |= ((a * 96 + b * 159 + 127) / 255) << shift;
+          }
+          under = mixed;
+        }
+      }
+      for (Compositor* compositor : {&inPart, &whole}) {
+        compositor->clear(0x000003);
+        compositor->blitKeyed(wall, 8, 6);
+        compositor->blendKeyed(ghost, x, 10, 96);
+      }
+      inPart.compose(partScreen.frame());
+      whole.compose(wholeScreen.frame());
+      ASSERT_EQ(wholeScreen.picture().pixels, expected.pixels) << "frame " << frame;
+      ASSERT_EQ(partScreen.picture().pixels, expected.pixels)
+          << "frame " << frame << ", " << Compositor::kernelName(kernel);
+      EXPECT_TRUE(partScreen.guardsIntact());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tromml::platform

@@ -1,0 +1,236 @@
+// Races on the headless device: each campaign level is won along the level compiler's route
+// in a race alone, its challenge (the level with the winning run) is made, checked and raced:
+// in every frame the ghost stands where the run stood at that time, see-through, and the
+// player's frames are pixel for pixel those of the same play as a plain shared level but
+// for the ghost's and the race clock's pixels, with the same sounds at the same ticks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/best_runs.h"
+#include "app/race.h"
+#include "app/run_check.h"
+#include "game/player_step.h"
+#include "game/share_code.h"
+#include "game/shared_map.h"
+#include "resources/registry.h"
+#include "support/campaign_route.h"
+#include "support/headless_game.h"
+#include "support/menu_play.h"
+
+namespace tromml {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint32_t kFrameMs = 10;
+constexpr std::size_t kChallengeBudget = 1000;  // characters of a campaign level's challenge
+constexpr std::uint8_t kGhostAlpha = 112;
+// Where the race's clock may draw: right of the heads-up display's two lines.
+constexpr int kClockLeft = 260;
+constexpr int kClockRight = 600;
+constexpr int kClockBottom = 64;
+
+std::vector<std::string> campaignMaps() {
+  std::vector<std::string> maps;
+  for (const auto& entry : fs::directory_iterator(TROMML_LEVEL_MAPS_DIR)) {
+    if (entry.path().extension() == ".map") maps.push_back(entry.path().filename().string());
+  }
+  std::sort(maps.begin(), maps.end());
+  return maps;
+}
+
+struct RaceGame : testing::HeadlessGame {
+  RaceGame(const game::SharedLevel& level, std::optional<app::Race> race) {
+    fs::copy(TROMML_RUNTIME_DIR, dir.path(), fs::copy_options::recursive);
+    state.sharedLevel = level;
+    state.race = std::move(race);
+  }
+  app::FrameOutcome tick() {
+    device.advance(kFrameMs);
+    return frames(1);
+  }
+  std::size_t timesPlayed(const std::string& sound) {
+    const platform::SoundHandle handle = resources::lookupSound(state.registry, sound);
+    return static_cast<std::size_t>(std::count_if(device.soundsPlayed().begin(), device.soundsPlayed().end(),
+                                                  [&](const auto& record) { return record.handle == handle; }));
+  }
+  std::int32_t raceTime() const { return ticksSince(state.clock.frameTick, state.play.levelStartTick); }
+};
+
+game::SharedLevel campaignLevel(const std::string& map) {
+  testing::WorkingDir dir;
+  fs::copy(TROMML_RUNTIME_DIR, dir.path(), fs::copy_options::recursive);
+  platform::HeadlessDevice device;
+  platform::Platform platform(device);
+  platform.initBaseServices();
+  std::string reason;
+  std::optional<game::SharedLevel> level =
+      game::sharedLevelOfMap(platform, fs::path(map).stem().string() + ".lvl", reason);
+  EXPECT_TRUE(level) << map << ": " << reason;
+  return level.value_or(game::SharedLevel{});
+}
+
+// Wins the level in a race alone along the route; the challenge the win gives, from the
+// clipboard.
+std::string winAlone(const game::SharedLevel& level, const std::string& route) {
+  RaceGame game(level, app::Race{});
+  EXPECT_TRUE(game.driver.start());
+  game.tick();
+  EXPECT_EQ(game.state.screenState, app::ScreenState::Race);
+  testing::waitOutTheStartPause(game);
+  for (std::size_t i = 0; i < route.size() && game.timesPlayed("finish") == 0; ++i) {
+    testing::stepWith(game, testing::keyOfRouteLetter(route[i]));
+  }
+  EXPECT_EQ(game.timesPlayed("finish"), 1u);
+  EXPECT_EQ(game.state.screenState, app::kMainScreen) << "after the result, back to the menu";
+  return std::string(game::shareCodeIn(game.device.clipboard()));
+}
+
+// Which pixels of a picture are opaque, found by touching each with a one-pixel dot.
+std::vector<bool> opaquePixels(platform::Platform& platform, platform::SpriteHandle picture) {
+  const platform::SpriteHandle dot = platform.createSprite(1, 1);
+  platform.startDrawing(dot);
+  platform.drawBox(0, 0, 1, 1, platform::kWhite);
+  platform.stopDrawing();
+  platform.setTransparentColour(dot, platform::kBlack);
+  std::vector<bool> opaque;
+  for (int y = 0; y < platform.spriteHeight(picture); ++y) {
+    for (int x = 0; x < platform.spriteWidth(picture); ++x) {
+      opaque.push_back(platform.spritePixelCollision(picture, 0, 0, dot, x, y));
+    }
+  }
+  platform.freeSprite(dot);
+  return opaque;
+}
+
+platform::Pixel blended(platform::Pixel over, platform::Pixel under) {
+  platform::Pixel mixed = 0;
+  for (const int shift : {16, 8, 0}) {
+    const platform::Pixel a = (over >> shift) & 0xFF;
+    const platform::Pixel b = (under >> shift) & 0xFF;
+    mixed |= ((a * kGhostAlpha + b * (255 - kGhostAlpha) + 127) / 255) << shift;
+  }
+  return mixed;
+}
+
+// The race's frame against the plain one: the ghost's opaque pixels blended over the plain
+// frame where the run stood, the clock's corner as it may be, every other pixel the same.
+// Gives the number of pixels that break the rule.
+int strayPixels(RaceGame& race, RaceGame& plain, const app::CheckedRun& rival,
+                std::map<platform::SpriteHandle, std::vector<bool>>& shapes) {
+  const std::span<const platform::Pixel> with = race.device.presentedPixels();
+  const std::span<const platform::Pixel> without = plain.device.presentedPixels();
+  if (with.size() != without.size() || with.empty()) return -1;
+  const app::GhostPlace& ghost = app::ghostAt(rival, race.raceTime());
+  const platform::SpriteHandle picture =
+      resources::lookupStillSprite(race.state.registry, game::pictureOfDirection(ghost.direction));
+  if (!shapes.contains(picture)) shapes[picture] = opaquePixels(race.platform, picture);
+  const std::vector<bool>& opaque = shapes[picture];
+  const int width = race.platform.spriteWidth(picture);
+  const bool shown = ghost.screen == race.state.play.screenIndex;
+  const int height = race.platform.spriteHeight(picture);
+  int stray = 0;
+  for (int y = 0; y < platform::kScreenHeight; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * platform::kScreenWidth;
+    const bool ghostRow = shown && y >= ghost.y && y < ghost.y + height;
+    if (!ghostRow && y >= kClockBottom &&
+        std::equal(with.begin() + row, with.begin() + row + platform::kScreenWidth, without.begin() + row)) {
+      continue;
+    }
+    for (int x = 0; x < platform::kScreenWidth; ++x) {
+      if (x >= kClockLeft && x < kClockRight && y < kClockBottom) continue;
+      const int gx = x - ghost.x;
+      const int gy = y - ghost.y;
+      const bool ghostly = ghostRow && gx >= 0 && gx < width && opaque[static_cast<std::size_t>(gy * width + gx)];
+      const platform::Pixel expected =
+          ghostly ? blended(platform::pixelFromColour(race.platform.spritePixel(picture, gx, gy)), without[row + x])
+                  : without[row + x];
+      if (with[row + x] != expected) ++stray;
+    }
+  }
+  return stray;
+}
+
+// The challenge raced, and the same play as a plain shared level beside it, key for key and
+// tick for tick, the player a little behind the ghost; compared frame by frame until the win.
+void raceBesidePlainPlay(const std::string& map, const game::SharedLevel& level, const app::CheckedRun& rival,
+                         const std::string& route) {
+  app::Race race;
+  race.rival = rival;
+  RaceGame raced(level, race);
+  RaceGame plain(level, std::nullopt);
+  ASSERT_TRUE(raced.driver.start() && plain.driver.start());
+  std::map<platform::SpriteHandle, std::vector<bool>> shapes;
+  int frames = 0;
+  int ghostFrames = 0;
+  auto tick = [&] {
+    raced.tick();
+    plain.tick();
+    if (plain.timesPlayed("finish") > 0) return;
+    ++frames;
+    const app::GhostPlace& ghost = app::ghostAt(rival, raced.raceTime());
+    if (ghost.screen == raced.state.play.screenIndex) ++ghostFrames;
+    ASSERT_EQ(strayPixels(raced, plain, rival, shapes), 0) << map << " frame " << frames << " at " << raced.raceTime();
+    ASSERT_EQ(raced.device.soundsPlayed().size(), plain.device.soundsPlayed().size()) << map;
+    ASSERT_EQ(raced.state.play.player.x, plain.state.play.player.x) << map;
+    ASSERT_EQ(raced.state.play.player.coins, plain.state.play.player.coins) << map;
+  };
+  tick();
+  ASSERT_EQ(plain.state.screenState, app::ScreenState::Shared);
+  while (game::inStartPause(raced.state.play, static_cast<std::int32_t>(raced.device.ticks()))) tick();
+  for (int i = 0; i < 60; ++i) tick();  // 600 ms behind the ghost
+  for (std::size_t i = 0; i < route.size() && plain.timesPlayed("finish") == 0; ++i) {
+    const int key = testing::keyOfRouteLetter(route[i]);
+    raced.device.setKey(key, true);
+    plain.device.setKey(key, true);
+    tick();
+    raced.device.setKey(key, false);
+    plain.device.setKey(key, false);
+    const std::int32_t before = plain.state.play.lastMoveTick;
+    for (int wait = 0; wait < 100 && plain.state.play.lastMoveTick == before; ++wait) tick();
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+  ASSERT_EQ(raced.timesPlayed("finish"), 1u) << map;
+  EXPECT_GT(ghostFrames, frames / 2) << map << ": the ghost is seen";
+  for (std::size_t i = 0; i < plain.device.soundsPlayed().size(); ++i) {
+    EXPECT_EQ(raced.device.soundsPlayed()[i].tick, plain.device.soundsPlayed()[i].tick) << map << " sound " << i;
+  }
+  // The player's own run comes back as a challenge, checked, a little slower than the ghost.
+  game::DecodedCode back;
+  std::string reason;
+  ASSERT_TRUE(game::decodeChallengeCode(game::shareCodeIn(raced.device.clipboard()), back, reason)) << map << reason;
+  const std::optional<app::Race> again = app::raceOfCode(back, reason);
+  ASSERT_TRUE(again) << map << ": " << reason;
+  EXPECT_GE(again->rival->time, rival.time + 500) << map;
+}
+
+TEST(Race, EveryCampaignLevel_WonAlongItsRoute_IsAChallengeWithinTheBudget_CheckedAndRaced) {
+  const std::vector<std::string> maps = campaignMaps();
+  ASSERT_EQ(maps.size(), 12u);
+  for (const std::string& map : maps) {
+    const game::SharedLevel level = campaignLevel(map);
+    const std::string route = testing::routeOf(map);
+    ASSERT_FALSE(route.empty()) << map;
+    const std::string code = winAlone(level, route);
+    std::cout << map << ": challenge of " << code.size() << " characters (" << route.size() << " cells)\n";
+    EXPECT_LE(code.size(), kChallengeBudget) << map;
+    game::DecodedCode decoded;
+    std::string reason;
+    ASSERT_TRUE(game::decodeChallengeCode(code, decoded, reason)) << map << ": " << reason;
+    testing::WorkingDir dir;
+    fs::copy(TROMML_RUNTIME_DIR, dir.path(), fs::copy_options::recursive);
+    const std::optional<app::Race> race = app::raceOfCode(decoded, reason);
+    ASSERT_TRUE(race && race->rival) << map << ": " << reason;
+    raceBesidePlainPlay(map, level, *race->rival, route);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+}  // namespace
+}  // namespace tromml
