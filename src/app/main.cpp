@@ -86,10 +86,12 @@ int share(const std::string& map) {
 }
 
 // --play: the level of a code, of a link holding one, or of a file holding either (named
-// from where the player was). Nothing, after a line on stderr, when it is refused.
+// from where the player was), or of standard input for "-". Nothing, after a line on
+// stderr, when it is refused.
 std::optional<tromml::game::SharedLevel> sharedLevelToPlay(const std::string& what) {
   std::string reason;
-  std::optional<tromml::game::SharedLevel> level = tromml::app::sharedLevelIn(what, reason);
+  std::optional<tromml::game::SharedLevel> level =
+      what == "-" ? tromml::app::sharedLevelInStream(std::cin, reason) : tromml::app::sharedLevelIn(what, reason);
   if (!level) std::cerr << "tromml: --play: " << reason << '\n';
   return level;
 }

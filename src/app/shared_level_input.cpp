@@ -1,14 +1,41 @@
 #include "app/shared_level_input.h"
 
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/files.h"
 
 namespace tromml::app {
 
+namespace {
+
+// Why `what`, which names no file, is no code either: a symbolic link that leads nowhere, or
+// a file name (a code never holds "." or "/"); "" when it may be a code.
+std::string missingFileProblem(const std::string& what) {
+  std::error_code ignored;
+  if (std::filesystem::is_symlink(std::filesystem::symlink_status(what, ignored))) {
+    return what + ": a symbolic link to a file that is not there";
+  }
+  if (what.find_first_of("./") != std::string::npos) return what + ": no such file";
+  return "";
+}
+
+std::optional<game::SharedLevel> levelOfText(const std::string& text, std::string& reason) {
+  game::SharedLevel level;
+  if (!game::decodeShareCode(game::shareCodeIn(text), level, reason)) return std::nullopt;
+  return level;
+}
+
+}  // namespace
+
 std::optional<game::SharedLevel> sharedLevelIn(const std::string& what, std::string& reason) {
-  std::string text = what;
-  const std::int64_t size = what.find(game::kShareLinkMark) == std::string::npos ? platform::fileSizeOf(what) : -1;
+  if (what.find(game::kShareLinkMark) != std::string::npos) return levelOfText(what, reason);
+  const std::int64_t size = platform::fileSizeOf(what);
+  if (size == -1) {
+    reason = missingFileProblem(what);
+    return reason.empty() ? levelOfText(what, reason) : std::nullopt;
+  }
   if (size == -2) {
     reason = what + ": a folder, not a shared level";
     return std::nullopt;
@@ -17,17 +44,27 @@ std::optional<game::SharedLevel> sharedLevelIn(const std::string& what, std::str
     reason = what + ": larger than a shared level's file can be";
     return std::nullopt;
   }
-  if (size >= 0) {
-    const auto bytes = platform::readWholeFile(what, kMaxSharedFileBytes);
-    if (!bytes) {
-      reason = what + ": cannot be read";
-      return std::nullopt;
-    }
-    text.assign(bytes->begin(), bytes->end());
+  const auto bytes = platform::readWholeFile(what, kMaxSharedFileBytes);
+  if (!bytes) {
+    reason = what + ": cannot be read";
+    return std::nullopt;
   }
-  game::SharedLevel level;
-  if (!game::decodeShareCode(game::shareCodeIn(text), level, reason)) return std::nullopt;
-  return level;
+  return levelOfText(std::string(bytes->begin(), bytes->end()), reason);
+}
+
+std::optional<game::SharedLevel> sharedLevelInStream(std::istream& in, std::string& reason) {
+  std::string text(kMaxSharedFileBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) {
+    reason = "standard input cannot be read";
+    return std::nullopt;
+  }
+  if (text.size() > kMaxSharedFileBytes) {
+    reason = "standard input holds more than a shared level's file can";
+    return std::nullopt;
+  }
+  return levelOfText(text, reason);
 }
 
 }  // namespace tromml::app

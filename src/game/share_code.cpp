@@ -6,6 +6,7 @@
 #include "game/level_file.h"
 #include "game/objects_by_screen.h"
 #include "game/share_payload.h"
+#include "platform/code_page.h"
 #include "platform/compression.h"
 #include "platform/little_endian.h"
 
@@ -150,6 +151,8 @@ bool decodeShareCode(std::string_view code, SharedLevel& level, std::string& rea
 }
 
 std::string_view shareCodeIn(std::string_view text) {
+  // A file saved in UTF-8 with a byte-order mark: the mark is no part of its text.
+  if (text.starts_with(platform::kUtf8ByteOrderMark)) text.remove_prefix(platform::kUtf8ByteOrderMark.size());
   text = trimmed(text);
   const std::size_t mark = text.find(kShareLinkMark);
   if (mark == std::string_view::npos) return text;

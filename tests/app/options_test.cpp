@@ -83,6 +83,9 @@ TEST(Options, EachOptionSetsItsField) {
   ASSERT_TRUE(parse({"--window", "--play", "https://x.org/#level=AbC"}, options, error)) << error;
   EXPECT_EQ(options.playShared, "https://x.org/#level=AbC");
   EXPECT_TRUE(options.window);
+  // A shared level's file named alone is played, as a file manager hands it over.
+  ASSERT_TRUE(parse({"--data", "p", "--window", "../Die Wiese.tromml"}, options, error)) << error;
+  EXPECT_EQ(options.playShared, "../Die Wiese.tromml");
 }
 
 TEST(Options, BadArgumentsAreRefusedWithAReasonAndLeaveTheOptionsAlone) {
@@ -111,6 +114,13 @@ TEST(Options, BadArgumentsAreRefusedWithAReasonAndLeaveTheOptionsAlone) {
       {{"--play", "AbC", "--edit"}, "--share and --play go with none of"},
       {{"--replay", "r.rec", "--share", "01.lvl"}, "--share and --play go with none of"},
       {{"--data", "a", "--under", ""}, "--under needs a value"},
+      // Two shared levels, however they are named (the launcher hands files on as they come).
+      {{"--data", "p", "wiese.tromml", "bach.tromml"}, "only one level can be played at a time (wiese.tromml and"},
+      {{"--play", "AbC", "--play", "DeF"}, "only one level can be played at a time (AbC and DeF)"},
+      {{"--play", "AbC", "wiese.tromml"}, "only one level can be played at a time"},
+      {{"wiese.tromml", "--play", "AbC"}, "only one level can be played at a time"},
+      {{"-x.tromml"}, "unknown option -x.tromml"},
+      {{"wiese.txt"}, "unknown option wiese.txt"},
   };
   for (const auto& c : cases) {
     Options options;
