@@ -73,14 +73,14 @@ void chooserClicks(GameState& state, platform::Platform& platform) {
 void chooserPaste(GameState& state, platform::Platform& platform) {
   platform::KeyModifiers held;
   if (!platform.releasedWithModifiers(key::V, held) || !held.ctrl) return;
-  game::SharedLevel level;
   std::string reason;
-  if (!game::decodeShareCode(game::shareCodeIn(platform.clipboardText()), level, reason)) {
+  const std::optional<game::SharedLevel> level = editor::pastedLevel(platform.clipboardText(), reason);
+  if (!level) {
     platform::reportRefused("pasted level: " + reason);
     return;
   }
-  openLevel(state, platform, editor::levelNameForTitle(level.title));
-  editor::takeSharedLevel(state.editor, level);
+  openLevel(state, platform, editor::levelNameForTitle(level->title));
+  editor::takeSharedLevel(state.editor, *level);
 }
 
 // F6: the level's link (its code alone without a page address) into the clipboard and

@@ -55,6 +55,18 @@ std::string stemOf(std::string_view title) {
 
 }  // namespace
 
+std::optional<game::SharedLevel> pastedLevel(std::string_view clipboard, std::string& reason) {
+  const std::string_view code = game::shareCodeIn(clipboard);
+  if (code.empty()) {
+    reason = "the clipboard holds no text (nor does it hand over one longer than " +
+             std::to_string(game::kMaxShareCodeChars) + " characters, the most a share code has)";
+    return std::nullopt;
+  }
+  game::SharedLevel level;
+  if (!game::decodeShareCode(code, level, reason)) return std::nullopt;
+  return level;
+}
+
 std::string levelNameForTitle(std::string_view title) {
   const std::string stem = stemOf(title);
   std::string name = stem + ".lvl";

@@ -5,6 +5,7 @@
 // Called by the editor mode when the chooser sees Ctrl+V with a good code.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,11 @@
 #include "game/share_code.h"
 
 namespace tromml::editor {
+
+// The level in the clipboard's text (a code or a link); nothing, with a one-line reason,
+// when it holds none. An empty clipboard is said as such: the desktop's clipboard also comes
+// empty when it holds more than it can hand over at once, far more than any code.
+std::optional<game::SharedLevel> pastedLevel(std::string_view clipboard, std::string& reason);
 
 // The name of the new level's file, made from its title (in the game's code page): lower
 // case letters and digits, umlauts spelled out, "_" between words, ".lvl" at the end; the

@@ -3,6 +3,7 @@
 // level named after its title, which Ctrl+S saves and lists, to the bytes of the original.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -99,6 +100,32 @@ TEST(EditorShare, APastedCodeIsNamedApartFromExistingFiles_AndABadOneIsRefusedOn
   chooser.ctrlTap(kV);
   ASSERT_TRUE(editor::levelOpen(chooser.state.editor));
   EXPECT_EQ(chooser.state.editor.document.map, "die_wiese_2.lvl");
+}
+
+// What a refused paste says, each in one line on stderr, the chooser staying open.
+TEST(EditorShare, ARefusedPasteSaysWhatItHeld) {
+  const struct {
+    const char* name;
+    std::string clipboard;
+    const char* said;
+  } cases[] = {
+      // The desktop's clipboard comes empty when it holds more than it hands over at once.
+      {"nothing", "", "the clipboard holds no text (nor does it hand over one longer than 1048576 characters"},
+      {"blanks", " \r\n", "the clipboard holds no text"},
+      {"1.1 MB", std::string(1'100'000, 'A'), "the share code is too long: more than the 1048576 characters"},
+      {"a link to nothing", "https://example.org/#level=", "the clipboard holds no text"},
+  };
+  CampaignEditor chooser("");
+  ASSERT_TRUE(chooser.started);
+  for (const auto& one : cases) {
+    chooser.device.setClipboardText(one.clipboard);
+    ::testing::internal::CaptureStderr();
+    chooser.ctrlTap(kV);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind(std::string("tromml: pasted level: ") + one.said, 0), 0u) << one.name << ": " << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << one.name;
+    EXPECT_FALSE(editor::levelOpen(chooser.state.editor)) << one.name;
+  }
 }
 
 }  // namespace
