@@ -17,6 +17,7 @@
 #include "app/options.h"
 #include "app/replay.h"
 #include "app/shared_level_input.h"
+#include "editor/level_names.h"
 #include "game/share_code.h"
 #include "game/shared_map.h"
 #include "platform/code_page.h"
@@ -113,6 +114,12 @@ int main(int argc, char** argv) {
   if (options.version) {
     std::cout << tromml::app::versionText();
     return tromml::app::kExitOk;
+  }
+  // A name the editor opens as no level (the level list, a recovery file) is refused at once.
+  if (const std::string refused = tromml::editor::refusedLevelName(tromml::platform::asCodePageText(options.editMap));
+      options.edit && !options.editMap.empty() && !refused.empty()) {
+    std::cerr << "tromml: --edit: " << refused << '\n';
+    return kExitBadOptions;
   }
   std::optional<tromml::game::SharedLevel> sharedLevel;
   if (!options.playShared.empty()) {

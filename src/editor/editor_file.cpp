@@ -6,6 +6,7 @@
 
 #include "editor/editor_recovery.h"
 #include "editor/editor_title.h"
+#include "editor/level_names.h"
 #include "game/level_file.h"
 #include "game/level_list.h"
 #include "game/level_list_append.h"
@@ -70,9 +71,9 @@ void openForEditing(EditorState& editor, platform::Platform& platform, const std
 
   std::vector<std::uint8_t> bytes;
   const std::string path = game::kLevelFolder + map;
-  if (map.empty()) {
+  if (const std::string refused = refusedLevelName(map); !refused.empty()) {
     editor.document.refused = true;
-    editor.message = map + ": no level name the game can open";
+    editor.message = refused;
     platform::reportRefused(editor.message);
   } else {
     const std::int64_t size = platform::fileSizeOf(path);

@@ -12,8 +12,8 @@
 namespace tromml::editor {
 
 // Opens the level `map` below "./data/levels/" (the name as the level list gives it): a
-// missing file is a new, empty level, created only when it is saved. An empty name, a
-// folder, a file over the level size limit or one that cannot be read opens empty and is
+// missing file is a new, empty level, created only when it is saved. A name that is no
+// level's (level_names.h), a folder, a file over the level size limit or one that cannot be read opens empty and is
 // never saved over (a line on stderr says why); saving refuses a ".." in the name. Reads the level list for the level's title.
 void openForEditing(EditorState& editor, platform::Platform& platform, const std::string& map);
 

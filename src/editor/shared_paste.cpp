@@ -1,8 +1,7 @@
 #include "editor/shared_paste.h"
 
 #include "editor/editor_title.h"
-#include "game/level_file.h"
-#include "platform/files.h"
+#include "editor/level_names.h"
 
 namespace tromml::editor {
 
@@ -67,10 +66,10 @@ std::optional<game::SharedLevel> pastedLevel(std::string_view clipboard, std::st
   return level;
 }
 
-std::string levelNameForTitle(std::string_view title) {
+std::string levelNameForTitle(std::string_view title, const std::vector<std::string>& listed) {
   const std::string stem = stemOf(title);
   std::string name = stem + ".lvl";
-  for (int n = 2; platform::fileSizeOf(game::kLevelFolder + name) != -1; ++n) {
+  for (int n = 2; !levelNameFree(name, listed); ++n) {
     name = stem + "_" + std::to_string(n) + ".lvl";
   }
   return name;

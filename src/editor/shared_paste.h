@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "editor/editor_state.h"
 #include "game/share_code.h"
@@ -21,9 +22,10 @@ std::optional<game::SharedLevel> pastedLevel(std::string_view clipboard, std::st
 
 // The name of the new level's file, made from its title (in the game's code page): lower
 // case letters and digits, umlauts spelled out, "_" between words, ".lvl" at the end; the
-// first "_2", "_3", ... that is no file yet when the name is taken. "geteilt" for a title
-// without a letter or digit.
-std::string levelNameForTitle(std::string_view title);
+// first "_2", "_3", ... when the name is taken by a file or by a level of `listed` (the level
+// list's names), so the level gets a line of its own. "geteilt" for a title without a
+// letter or digit.
+std::string levelNameForTitle(std::string_view title, const std::vector<std::string>& listed);
 
 // Puts the level into the editor's level, opened as a new, empty one: its objects and its
 // title, as edits not saved yet.

@@ -126,7 +126,8 @@ bool decodeShareCode(std::string_view code, SharedLevel& level, std::string& rea
     return false;
   }
   if (code.size() > kMaxShareCodeChars) {
-    reason = "the share code is too long: more than the " + std::to_string(kMaxShareCodeChars) + " characters a code has";
+    reason =
+        "the share code is too long: more than the " + std::to_string(kMaxShareCodeChars) + " characters a code has";
     return false;
   }
   std::vector<std::uint8_t> frame;

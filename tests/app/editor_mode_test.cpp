@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/chooser.h"
 #include "editor/editor_recovery.h"
 #include "editor/editor_view.h"
 #include "game/level_file.h"

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <string>
 
+#include "editor/chooser.h"
+#include "game/level_list_append.h"
 #include "game/share_code.h"
 #include "support/headless_game.h"
 
@@ -28,8 +30,10 @@ std::string contents(const fs::path& path) {
 }
 
 struct CampaignEditor : testing::HeadlessGame {
-  explicit CampaignEditor(const std::string& map) {
+  // The editor on `map` in a copy of the campaign, its level list replaced by `list` if one is given.
+  explicit CampaignEditor(const std::string& map, const std::string& list = "") {
     fs::copy(TROMML_RUNTIME_DIR, dir.path(), fs::copy_options::recursive);
+    if (!list.empty()) dir.write("data/levels/levellist.txt", list);
     state.editor.document.map = map;
     started = driver.start(true);
   }
@@ -100,6 +104,47 @@ TEST(EditorShare, APastedCodeIsNamedApartFromExistingFiles_AndABadOneIsRefusedOn
   chooser.ctrlTap(kV);
   ASSERT_TRUE(editor::levelOpen(chooser.state.editor));
   EXPECT_EQ(chooser.state.editor.document.map, "die_wiese_2.lvl");
+}
+
+// The list names die_wiese.lvl and level13.lvl, whose files are gone: a pasted "Die Wiese"
+// and a new level each get a name of their own and a new line, the other entries' lines
+// staying as they were.
+TEST(EditorShare, APastedOrNewLevel_NeverTakesOverTheLineOfAnEntryWhoseFileIsMissing) {
+  const std::string code = sharedByTheEditor("01_wiese.lvl");
+  CampaignEditor chooser("");
+  const fs::path listPath = chooser.dir.path() / "data/levels/levellist.txt";
+  std::string list = contents(listPath);
+  std::string error;
+  ASSERT_TRUE(game::appendToLevelList(list, "die_wiese.lvl", "Verloren\\nIhre Datei fehlt", error)) << error;
+  ASSERT_TRUE(game::appendToLevelList(list, "level15.lvl", "Auch verloren", error)) << error;
+  chooser.dir.write("data/levels/levellist.txt", list);
+
+  chooser.device.setClipboardText(code);
+  chooser.ctrlTap(kV);
+  ASSERT_TRUE(editor::levelOpen(chooser.state.editor));
+  EXPECT_EQ(chooser.state.editor.document.map, "die_wiese_2.lvl");
+  EXPECT_FALSE(chooser.state.editor.document.listed);
+  chooser.ctrlTap(kS);
+  EXPECT_FALSE(editor::hasUnsavedEdits(chooser.state.editor)) << chooser.state.editor.message;
+  const std::string saved = contents(listPath);
+  EXPECT_NE(saved.find("[13]\nmap = die_wiese.lvl\ndesc = Verloren\\nIhre Datei fehlt\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("levels = 15"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("[15]\nmap = die_wiese_2.lvl\ndesc = Die Wiese\n"), std::string::npos) << saved;
+
+  // NEUES LEVEL: level15.lvl is listed, its file missing, so the new level is level16.lvl.
+  CampaignEditor again("", list);
+  for (const gui::Widget& widget : again.state.toolkit.widgets) {
+    if (widget.id != editor::kChooseNewId) continue;
+    again.device.pushMouseMotion(widget.x + 5, widget.y + 5);
+    again.frames(1);
+    again.device.pushMouseButton(1, true);
+    again.frames(1);
+    again.device.pushMouseButton(1, false);
+    again.frames(1);
+  }
+  ASSERT_TRUE(editor::levelOpen(again.state.editor));
+  EXPECT_EQ(again.state.editor.document.map, "level16.lvl");
+  EXPECT_FALSE(again.state.editor.document.listed);
 }
 
 // What a refused paste says, each in one line on stderr, the chooser staying open.

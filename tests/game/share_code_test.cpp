@@ -239,7 +239,9 @@ TEST(ShareCode, TheCodeIsFoundInLinksAndPastedText) {
   EXPECT_EQ(shareCodeIn("https://example.org/tromml/#level=AbC-_9"), "AbC-_9");
   EXPECT_EQ(shareCodeIn("https://example.org/#level=AbC&x=1\r\n"), "AbC");
   // A byte-order mark at the start, as an editor saving UTF-8 writes one, is skipped.
-  EXPECT_EQ(shareCodeIn("\xEF\xBB\xBF" "AbC-_9\r\n"), "AbC-_9");
+  EXPECT_EQ(shareCodeIn("\xEF\xBB\xBF"
+                        "AbC-_9\r\n"),
+            "AbC-_9");
   EXPECT_EQ(shareCodeIn("\xEF\xBB\xBFhttps://example.org/#level=AbC"), "AbC");
   EXPECT_EQ(shareCodeIn("A\xEF\xBB\xBF"), "A\xEF\xBB\xBF") << "only at the start";
   EXPECT_EQ(shareLink("https://example.org/tromml/", "AbC"), "https://example.org/tromml/#level=AbC");
