@@ -57,6 +57,29 @@ std::optional<std::string> changedLevelList(const EditorState& editor, std::int3
   return list;
 }
 
+// The level's title from the level list, and its number there, when the list names it;
+// otherwise its file's name without the ending.
+void titleFromTheList(EditorState& editor, platform::Platform& platform, const std::string& map) {
+  CursorList<game::LevelEntry> levels;
+  game::loadLevelList(levels, platform);
+  editor.document.listed = false;
+  editor.document.listNumber = 0;
+  editor.document.titleChanged = false;
+  editor.document.title = map;
+  if (const std::size_t dot = editor.document.title.rfind('.'); dot != std::string::npos && dot > 0)
+    editor.document.title.resize(dot);
+  std::int32_t number = 0;
+  for (const game::LevelEntry& entry : levels) {
+    ++number;
+    if (entry.map == map) {
+      editor.document.listed = true;
+      editor.document.listNumber = number;
+      editor.document.title = entry.desc;
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 void openForEditing(EditorState& editor, platform::Platform& platform, const std::string& map) {
@@ -95,28 +118,15 @@ void openForEditing(EditorState& editor, platform::Platform& platform, const std
       }
     }
   }
+  // A replay edits only the level its recording edited: another one is never saved over.
+  if (!platform.openedAsRecorded(bytes)) {
+    editor.document.refused = true;
+    editor.message = path + ": not the level the recording edited, never saved over";
+  }
   editor.document.level.open(std::move(bytes));
   editor.view.screens = editor.document.level.usedScreens();
 
-  // The title from the level list, when it names the level.
-  CursorList<game::LevelEntry> levels;
-  game::loadLevelList(levels, platform);
-  editor.document.listed = false;
-  editor.document.listNumber = 0;
-  editor.document.titleChanged = false;
-  editor.document.title = map;
-  if (const std::size_t dot = editor.document.title.rfind('.'); dot != std::string::npos && dot > 0)
-    editor.document.title.resize(dot);
-  std::int32_t number = 0;
-  for (const game::LevelEntry& entry : levels) {
-    ++number;
-    if (entry.map == map) {
-      editor.document.listed = true;
-      editor.document.listNumber = number;
-      editor.document.title = entry.desc;
-      break;
-    }
-  }
+  titleFromTheList(editor, platform, map);
   showTitle(editor);
 }
 
