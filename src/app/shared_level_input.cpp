@@ -21,20 +21,23 @@ std::string missingFileProblem(const std::string& what) {
   return "";
 }
 
-std::optional<game::SharedLevel> levelOfText(const std::string& text, std::string& reason) {
+// The level of the code or link in `text`; a refusal names where the text came from
+// (`from`, "" for the code itself).
+std::optional<game::SharedLevel> levelOfText(const std::string& text, const std::string& from, std::string& reason) {
   game::SharedLevel level;
-  if (!game::decodeShareCode(game::shareCodeIn(text), level, reason)) return std::nullopt;
-  return level;
+  if (game::decodeShareCode(game::shareCodeIn(text), level, reason)) return level;
+  if (!from.empty()) reason = from + ": " + reason;
+  return std::nullopt;
 }
 
 }  // namespace
 
 std::optional<game::SharedLevel> sharedLevelIn(const std::string& what, std::string& reason) {
-  if (what.find(game::kShareLinkMark) != std::string::npos) return levelOfText(what, reason);
+  if (what.find(game::kShareLinkMark) != std::string::npos) return levelOfText(what, "", reason);
   const std::int64_t size = platform::fileSizeOf(what);
   if (size == -1) {
     reason = missingFileProblem(what);
-    return reason.empty() ? levelOfText(what, reason) : std::nullopt;
+    return reason.empty() ? levelOfText(what, "", reason) : std::nullopt;
   }
   if (size == -2) {
     reason = what + ": a folder, not a shared level";
@@ -49,7 +52,7 @@ std::optional<game::SharedLevel> sharedLevelIn(const std::string& what, std::str
     reason = what + ": cannot be read";
     return std::nullopt;
   }
-  return levelOfText(std::string(bytes->begin(), bytes->end()), reason);
+  return levelOfText(std::string(bytes->begin(), bytes->end()), what, reason);
 }
 
 std::optional<game::SharedLevel> sharedLevelInStream(std::istream& in, std::string& reason) {
@@ -64,7 +67,7 @@ std::optional<game::SharedLevel> sharedLevelInStream(std::istream& in, std::stri
     reason = "standard input holds more than a shared level's file can";
     return std::nullopt;
   }
-  return levelOfText(text, reason);
+  return levelOfText(text, "standard input", reason);
 }
 
 }  // namespace tromml::app

@@ -279,8 +279,14 @@ TEST(SharedLevel, AFileWithAByteOrderMark_AndStandardInput_HoldTheLevel) {
   const fs::path future = scratch.write("future.tromml", testing::framed(7, testing::payload("T", 0, {})));
   const ProgramRun run = runTromml({"--play", "-"}, scratch.path() / "out", future);
   EXPECT_EQ(run.result.exitCode, 2);
-  EXPECT_EQ(run.result.errors.rfind("tromml: --play: the share code was made by a newer version", 0), 0u)
+  EXPECT_EQ(run.result.errors.rfind("tromml: --play: standard input: the share code was made by a newer version", 0),
+            0u)
       << run.result.errors;
+  const fs::path empty = scratch.write("empty.tromml", "");
+  EXPECT_EQ(runTromml({"--play", "-"}, scratch.path() / "out", empty).result.errors,
+            "tromml: --play: standard input: the share code is empty\n");
+  EXPECT_EQ(runTromml({"--play", empty.string()}, scratch.path() / "out").result.errors,
+            "tromml: --play: " + empty.string() + ": the share code is empty\n");
 }
 
 TEST(SharedLevel, AnUnknownLevelIsNotShared) {
