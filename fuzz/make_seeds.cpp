@@ -289,6 +289,10 @@ void recordingSeeds() {
   record.kind = InputRecord::Kind::Clipboard;
   record.text = "https://example.org/#level=AbC";
   writer.write(record);
+  record.kind = InputRecord::Kind::OpenedLevel;
+  record.size = 1234;
+  record.crc = 0xCAFE0001u;
+  writer.write(record);
   const std::string bytes = out.str();
   put("input_recording", "every_kind.rec", Bytes(bytes.begin(), bytes.end()));
 

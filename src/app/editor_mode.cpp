@@ -13,16 +13,17 @@
 #include "app/main_menu.h"
 #include "app/modes.h"
 #include "app/play_test_mode.h"
+#include "editor/chooser.h"
 #include "editor/editor_file.h"
 #include "editor/editor_recovery.h"
 #include "editor/editor_share.h"
 #include "editor/editor_title.h"
 #include "editor/editor_view.h"
 #include "editor/level_lock.h"
+#include "editor/level_names.h"
 #include "editor/recovery_dialog.h"
 #include "editor/shared_paste.h"
 #include "game/level_file.h"
-#include "game/level_list.h"
 #include "game/share_code.h"
 #include "gui/widgets.h"
 #include "platform/files.h"
@@ -35,14 +36,6 @@ namespace tromml::app {
 namespace {
 
 namespace key = platform::key;
-
-// The name of a new level: the first "level<n>.lvl" that is no file yet.
-std::string newLevelName(std::size_t listed) {
-  for (std::size_t n = listed + 1;; ++n) {
-    const std::string name = "level" + std::to_string(n) + ".lvl";
-    if (platform::fileSizeOf(game::kLevelFolder + name) == -1) return name;
-  }
-}
 
 void openLevel(GameState& state, platform::Platform& platform, const std::string& map) {
   editor::removeChooser(state.editor, state.toolkit, platform);
@@ -59,7 +52,7 @@ void openLevel(GameState& state, platform::Platform& platform, const std::string
 void chooserClicks(GameState& state, platform::Platform& platform) {
   const std::string& clicked = state.toolkit.clickedWidgetId;
   if (clicked == editor::kChooseNewId) {
-    openLevel(state, platform, newLevelName(state.editor.choices.size()));
+    openLevel(state, platform, editor::newLevelName(editor::listedLevelNames(platform)));
     return;
   }
   const std::string prefix = editor::kChooseIdPrefix;
@@ -75,14 +68,14 @@ void chooserClicks(GameState& state, platform::Platform& platform) {
 void chooserPaste(GameState& state, platform::Platform& platform) {
   platform::KeyModifiers held;
   if (!platform.releasedWithModifiers(key::V, held) || !held.ctrl) return;
-  game::SharedLevel level;
   std::string reason;
-  if (!game::decodeShareCode(game::shareCodeIn(platform.clipboardText()), level, reason)) {
+  const std::optional<game::SharedLevel> level = editor::pastedLevel(platform.clipboardText(), reason);
+  if (!level) {
     platform::reportRefused("pasted level: " + reason);
     return;
   }
-  openLevel(state, platform, editor::levelNameForTitle(level.title));
-  editor::takeSharedLevel(state.editor, level);
+  openLevel(state, platform, editor::levelNameForTitle(level->title, editor::listedLevelNames(platform)));
+  editor::takeSharedLevel(state.editor, *level);
 }
 
 // F6: the level's link (its code alone without a page address) into the clipboard and
@@ -248,11 +241,15 @@ bool answerLeaveAsked(GameState& state, platform::Platform& platform, LeaveAsked
   return false;
 }
 
-// The chooser: a click on a level opens it, "new level" opens a new one, Ctrl+V a pasted one.
+// The chooser: a click on a level opens it, "new level" opens a new one, "<" and ">" and
+// their keys turn its pages, Ctrl+V opens a pasted level.
 FrameOutcome chooserFrame(GameState& state, platform::Platform& platform, const FrameStart& start, bool buttonDown) {
   if (widgetsAndClicks(state, platform) == FrameOutcome::Quit) return FrameOutcome::Quit;
   chooserClicks(state, platform);
-  if (!editor::levelOpen(state.editor)) chooserPaste(state, platform);
+  if (!editor::levelOpen(state.editor)) {
+    editor::turnChooserPages(state.editor, state.toolkit, platform, state.toolkit.clickedWidgetId);
+    chooserPaste(state, platform);
+  }
   state.editor.input.pointerTaken = buttonDown;
   drawCursor(state.registry, state.clock, platform);
   return endFrame(state, platform, start);
@@ -400,15 +397,12 @@ void EditorMode::enter(GameState& state, platform::Platform& platform) const {
     openLevel(state, platform, editor.document.map);
     return;
   }
-  CursorList<game::LevelEntry> levels;
-  game::loadLevelList(levels, platform);
-  editor.choices.assign(levels.begin(), levels.end());
+  editor.choices = editor::levelsToChoose(platform);
   editor::addRecoveredLevels(editor.choices);
+  editor.chooserPage = 0;
   // A level folder the player cannot read hides every level: said, not silent.
   editor.message = platform::unreadableFolder(game::kLevelFolder);
   if (!editor.message.empty()) platform::reportRefused(editor.message);
-  // The chooser shows as many levels as fit on the screen.
-  if (editor.choices.size() > editor::kChooserRows) editor.choices.resize(editor::kChooserRows);
   editor::createChooser(editor, state.toolkit, platform);
 }
 

@@ -19,6 +19,7 @@
 #include "app/race.h"
 #include "app/replay.h"
 #include "app/shared_level_input.h"
+#include "editor/level_names.h"
 #include "game/share_code.h"
 #include "game/shared_map.h"
 #include "platform/code_page.h"
@@ -90,11 +91,12 @@ int share(const std::string& map) {
 }
 
 // --play: the level of a code, of a link holding one, or of a file holding either (named
-// from where the player was), with a challenge's run. Nothing, after a line on stderr, when
-// it is refused.
+// from where the player was) or of standard input for "-", with a challenge's run. Nothing,
+// after a line on stderr, when it is refused.
 std::optional<tromml::game::DecodedCode> sharedCodeToPlay(const std::string& what) {
   std::string reason;
-  std::optional<tromml::game::DecodedCode> decoded = tromml::app::sharedCodeIn(what, reason);
+  std::optional<tromml::game::DecodedCode> decoded =
+      what == "-" ? tromml::app::sharedCodeInStream(std::cin, reason) : tromml::app::sharedCodeIn(what, reason);
   if (!decoded) std::cerr << "tromml: --play: " << reason << '\n';
   return decoded;
 }
@@ -143,6 +145,12 @@ int main(int argc, char** argv) {
   if (options.version) {
     std::cout << tromml::app::versionText();
     return tromml::app::kExitOk;
+  }
+  // A name the editor opens as no level (the level list, a recovery file) is refused at once.
+  if (const std::string refused = tromml::editor::refusedLevelName(tromml::platform::asCodePageText(options.editMap));
+      options.edit && !options.editMap.empty() && !refused.empty()) {
+    std::cerr << "tromml: --edit: " << refused << '\n';
+    return kExitBadOptions;
   }
   std::optional<tromml::game::DecodedCode> shared;
   if (!options.playShared.empty()) {

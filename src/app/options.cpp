@@ -33,6 +33,19 @@ const TextOption* textOption(std::string_view arg) {
   return nullptr;
 }
 
+// A name of a shared level's file, as a file manager hands one over.
+bool isSharedLevelFile(std::string_view arg) { return !arg.starts_with('-') && arg.ends_with(".tromml"); }
+
+// The shared level to play; false, with the reason, when one was named already.
+bool takeLevelToPlay(std::string_view what, Options& parsed, std::string& error) {
+  if (!parsed.playShared.empty()) {
+    error = "only one level can be played at a time (" + parsed.playShared + " and " + std::string(what) + ")";
+    return false;
+  }
+  parsed.playShared = what;
+  return true;
+}
+
 // Why options that each parsed cannot go together; "" when they can.
 std::string clashOf(const Options& parsed) {
   if (!parsed.underDir.empty() && parsed.dataDir.empty()) return "--under needs --data";
@@ -57,7 +70,9 @@ bool parseOptions(std::span<const std::string_view> args, Options& options, std:
       error = std::string(arg) + " needs a value";
       return false;
     }
-    if (text != nullptr) {
+    if (text != nullptr && text->field == &Options::playShared) {
+      if (!takeLevelToPlay(args[++i], parsed, error)) return false;
+    } else if (text != nullptr) {
       parsed.*(text->field) = args[++i];
     } else if (arg == "--window") {
       parsed.window = true;
@@ -75,6 +90,9 @@ bool parseOptions(std::span<const std::string_view> args, Options& options, std:
       parsed.edit = true;
       // The level's name is optional: without it the editor offers a choice.
       if (i + 1 < args.size() && !args[i + 1].starts_with("--")) parsed.editMap = args[++i];
+    } else if (isSharedLevelFile(arg)) {
+      // A shared level's file named alone, as the desktop opens one: played as --play plays it.
+      if (!takeLevelToPlay(arg, parsed, error)) return false;
     } else {
       error = "unknown option " + std::string(arg) + " (try --help)";
       return false;
@@ -104,8 +122,9 @@ std::string usageText() {
          "                   (a new level when there is none); without MAP, choose one\n"
          "  --share MAP      print the share code of the level MAP below data/levels/\n"
          "  --play WHAT      play one shared level: WHAT is a share code, a link holding one\n"
-         "                   (...#level=CODE) or a file holding either; a challenge's\n"
-         "                   code is raced against its run's ghost\n"
+         "                   (...#level=CODE), a file holding either, or - to read it\n"
+         "                   from standard input; a file NAME.tromml alone plays it too;\n"
+         "                   a challenge's code is raced against its run's ghost\n"
          "  --race MAP       race the level MAP below data/levels/ against your best run\n"
          "  --version        print the version and quit\n"
          "  --help           print this text and quit\n";

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/game_driver.h"
+#include "editor/level_names.h"
 #include "game/share_code.h"
 #include "platform/device/replay_device.h"
 #include "platform/files.h"
@@ -37,12 +38,21 @@ std::string currentLevel(const game::PlayState& play) {
 }
 
 // Sets the game up to start as the recording says: on the main menu, in the editor on its
-// level, or on the shared level of its code. False, with the reason, when the code is refused.
+// level, or on the shared level of its code. False, with the reason, when the code or the
+// level's name is refused.
 bool startAsRecorded(const platform::RecordedSession& session, GameState& state, std::string& reason) {
+  if (!session.map.empty()) reason = editor::refusedLevelName(session.map);
+  if (!reason.empty()) {
+    reason = "the recorded level: " + reason;
+    return false;
+  }
   state.editor.document.map = session.map;
   if (session.sharedCode.empty()) return true;
   game::SharedLevel level;
-  if (!game::decodeShareCode(session.sharedCode, level, reason)) return false;
+  if (!game::decodeShareCode(session.sharedCode, level, reason)) {
+    reason = "the recorded shared level: " + reason;
+    return false;
+  }
   state.sharedLevel = std::move(level);
   return true;
 }
@@ -91,7 +101,7 @@ int runReplay(platform::Device& device, const std::string& path, std::ostream& o
   // The game starts as it was recorded: on the main menu, in the editor on its level, or on
   // the shared level.
   if (std::string reason; !startAsRecorded(replay.session(), state, reason)) {
-    errors << "tromml: " << path << ": the recorded shared level: " << reason << '\n';
+    errors << "tromml: " << path << ": " << reason << '\n';
     return kReplayFailed;
   }
   if (!driver.start(replay.session().edit)) {

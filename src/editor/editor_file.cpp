@@ -7,6 +7,7 @@
 #include "editor/editor_recovery.h"
 #include "editor/editor_title.h"
 #include "editor/level_lock.h"
+#include "editor/level_names.h"
 #include "game/level_file.h"
 #include "game/level_list.h"
 #include "game/level_list_append.h"
@@ -74,12 +75,12 @@ std::optional<std::string> changedLevelList(const EditorState& editor, std::int3
 }
 
 // The level file's bytes: none for a missing file, and none, with the file refused and the
-// reason said, for one that cannot be opened whole.
+// reason said, for a name that is no level's or a file that cannot be opened whole.
 std::vector<std::uint8_t> levelBytes(EditorState& editor, const std::string& map, const std::string& path) {
   std::vector<std::uint8_t> bytes;
-  if (map.empty()) {
+  if (const std::string refused = refusedLevelName(map); !refused.empty()) {
     editor.document.refused = true;
-    editor.message = map + ": no level name the game can open";
+    editor.message = refused;
     platform::reportRefused(editor.message);
   } else {
     const std::int64_t size = platform::fileSizeOf(path);
@@ -104,27 +105,9 @@ std::vector<std::uint8_t> levelBytes(EditorState& editor, const std::string& map
   return bytes;
 }
 
-}  // namespace
-
-void openForEditing(EditorState& editor, platform::Platform& platform, const std::string& map) {
-  releaseLevelLock(editor);
-  editor.stage = EditorStage::Editing;
-  editor.document.map = map;
-  editor.view.screen = 0;
-  editor.input.leftHeld = editor.input.rightHeld = false;
-  editor.message.clear();
-  editor.saveFailed = editor.document.listMissing = false;
-  editor.recoveryTimerOn = false;
-  editor.document.refused = false;
-
-  const std::string path = game::kLevelFolder + map;
-  editor.document.stamp = platform::fileStampOf(path);
-  editor.document.overwriteAsked.reset();
-  std::vector<std::uint8_t> bytes = levelBytes(editor, map, path);
-  editor.document.level.open(std::move(bytes));
-  editor.view.screens = editor.document.level.usedScreens();
-
-  // The title from the level list, when it names the level.
+// The level's title from the level list, and its number there, when the list names it;
+// otherwise its file's name without the ending.
+void titleFromTheList(EditorState& editor, platform::Platform& platform, const std::string& map) {
   CursorList<game::LevelEntry> levels;
   game::loadLevelList(levels, platform);
   editor.document.listed = false;
@@ -143,6 +126,34 @@ void openForEditing(EditorState& editor, platform::Platform& platform, const std
       break;
     }
   }
+}
+
+}  // namespace
+
+void openForEditing(EditorState& editor, platform::Platform& platform, const std::string& map) {
+  releaseLevelLock(editor);
+  editor.stage = EditorStage::Editing;
+  editor.document.map = map;
+  editor.view.screen = 0;
+  editor.input.leftHeld = editor.input.rightHeld = false;
+  editor.message.clear();
+  editor.saveFailed = editor.document.listMissing = false;
+  editor.recoveryTimerOn = false;
+  editor.document.refused = false;
+
+  const std::string path = game::kLevelFolder + map;
+  editor.document.stamp = platform::fileStampOf(path);
+  editor.document.overwriteAsked.reset();
+  std::vector<std::uint8_t> bytes = levelBytes(editor, map, path);
+  // A replay edits only the level its recording edited: another one is never saved over.
+  if (!platform.openedAsRecorded(bytes)) {
+    editor.document.refused = true;
+    editor.message = path + ": not the level the recording edited, never saved over";
+  }
+  editor.document.level.open(std::move(bytes));
+  editor.view.screens = editor.document.level.usedScreens();
+
+  titleFromTheList(editor, platform, map);
   showTitle(editor);
   if (platform::workingFolderIsInstalled()) {
     platform::reportRefused(path + ": " + platform::kInstalledDataReason + ": no save, no recovery file, no lock");

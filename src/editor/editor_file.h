@@ -12,10 +12,12 @@
 namespace tromml::editor {
 
 // Opens the level `map` below "./data/levels/" (the name as the level list gives it): a
-// missing file is a new, empty level, created only when it is saved. An empty name, a
-// folder, a file over the level size limit or one that cannot be read opens empty and is
-// never saved over (a line on stderr says why); saving refuses a ".." in the name. Reads the level list for the level's title,
-// keeps the file's stamp (platform/files.h) and takes the level's lock (level_lock.h).
+// missing file is a new, empty level, created only when it is saved. A name that is no
+// level's (level_names.h), a folder, a file over the level size limit or one that cannot be
+// read opens empty and is never saved over (a line on stderr says why); saving refuses a ".."
+// in the name. A replay whose recording edited a level of other bytes opens it as never to
+// be saved over. Reads the level list for the level's title, keeps the file's stamp
+// (platform/files.h) and takes the level's lock (level_lock.h).
 void openForEditing(EditorState& editor, platform::Platform& platform, const std::string& map);
 
 // Saves the level: its file written whole, then, for a level the list does not name yet,

@@ -119,6 +119,7 @@ struct EditorState {
   bool saveFailed = false;                // the message is why the last save failed: it stays until the next save
   std::vector<game::LevelEntry> choices;  // the chooser's levels, from the level list
   RecoveryOffer recovery;                 // while the recovery dialog is up
+  std::size_t chooserPage = 0;            // the chooser's page shown, from 0
 };
 
 // A level is open: the chooser is gone for good.

@@ -199,30 +199,6 @@ void removeRecoveryDialog(gui::Toolkit& toolkit, platform::Platform& platform) {
   removeDialog(kConfirmRestoreDialog, toolkit, platform);
 }
 
-void createChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::Platform& platform) {
-  int y = kChooserTop;
-  for (std::size_t i = 0; i < editor.choices.size(); ++i) {
-    const std::string title = game::levelTitle(editor.choices[i].desc);
-    gui::createWidget(toolkit, platform, kChooseIdPrefix + std::to_string(i + 1), "button", 312, y, 400,
-                      kChooserButtonHeight, title.empty() ? editor.choices[i].map : title, "");
-    y += kChooserPitch;
-  }
-  gui::createWidget(toolkit, platform, kChooseNewId, "button", 312, y + kChooserNewGap, 400, kChooserButtonHeight,
-                    "NEUES LEVEL", "");
-  // Why levels are missing (a folder that cannot be read), above them.
-  if (!editor.message.empty()) {
-    gui::createWidget(toolkit, platform, kChooserProblemId, "label", 62, 46, 900, 24, editor.message, "");
-  }
-}
-
-void removeChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::Platform& platform) {
-  for (std::size_t i = 0; i < editor.choices.size(); ++i) {
-    gui::removeWidget(toolkit, platform, kChooseIdPrefix + std::to_string(i + 1));
-  }
-  gui::removeWidget(toolkit, platform, kChooseNewId);
-  gui::removeWidget(toolkit, platform, kChooserProblemId);
-}
-
 void drawEditor(EditorState& editor, resources::Registry& registry, platform::Platform& platform) {
   const ScreenPicture::Shows shows{editor.document.level.changeCount(), editor.view.screen, editor.view.gridShown,
                                    kindPictures(registry)};

@@ -1,6 +1,6 @@
 // What the editor shows: the level's screen drawn as the game draws it, the grid, the
 // start cell, the unreachable coins marked, the palette (toolkit buttons with the kinds'
-// pictures, the chosen one framed) and the status line; and the chooser's buttons.
+// pictures, the chosen one framed) and the status line. The chooser is editor/chooser.h.
 //
 // Called by the editor mode (app/editor_mode.h) once per frame and at its entry.
 #pragma once
@@ -27,25 +27,11 @@ inline constexpr const char* kDropRecoveryId = "editor_drop_recovery";
 // Its buttons when it asks once more before restoring over a newer level.
 inline constexpr const char* kRestoreAnywayId = "editor_restore_anyway";
 inline constexpr const char* kRestoreBackId = "editor_restore_back";
-// The chooser's buttons: "editor_choose_" followed by the level's number from 1, or "new".
-inline constexpr const char* kChooseIdPrefix = "editor_choose_";
-inline constexpr const char* kChooseNewId = "editor_choose_new";
-// The chooser's line saying why levels are missing.
-inline constexpr const char* kChooserProblemId = "editor_choose_problem";
 
 // The top of the screen holds the title bar and the palette, the bottom the status line
 // from kStatusTop; the pointer edits between them.
 inline constexpr int kPaletteBottom = 41;
 inline constexpr int kStatusTop = 744;
-
-// The chooser: a button a level, one under the other from kChooserTop, then after a gap the
-// new level's button, all above the status line. It shows as many levels as fit.
-inline constexpr int kChooserTop = 80;
-inline constexpr int kChooserPitch = 34;
-inline constexpr int kChooserButtonHeight = 30;
-inline constexpr int kChooserNewGap = 10;
-inline constexpr std::size_t kChooserRows =
-    (kStatusTop - kChooserTop - kChooserNewGap - kChooserButtonHeight) / kChooserPitch;
 
 // The key of a tool: 1 to 4 for the kinds, 0 for the eraser.
 int keyOfTool(Tool tool);
@@ -57,8 +43,6 @@ void removeLeaveDialog(gui::Toolkit& toolkit, platform::Platform& platform);
 // The recovery dialog asking the offer's question (editor_recovery.h).
 void createRecoveryDialog(const RecoveryOffer& offer, gui::Toolkit& toolkit, platform::Platform& platform);
 void removeRecoveryDialog(gui::Toolkit& toolkit, platform::Platform& platform);
-void createChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::Platform& platform);
-void removeChooser(const EditorState& editor, gui::Toolkit& toolkit, platform::Platform& platform);
 
 // Draws the level's screen, the grid, the start cell and the unreachable coins onto the
 // back buffer, before the widgets: as one picture, drawn again only when what it shows

@@ -1,8 +1,7 @@
 #include "editor/shared_paste.h"
 
 #include "editor/editor_title.h"
-#include "game/level_file.h"
-#include "platform/files.h"
+#include "editor/level_names.h"
 
 namespace tromml::editor {
 
@@ -55,10 +54,22 @@ std::string stemOf(std::string_view title) {
 
 }  // namespace
 
-std::string levelNameForTitle(std::string_view title) {
+std::optional<game::SharedLevel> pastedLevel(std::string_view clipboard, std::string& reason) {
+  const std::string_view code = game::shareCodeIn(clipboard);
+  if (code.empty()) {
+    reason = "the clipboard holds no text (nor does it hand over one longer than " +
+             std::to_string(game::kMaxShareCodeChars) + " characters, the most a share code has)";
+    return std::nullopt;
+  }
+  game::SharedLevel level;
+  if (!game::decodeShareCode(code, level, reason)) return std::nullopt;
+  return level;
+}
+
+std::string levelNameForTitle(std::string_view title, const std::vector<std::string>& listed) {
   const std::string stem = stemOf(title);
   std::string name = stem + ".lvl";
-  for (int n = 2; platform::fileSizeOf(game::kLevelFolder + name) != -1; ++n) {
+  for (int n = 2; !levelNameFree(name, listed); ++n) {
     name = stem + "_" + std::to_string(n) + ".lvl";
   }
   return name;

@@ -7,6 +7,7 @@
 #include "game/objects_by_screen.h"
 #include "game/payload_bytes.h"
 #include "game/share_payload.h"
+#include "platform/code_page.h"
 #include "platform/compression.h"
 #include "platform/little_endian.h"
 
@@ -125,7 +126,8 @@ bool unpackCode(std::string_view code, std::vector<std::uint8_t>& payload, std::
     return false;
   }
   if (code.size() > kMaxShareCodeChars) {
-    reason = "the share code is longer than " + std::to_string(kMaxShareCodeChars) + " characters";
+    reason =
+        "the share code is too long: more than the " + std::to_string(kMaxShareCodeChars) + " characters a code has";
     return false;
   }
   std::vector<std::uint8_t> frame;
@@ -219,6 +221,8 @@ std::string levelContentKey(const SharedLevel& level) {
 }
 
 std::string_view shareCodeIn(std::string_view text) {
+  // A file saved in UTF-8 with a byte-order mark: the mark is no part of its text.
+  if (text.starts_with(platform::kUtf8ByteOrderMark)) text.remove_prefix(platform::kUtf8ByteOrderMark.size());
   text = trimmed(text);
   const std::size_t mark = text.find(kShareLinkMark);
   if (mark == std::string_view::npos) return text;

@@ -88,7 +88,8 @@ bool decodeRunCode(std::string_view code, Run& run, std::string& reason);
 std::string levelContentKey(const SharedLevel& level);
 
 // The code in a text a player hands over: what follows "#level=" in a link (up to a
-// "&"), else the text itself, without blanks and line ends around it.
+// "&"), else the text itself, without blanks and line ends around it. A UTF-8 byte-order
+// mark at its start is skipped, as the level list skips it.
 std::string_view shareCodeIn(std::string_view text);
 
 // The link to share: "PAGE#level=CODE", or the code alone when there is no page address.

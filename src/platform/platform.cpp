@@ -7,6 +7,7 @@
 
 #include "platform/canvas.h"
 #include "platform/code_page.h"
+#include "platform/compression.h"
 #include "platform/stderr_report.h"
 #include "platform/wave.h"
 
@@ -247,6 +248,12 @@ FontHandle Platform::loadFont(const std::string& face, int points) { return font
 void Platform::freeFont(FontHandle font) {
   if (drawing_.font == font) drawing_.font = FontHandle::kNone;
   fonts_.freeFont(font);
+}
+
+bool Platform::openedAsRecorded(std::span<const std::uint8_t> bytes) {
+  // A level is at most 64 MiB, so its size fits; a larger count is kept at the largest.
+  const auto size = static_cast<std::uint32_t>(std::min<std::size_t>(bytes.size(), UINT32_MAX));
+  return device_.openedAsRecorded(size, crc32Of(bytes));
 }
 
 // --- keyboard -----------------------------------------------------------------------

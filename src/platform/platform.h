@@ -138,6 +138,9 @@ class Platform {
   // The clipboard's text (UTF-8, as it travels between programs), and a copy to it.
   std::string clipboardText() { return device_.clipboardText(); }
   void setClipboardText(const std::string& utf8) { device_.setClipboardText(utf8); }
+  // The bytes of the level the editor opens, as a replay checks them against its recording
+  // (Device::openedAsRecorded): false when the recording edited a level of other bytes.
+  bool openedAsRecorded(std::span<const std::uint8_t> bytes);
 
   // --- mouse ----------------------------------------------------------------------
   bool examineMouse();

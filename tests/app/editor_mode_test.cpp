@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/chooser.h"
 #include "editor/editor_recovery.h"
 #include "editor/editor_view.h"
 #include "editor/recovery_format.h"

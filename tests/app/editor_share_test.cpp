@@ -3,11 +3,14 @@
 // level named after its title, which Ctrl+S saves and lists, to the bytes of the original.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "editor/chooser.h"
+#include "game/level_list_append.h"
 #include "game/share_code.h"
 #include "support/headless_game.h"
 
@@ -27,8 +30,10 @@ std::string contents(const fs::path& path) {
 }
 
 struct CampaignEditor : testing::HeadlessGame {
-  explicit CampaignEditor(const std::string& map) {
+  // The editor on `map` in a copy of the campaign, its level list replaced by `list` if one is given.
+  explicit CampaignEditor(const std::string& map, const std::string& list = "") {
     fs::copy(TROMML_RUNTIME_DIR, dir.path(), fs::copy_options::recursive);
+    if (!list.empty()) dir.write("data/levels/levellist.txt", list);
     state.editor.document.map = map;
     started = driver.start(true);
   }
@@ -99,6 +104,73 @@ TEST(EditorShare, APastedCodeIsNamedApartFromExistingFiles_AndABadOneIsRefusedOn
   chooser.ctrlTap(kV);
   ASSERT_TRUE(editor::levelOpen(chooser.state.editor));
   EXPECT_EQ(chooser.state.editor.document.map, "die_wiese_2.lvl");
+}
+
+// The list names die_wiese.lvl and level13.lvl, whose files are gone: a pasted "Die Wiese"
+// and a new level each get a name of their own and a new line, the other entries' lines
+// staying as they were.
+TEST(EditorShare, APastedOrNewLevel_NeverTakesOverTheLineOfAnEntryWhoseFileIsMissing) {
+  const std::string code = sharedByTheEditor("01_wiese.lvl");
+  CampaignEditor chooser("");
+  const fs::path listPath = chooser.dir.path() / "data/levels/levellist.txt";
+  std::string list = contents(listPath);
+  std::string error;
+  ASSERT_TRUE(game::appendToLevelList(list, "die_wiese.lvl", "Verloren\\nIhre Datei fehlt", error)) << error;
+  ASSERT_TRUE(game::appendToLevelList(list, "level15.lvl", "Auch verloren", error)) << error;
+  chooser.dir.write("data/levels/levellist.txt", list);
+
+  chooser.device.setClipboardText(code);
+  chooser.ctrlTap(kV);
+  ASSERT_TRUE(editor::levelOpen(chooser.state.editor));
+  EXPECT_EQ(chooser.state.editor.document.map, "die_wiese_2.lvl");
+  EXPECT_FALSE(chooser.state.editor.document.listed);
+  chooser.ctrlTap(kS);
+  EXPECT_FALSE(editor::hasUnsavedEdits(chooser.state.editor)) << chooser.state.editor.message;
+  const std::string saved = contents(listPath);
+  EXPECT_NE(saved.find("[13]\nmap = die_wiese.lvl\ndesc = Verloren\\nIhre Datei fehlt\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("levels = 15"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("[15]\nmap = die_wiese_2.lvl\ndesc = Die Wiese\n"), std::string::npos) << saved;
+
+  // NEUES LEVEL: level15.lvl is listed, its file missing, so the new level is level16.lvl.
+  CampaignEditor again("", list);
+  for (const gui::Widget& widget : again.state.toolkit.widgets) {
+    if (widget.id != editor::kChooseNewId) continue;
+    again.device.pushMouseMotion(widget.x + 5, widget.y + 5);
+    again.frames(1);
+    again.device.pushMouseButton(1, true);
+    again.frames(1);
+    again.device.pushMouseButton(1, false);
+    again.frames(1);
+  }
+  ASSERT_TRUE(editor::levelOpen(again.state.editor));
+  EXPECT_EQ(again.state.editor.document.map, "level16.lvl");
+  EXPECT_FALSE(again.state.editor.document.listed);
+}
+
+// What a refused paste says, each in one line on stderr, the chooser staying open.
+TEST(EditorShare, ARefusedPasteSaysWhatItHeld) {
+  const struct {
+    const char* name;
+    std::string clipboard;
+    const char* said;
+  } cases[] = {
+      // The desktop's clipboard comes empty when it holds more than it hands over at once.
+      {"nothing", "", "the clipboard holds no text (nor does it hand over one longer than 1048576 characters"},
+      {"blanks", " \r\n", "the clipboard holds no text"},
+      {"1.1 MB", std::string(1'100'000, 'A'), "the share code is too long: more than the 1048576 characters"},
+      {"a link to nothing", "https://example.org/#level=", "the clipboard holds no text"},
+  };
+  CampaignEditor chooser("");
+  ASSERT_TRUE(chooser.started);
+  for (const auto& one : cases) {
+    chooser.device.setClipboardText(one.clipboard);
+    ::testing::internal::CaptureStderr();
+    chooser.ctrlTap(kV);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.rfind(std::string("tromml: pasted level: ") + one.said, 0), 0u) << one.name << ": " << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << one.name;
+    EXPECT_FALSE(editor::levelOpen(chooser.state.editor)) << one.name;
+  }
 }
 
 }  // namespace

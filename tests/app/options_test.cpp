@@ -85,6 +85,9 @@ TEST(Options, EachOptionSetsItsField) {
   EXPECT_TRUE(options.window);
   ASSERT_TRUE(parse({"--race", "02_treppe.lvl", "--data", "d"}, options, error)) << error;
   EXPECT_EQ(options.raceMap, "02_treppe.lvl");
+  // A shared level's file named alone is played, as a file manager hands it over.
+  ASSERT_TRUE(parse({"--data", "p", "--window", "../Die Wiese.tromml"}, options, error)) << error;
+  EXPECT_EQ(options.playShared, "../Die Wiese.tromml");
 }
 
 TEST(Options, BadArgumentsAreRefusedWithAReasonAndLeaveTheOptionsAlone) {
@@ -116,6 +119,13 @@ TEST(Options, BadArgumentsAreRefusedWithAReasonAndLeaveTheOptionsAlone) {
       {{"--race", "01.lvl", "--edit"}, "--share and --play go with none of --edit, --replay, --race"},
       {{"--race"}, "--race needs a value"},
       {{"--data", "a", "--under", ""}, "--under needs a value"},
+      // Two shared levels, however they are named (the launcher hands files on as they come).
+      {{"--data", "p", "wiese.tromml", "bach.tromml"}, "only one level can be played at a time (wiese.tromml and"},
+      {{"--play", "AbC", "--play", "DeF"}, "only one level can be played at a time (AbC and DeF)"},
+      {{"--play", "AbC", "wiese.tromml"}, "only one level can be played at a time"},
+      {{"wiese.tromml", "--play", "AbC"}, "only one level can be played at a time"},
+      {{"-x.tromml"}, "unknown option -x.tromml"},
+      {{"wiese.txt"}, "unknown option wiese.txt"},
   };
   for (const auto& c : cases) {
     Options options;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "game/share_code.h"
 #include "game/shared_map.h"
 #include "platform/device/headless_device.h"
+#include "platform/device/input_recording.h"
 #include "support/campaign_route.h"
 #include "support/headless_game.h"
 #include "support/menu_play.h"
@@ -263,6 +265,116 @@ TEST(Replay, APasteInTheEditorsChooserReplaysToTheSameSavedLevel) {
   std::ostringstream errors;
   EXPECT_EQ(runReplay(fresh, recording, out, errors), kReplayPlayed) << errors.str();
   EXPECT_EQ(contents(folder.dir.path() / saved), savedLevel);
+  std::remove(recording.c_str());
+}
+
+// Every file below a folder with its bytes, to see what a replay wrote.
+std::map<std::string, std::string> filesBelow(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file())
+      files[std::filesystem::relative(entry.path(), folder).string()] = contents(entry.path());
+  }
+  return files;
+}
+
+// An editing session on the campaign's first level: a tile placed, Ctrl+S, and Escape.
+void recordAnEditOfTheFirstLevel(const std::string& recording) {
+  RecordedGame game(recording, platform::RecordedSession{true, "01_wiese.lvl", {}});
+  game.state.editor.document.map = "01_wiese.lvl";
+  ASSERT_TRUE(game.driver.start(true));
+  game.device.pushMouseMotion(-5000, -5000);
+  game.device.pushMouseMotion(3 * 32 + 5, 12 * 32 + 5);
+  game.tick();
+  game.device.pushMouseButton(1, true);
+  game.tick();
+  game.device.pushMouseButton(1, false);
+  game.tick();
+  for (const std::initializer_list<int> keys : {std::initializer_list<int>{platform::key::LeftCtrl, platform::key::S},
+                                                std::initializer_list<int>{platform::key::Escape}}) {
+    for (const int code : keys) game.device.setKey(code, true);
+    game.tick();
+    for (const int code : keys) game.device.setKey(code, false);
+    game.tick();
+  }
+  ASSERT_FALSE(game.driver.running());
+  ASSERT_TRUE(game.recorder.finish()) << game.recorder.error();
+}
+
+// The recording edited the first level; replayed where that level holds other bytes, it
+// stops out of step and writes nothing. Without the level's record and as version 3 (a
+// recording from before the check), it replays and saves as such recordings always did.
+TEST(Replay, AnEditingSessionReplayedOnAnotherLevel_IsOutOfStepAndWritesNothing) {
+  const std::string recording = recordingPath("replay_test_other_level.rec");
+  recordAnEditOfTheFirstLevel(recording);
+  CampaignFolder folder;
+  std::filesystem::copy_file(folder.dir.path() / "data/levels/02_bach.lvl",
+                             folder.dir.path() / "data/levels/01_wiese.lvl",
+                             std::filesystem::copy_options::overwrite_existing);
+  const std::map<std::string, std::string> before = filesBelow(folder.dir.path());
+  platform::HeadlessDevice fresh(1);
+  std::ostringstream out;
+  std::ostringstream errors;
+  EXPECT_EQ(runReplay(fresh, recording, out, errors), kReplayFailed);
+  EXPECT_EQ(errors.str().rfind("replay stopped early: out of step at record ", 0), 0u) << errors.str();
+  EXPECT_NE(errors.str().find("the editor opened another level than the recording edited"), std::string::npos)
+      << errors.str();
+  EXPECT_EQ(filesBelow(folder.dir.path()), before) << "nothing saved, no recovery file";
+
+  const std::string bytes = contents(recording);
+  platform::InputRecordReader reader(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+  std::ostringstream older;
+  {
+    platform::InputRecordWriter writer(older, reader.session());
+    for (platform::InputRecord record; reader.next(record);) {
+      if (record.kind != platform::InputRecord::Kind::OpenedLevel) writer.write(record);
+    }
+  }
+  ASSERT_TRUE(reader.atEnd()) << reader.error();
+  std::string version3 = older.str();
+  version3[8] = 3;
+  std::ofstream(recording, std::ios::binary | std::ios::trunc) << version3;
+  std::ostringstream olderOut;
+  std::ostringstream olderErrors;
+  EXPECT_EQ(runReplay(fresh, recording, olderOut, olderErrors), kReplayPlayed) << olderErrors.str();
+  EXPECT_NE(filesBelow(folder.dir.path()), before) << "a version 3 recording saves as it always did";
+  std::remove(recording.c_str());
+}
+
+// A game killed while Ctrl+S was held leaves a recording that ends with the keys down; cut
+// anywhere in its last frames (about 50 bytes each), its replay never saves: no release is
+// made up at its end.
+TEST(Replay, ARecordingCutWhileCtrlSIsHeld_NeverReplaysASave) {
+  const std::string recording = recordingPath("replay_test_cut.rec");
+  const std::string list = "[general]\r\nlevels=0\r\n";
+  {
+    testing::WorkingDir dir;
+    dir.write("data/levels/levellist.txt", list);
+    testing::RecordedGame game(recording, platform::RecordedSession{true, "cut.lvl", {}});
+    game.state.editor.document.map = "cut.lvl";
+    ASSERT_TRUE(game.driver.start(true));
+    game.device.pushMouseMotion(10 * 32 + 5, 10 * 32 + 5);
+    game.device.pushMouseButton(1, true);
+    game.tick();
+    game.device.pushMouseButton(1, false);
+    game.tick();
+    game.device.setKey(platform::key::LeftCtrl, true);
+    game.device.setKey(platform::key::S, true);
+    for (int i = 0; i < 3; ++i) game.tick();
+    ASSERT_TRUE(game.recorder.finish()) << game.recorder.error();
+    ASSERT_FALSE(std::filesystem::exists(dir.path() / "data/levels/cut.lvl")) << "never saved while recording";
+  }
+  const std::string whole = contents(recording);
+  for (std::size_t length = whole.size() - 200; length <= whole.size(); ++length) {
+    std::ofstream(recording, std::ios::binary | std::ios::trunc) << whole.substr(0, length);
+    testing::WorkingDir dir;
+    dir.write("data/levels/levellist.txt", list);
+    platform::HeadlessDevice fresh(1);
+    std::ostringstream out;
+    std::ostringstream errors;
+    runReplay(fresh, recording, out, errors);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "data/levels/cut.lvl")) << "cut at " << length;
+  }
   std::remove(recording.c_str());
 }
 

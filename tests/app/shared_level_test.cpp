@@ -12,9 +12,12 @@
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/shared_level_input.h"
 #include "game/level_source.h"
 #include "game/share_code.h"
 #include "resources/registry.h"
@@ -55,8 +58,9 @@ struct ProgramRun {
   std::string output;
 };
 
-// The program with the arguments, its stdout kept.
-ProgramRun runTromml(const std::vector<std::string>& arguments, const fs::path& outputFile) {
+// The program with the arguments, its stdout kept, its stdin from inputFile when one is named.
+ProgramRun runTromml(const std::vector<std::string>& arguments, const fs::path& outputFile,
+                     const fs::path& inputFile = {}) {
   std::vector<std::string> argv{TROMML_BINARY};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   ProgramRun run;
@@ -64,6 +68,7 @@ ProgramRun runTromml(const std::vector<std::string>& arguments, const fs::path& 
       [&] {
         const int out = ::open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ::dup2(out, STDOUT_FILENO);
+        if (!inputFile.empty()) ::dup2(::open(inputFile.c_str(), O_RDONLY), STDIN_FILENO);
         std::vector<char*> args;
         for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
         args.push_back(nullptr);
@@ -211,6 +216,8 @@ TEST(SharedLevel, BadCodes_AreRefusedByTheProgramWithOneLineAndExitCode2) {
   const std::string bomb = testing::framed(1, std::vector<std::uint8_t>(std::size_t{64} << 20, 0));
   const fs::path bigFile = scratch.write("big.tromml", tenMegabytes);
   const fs::path bombFile = scratch.write("bomb.tromml", "https://example.org/#level=" + bomb + "\n");
+  const fs::path dangling = scratch.path() / "dangling.tromml";
+  fs::create_symlink(scratch.path() / "gone.tromml", dangling);
   const struct {
     const char* name;
     std::string what;
@@ -227,6 +234,9 @@ TEST(SharedLevel, BadCodes_AreRefusedByTheProgramWithOneLineAndExitCode2) {
        "screen 256"},
       {"too many objects", testing::framed(1, testing::payload("T", 200000, {})), "more than 196608 objects"},
       {"a folder", scratch.path().string(), "a folder"},
+      {"a missing file", (scratch.path() / "nichtda.tromml").string(), "nichtda.tromml: no such file"},
+      {"a missing file named from here", "nichtda.tromml", "tromml: --play: nichtda.tromml: no such file\n"},
+      {"a dangling link", dangling.string(), "dangling.tromml: a symbolic link to a file that is not there"},
   };
   for (const auto& one : cases) {
     const ProgramRun run = runTromml({"--play", one.what}, scratch.path() / "out");
@@ -242,6 +252,41 @@ TEST(SharedLevel, BadCodes_AreRefusedByTheProgramWithOneLineAndExitCode2) {
       EXPECT_LT(run.result.peakResidentBytes, good.result.peakResidentBytes + kMostMemory) << one.name;
     }
   }
+}
+
+// A file an editor saved with a byte-order mark, and standard input ("--play -"), are read
+// as any file holding a code or a link.
+TEST(SharedLevel, AFileWithAByteOrderMark_AndStandardInput_HoldTheLevel) {
+  testing::WorkingDir scratch;
+  const ProgramRun good =
+      runTromml({"--data", TROMML_RUNTIME_DIR, "--share", "03_zwei_felder.lvl"}, scratch.path() / "good");
+  const std::string code(game::shareCodeIn(good.output));
+  std::string reason;
+  const fs::path withMark = scratch.write("notepad.tromml", "\xEF\xBB\xBF" + code + "\r\n");
+  const std::optional<game::SharedLevel> marked = app::sharedLevelIn(withMark.string(), reason);
+  ASSERT_TRUE(marked) << reason;
+  EXPECT_EQ(marked->title, "Zwei Felder");
+
+  std::istringstream piped("\xEF\xBB\xBFhttps://example.org/#level=" + code + "\n");
+  const std::optional<game::DecodedCode> read = app::sharedCodeInStream(piped, reason);
+  ASSERT_TRUE(read) << reason;
+  EXPECT_EQ(read->level.objects.size(), marked->objects.size());
+  std::istringstream huge(std::string(app::kMaxSharedFileBytes + 1, 'A'));
+  EXPECT_FALSE(app::sharedCodeInStream(huge, reason));
+  EXPECT_EQ(reason, "standard input holds more than a shared level's file can");
+
+  // The program reads standard input for "-": a code from a newer version says so.
+  const fs::path future = scratch.write("future.tromml", testing::framed(7, testing::payload("T", 0, {})));
+  const ProgramRun run = runTromml({"--play", "-"}, scratch.path() / "out", future);
+  EXPECT_EQ(run.result.exitCode, 2);
+  EXPECT_EQ(run.result.errors.rfind("tromml: --play: standard input: the share code was made by a newer version", 0),
+            0u)
+      << run.result.errors;
+  const fs::path empty = scratch.write("empty.tromml", "");
+  EXPECT_EQ(runTromml({"--play", "-"}, scratch.path() / "out", empty).result.errors,
+            "tromml: --play: standard input: the share code is empty\n");
+  EXPECT_EQ(runTromml({"--play", empty.string()}, scratch.path() / "out").result.errors,
+            "tromml: --play: " + empty.string() + ": the share code is empty\n");
 }
 
 TEST(SharedLevel, AnUnknownLevelIsNotShared) {

@@ -195,7 +195,7 @@ TEST(ShareCode, BadCodes_AreRefusedWithOneClearReason) {
       {"a letter that is not one", good.substr(0, 5) + "+" + good.substr(6), "(character 6)"},
       {"from a future version", framed(2, payload("T", 0, {})), "newer version of the game (code version 2)"},
       {"version 0", framed(0, payload("T", 0, {})), "damaged"},
-      {"10 MB long", std::string(10'000'000, 'A'), "longer than 1048576 characters"},
+      {"10 MB long", std::string(10'000'000, 'A'), "the share code is too long: more than the 1048576"},
       {"a decompression bomb", framed(1, zeros), "unpacks to more than 4 MiB"},
       {"a title outside the code page", framed(1, payload("\xCE\xA9mega", 0, {})), "code page lacks"},
       {"a title with a control code", framed(1, payload("a\x01", 0, {})), "control character"},
@@ -238,6 +238,12 @@ TEST(ShareCode, TheCodeIsFoundInLinksAndPastedText) {
   EXPECT_EQ(shareCodeIn("  AbC-_9\n"), "AbC-_9");
   EXPECT_EQ(shareCodeIn("https://example.org/tromml/#level=AbC-_9"), "AbC-_9");
   EXPECT_EQ(shareCodeIn("https://example.org/#level=AbC&x=1\r\n"), "AbC");
+  // A byte-order mark at the start, as an editor saving UTF-8 writes one, is skipped.
+  EXPECT_EQ(shareCodeIn("\xEF\xBB\xBF"
+                        "AbC-_9\r\n"),
+            "AbC-_9");
+  EXPECT_EQ(shareCodeIn("\xEF\xBB\xBFhttps://example.org/#level=AbC"), "AbC");
+  EXPECT_EQ(shareCodeIn("A\xEF\xBB\xBF"), "A\xEF\xBB\xBF") << "only at the start";
   EXPECT_EQ(shareLink("https://example.org/tromml/", "AbC"), "https://example.org/tromml/#level=AbC");
   EXPECT_EQ(shareLink("", "AbC"), "AbC");
 }

@@ -51,6 +51,9 @@ std::vector<InputRecord> sampleRecords() {
     records.push_back(InputRecord{InputRecord::Kind::TypedText, 0, false, {}, {}, text});
     records.push_back(InputRecord{InputRecord::Kind::Clipboard, 0, false, {}, {}, text});
   }
+  for (const std::uint32_t value : {0u, 0xFFFFFFFFu}) {
+    records.push_back(InputRecord{InputRecord::Kind::OpenedLevel, 0, false, {}, {}, {}, value, ~value ^ 0x1234});
+  }
   return records;
 }
 
@@ -71,15 +74,17 @@ void expectSame(const InputRecord& read, const InputRecord& wrote) {
   EXPECT_EQ(read.event.dy, wrote.event.dy);
   EXPECT_EQ(read.event.button, wrote.event.button);
   EXPECT_EQ(read.text, wrote.text);
+  EXPECT_EQ(read.size, wrote.size);
+  EXPECT_EQ(read.crc, wrote.crc);
 }
 
 TEST(InputRecording, RecordsReadBackAsWritten) {
   const std::vector<InputRecord> records = sampleRecords();
   const RecordedSession session{true, "rec.lvl", {}};
   const std::string file = written(records, session);
-  EXPECT_EQ(file.substr(0, 20), std::string("TROMMLIN\x03\x00\x01\x07\x00rec.lvl", 20));
+  EXPECT_EQ(file.substr(0, 20), std::string("TROMMLIN\x04\x00\x01\x07\x00rec.lvl", 20));
   const RecordedSession shared{false, "", "AbC-_9"};
-  EXPECT_EQ(written({}, shared), std::string("TROMMLIN\x03\x00\x02\x00\x00\x06\x00\x00\x00"
+  EXPECT_EQ(written({}, shared), std::string("TROMMLIN\x04\x00\x02\x00\x00\x06\x00\x00\x00"
                                              "AbC-_9",
                                              23));
   InputRecordReader sharedReader(bytesOf(written({}, shared)));
@@ -118,7 +123,16 @@ TEST(InputRecording, ADamagedFileIsReadUpToItsFirstBadRecord) {
     const char* error;
   } cases[] = {
       {std::string("TROMMLIX\x01\x00", 10), "not an input recording"},
-      {std::string("TROMMLIN\x04\x00", 10), "input recording of version 4; this game reads versions 1 to 3"},
+      {std::string("TROMMLIN\x05\x00", 10), "input recording of version 5; this game reads versions 1 to 4"},
+      // The level the editor opened is recorded from version 4 on.
+      {std::string("TROMMLIN\x03\x00\x01\x00\x00"
+                   "L\x00\x00\x00\x00\x00\x00\x00\x00",
+                   22),
+       "record 1 is of an unknown kind"},
+      {std::string("TROMMLIN\x04\x00\x01\x00\x00"
+                   "L\x00\x00\x00\x00\x00\x00\x00",
+                   21),
+       "record 1 is cut short"},
       {std::string("TROMMLIN\x02\x00\x02\x00\x00", 13), "the game started in an unknown mode (2)"},
       {std::string("TROMMLIN\x03\x00\x03\x00\x00", 13), "the game started in an unknown mode (3)"},
       {std::string("TROMMLIN\x03\x00\x02\x00\x00\x00\x00\x00\x00", 17),
@@ -240,11 +254,11 @@ TEST(InputRecording, AReplayAnswersWhatTheRecordedDeviceAnswered) {
   EXPECT_TRUE(replay.finished());
   EXPECT_EQ(replay.problem(), "");
 
-  // Past the end: a still clock, no keys, no mouse.
+  // Past the end: a still clock, the keyboard as last recorded (lost here), no mouse.
   Answers after;
   ask(replay, after);
   EXPECT_EQ(after.ticks.back(), 1032u);
-  EXPECT_TRUE(after.keyboardOk.back());
+  EXPECT_FALSE(after.keyboardOk.back());
   EXPECT_FALSE(after.escapeDown.back());
   EXPECT_FALSE(after.active.back());
   EXPECT_FALSE(after.mouseTaken.back());
@@ -266,6 +280,81 @@ TEST(InputRecording, AGameAskingOtherThanRecordedEndsTheReplayOutOfStep) {
   EXPECT_TRUE(foreign.finished());
   EXPECT_FALSE(foreign.headerValid());
   EXPECT_EQ(foreign.problem(), "not an input recording");
+}
+
+// A recording cut while a key is held (a game killed with Ctrl+S down) ends with the key
+// held: past the end the replay answers the keys as last recorded, and no release is seen.
+TEST(InputRecording, ARecordingThatEndsWithAKeyHeld_NeverLetsItGo) {
+  InputRecord held{InputRecord::Kind::Keyboard, 0, true, {}, {}, {}};
+  held.keys[key::LeftCtrl] = held.keys[key::S] = true;
+  const std::string file = written({InputRecord{InputRecord::Kind::Ticks, 5, false, {}, {}, {}}, held});
+  HeadlessDevice quiet;
+  ReplayDevice replay(quiet, bytesOf(file));
+  bool down[256] = {};
+  for (int question = 0; question < 3; ++question) {
+    EXPECT_EQ(replay.ticks(), 5u);
+    std::fill(std::begin(down), std::end(down), false);
+    EXPECT_TRUE(replay.readKeyboard(down)) << question;
+    EXPECT_TRUE(down[key::LeftCtrl] && down[key::S]) << "still held after the end, question " << question;
+  }
+  EXPECT_TRUE(replay.finished());
+  EXPECT_EQ(replay.problem(), "");
+
+  // Out of step, the keys stay as the recording last had them too.
+  ReplayDevice early(quiet, bytesOf(written({held, held})));
+  EXPECT_TRUE(early.readKeyboard(down));
+  EXPECT_EQ(early.ticks(), 0u);  // the recording holds the keyboard here
+  EXPECT_TRUE(early.finished());
+  std::fill(std::begin(down), std::end(down), false);
+  EXPECT_TRUE(early.readKeyboard(down));
+  EXPECT_TRUE(down[key::S]);
+}
+
+// The level the editor opened is recorded by its size and CRC-32; a replay that opens other
+// bytes goes out of step, and a recording from before the check replays as it did.
+TEST(InputRecording, ALevelOfOtherBytesThanRecorded_PutsTheReplayOutOfStep) {
+  TempFile file;
+  HeadlessDevice live;
+  {
+    RecordingDevice recorder(live, file.path);
+    ASSERT_TRUE(recorder.ok());
+    EXPECT_TRUE(recorder.openedAsRecorded(1234, 0xCAFE0001u));
+    recorder.ticks();
+    ASSERT_TRUE(recorder.finish()) << recorder.error();
+  }
+  std::ifstream in(file.path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  HeadlessDevice quiet;
+  ReplayDevice same(quiet, bytes);
+  EXPECT_TRUE(same.openedAsRecorded(1234, 0xCAFE0001u));
+  EXPECT_FALSE(same.finished());
+  same.ticks();
+  EXPECT_EQ(same.problem(), "");
+
+  const struct {
+    std::uint32_t size;
+    std::uint32_t crc;
+  } others[] = {{1234, 0xCAFE0002u}, {1233, 0xCAFE0001u}};
+  for (const auto& other : others) {
+    ReplayDevice replay(quiet, bytes);
+    EXPECT_FALSE(replay.openedAsRecorded(other.size, other.crc));
+    EXPECT_TRUE(replay.finished());
+    EXPECT_EQ(replay.problem(), "out of step at record 1: the editor opened another level than the recording edited (" +
+                                    std::to_string(other.size) + " bytes, CRC-32 " +
+                                    (other.crc == 0xCAFE0001u ? "cafe0001" : "cafe0002") +
+                                    ", recorded 1234 bytes, CRC-32 cafe0001); nothing of it is saved");
+  }
+  ReplayDevice askedOther(quiet, bytes);
+  askedOther.ticks();  // the recording holds the level here
+  EXPECT_TRUE(askedOther.finished());
+  EXPECT_NE(askedOther.problem().find("the recording holds the level opened to edit"), std::string::npos)
+      << askedOther.problem();
+
+  // A version 3 recording holds no such check: every level passes, the records go on.
+  ReplayDevice older(quiet, bytesOf(std::string("TROMMLIN\x03\x00\x01\x00\x00T\x07\x00\x00\x00", 18)));
+  EXPECT_TRUE(older.openedAsRecorded(99, 0x1u));
+  EXPECT_EQ(older.ticks(), 7u);
+  EXPECT_EQ(older.problem(), "");
 }
 
 // The browser's file system starts with a mask that takes every permission; a recording

@@ -85,6 +85,15 @@ class Device : public Clock {
   // and a text put there as a copy puts it.
   virtual std::string clipboardText() = 0;
   virtual void setClipboardText(const std::string& utf8) = 0;
+  // The level the editor opened to change, by its size and CRC-32: a recording device
+  // writes them down, and a replay device answers false when its recording opened a
+  // level of other bytes (the replay is then out of step), so a replay never edits other
+  // work than it recorded. Every other device has nothing to compare with and answers true.
+  virtual bool openedAsRecorded(std::uint32_t size, std::uint32_t crc) {
+    (void)size;
+    (void)crc;
+    return true;
+  }
 
   // The clock (ticks, sleep, waitForInput) comes from Clock.
 

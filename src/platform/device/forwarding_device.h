@@ -40,6 +40,7 @@ class ForwardingDevice : public Device {
   std::string takeTypedText() override { return inner_.takeTypedText(); }
   std::string clipboardText() override { return inner_.clipboardText(); }
   void setClipboardText(const std::string& utf8) override { inner_.setClipboardText(utf8); }
+  bool openedAsRecorded(std::uint32_t size, std::uint32_t crc) override { return inner_.openedAsRecorded(size, crc); }
 
   std::uint32_t ticks() final { return clock_.ticks(); }
   void sleep(std::uint32_t ms) final { clock_.sleep(ms); }

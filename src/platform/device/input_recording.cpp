@@ -28,9 +28,10 @@ struct RecordKind {
   bool answered;
 };
 constexpr RecordKind kRecordKinds[] = {
-    {InputRecord::Kind::Ticks, false},     {InputRecord::Kind::Keyboard, true},
-    {InputRecord::Kind::MouseEvent, true}, {InputRecord::Kind::MouseActive, true},
-    {InputRecord::Kind::TypedText, false}, {InputRecord::Kind::Clipboard, false},
+    {InputRecord::Kind::Ticks, false},       {InputRecord::Kind::Keyboard, true},
+    {InputRecord::Kind::MouseEvent, true},   {InputRecord::Kind::MouseActive, true},
+    {InputRecord::Kind::TypedText, false},   {InputRecord::Kind::Clipboard, false},
+    {InputRecord::Kind::OpenedLevel, false},
 };
 
 // What the game started as, the header's mode byte.
@@ -87,6 +88,8 @@ const char* kindName(InputRecord::Kind kind) {
       return "the typed text";
     case InputRecord::Kind::Clipboard:
       return "the clipboard";
+    case InputRecord::Kind::OpenedLevel:
+      return "the level opened to edit";
   }
   return "something unknown";
 }
@@ -136,6 +139,10 @@ void InputRecordWriter::write(const InputRecord& record) {
     case InputRecord::Kind::Clipboard:
       putText(out_, record.text, kMaxRecordedPasteBytes);
       break;
+    case InputRecord::Kind::OpenedLevel:
+      put(out_, le32Bytes(record.size));
+      put(out_, le32Bytes(record.crc));
+      break;
   }
 }
 
@@ -157,6 +164,7 @@ InputRecordReader::InputRecordReader(std::vector<std::uint8_t> bytes) : bytes_(s
          std::to_string(kFirstInputRecordVersion) + " to " + std::to_string(kInputRecordVersion));
     return;
   }
+  version_ = version;
   if (version >= 2) takeSession(version);
 }
 
@@ -203,7 +211,9 @@ bool InputRecordReader::next(InputRecord& record) {
   std::uint8_t kindByte[1] = {};
   take(kindByte);
   const RecordKind* kind = recordKindOf(kindByte[0]);
-  if (kind == nullptr) return fail(where + " is of an unknown kind");
+  const bool known =
+      kind != nullptr && (kind->kind != InputRecord::Kind::OpenedLevel || version_ >= kFirstVersionWithOpenedLevels);
+  if (!known) return fail(where + " is of an unknown kind");
   InputRecord read;
   read.kind = kind->kind;
   if (kind->answered) {
@@ -250,6 +260,13 @@ bool InputRecordReader::takeBody(InputRecord& read, const std::string& where) {
       return takeText(4, kMaxRecordedTextBytes, read.text) || fail(where + " is cut short or too long");
     case InputRecord::Kind::Clipboard:
       return takeText(4, kMaxRecordedPasteBytes, read.text) || fail(where + " is cut short or too long");
+    case InputRecord::Kind::OpenedLevel: {
+      std::uint8_t value[8] = {};
+      if (!take(value)) return fail(where + " is cut short");
+      read.size = readLe32(value, 0);
+      read.crc = readLe32(value, 4);
+      return true;
+    }
   }
   return true;
 }

@@ -19,10 +19,11 @@ namespace tromml::platform {
 
 inline constexpr char kInputRecordMagic[8] = {'T', 'R', 'O', 'M', 'M', 'L', 'I', 'N'};
 // Version 2 added what the game started as (the session) and the typed text, version 3 a
-// shared level to start with and the clipboard's text; older recordings are still read
-// (version 1 as games started on the main menu).
-inline constexpr std::uint16_t kInputRecordVersion = 3;
+// shared level to start with and the clipboard's text, version 4 the level the editor
+// opened; older recordings are still read (version 1 as games started on the main menu).
+inline constexpr std::uint16_t kInputRecordVersion = 4;
 inline constexpr std::uint16_t kFirstInputRecordVersion = 1;
+inline constexpr std::uint16_t kFirstVersionWithOpenedLevels = 4;
 // Longest level name and typed text a recording holds; longer ones are not ours.
 inline constexpr std::size_t kMaxRecordedNameBytes = 4096;
 inline constexpr std::size_t kMaxRecordedTextBytes = 64 * 1024;
@@ -48,13 +49,16 @@ struct InputRecord {
     MouseActive = 'A',  // mouseActive(): its answer
     TypedText = 'C',    // takeTypedText(): the text
     Clipboard = 'V',    // clipboardText(): the text
+    OpenedLevel = 'L',  // openedAsRecorded(): the size and CRC-32 of the level the editor opened
   };
   Kind kind = Kind::Ticks;
   std::uint32_t ticks = 0;
   bool answer = false;  // what readKeyboard, takeMouseEvent or mouseActive answered
   std::array<bool, 256> keys{};
   MouseEvent event;
-  std::string text;  // the typed text or the clipboard's, UTF-8
+  std::string text;        // the typed text or the clipboard's, UTF-8
+  std::uint32_t size = 0;  // the opened level's size in bytes
+  std::uint32_t crc = 0;   // and its CRC-32
 };
 
 const char* kindName(InputRecord::Kind kind);
@@ -79,6 +83,8 @@ class InputRecordReader {
   bool headerValid() const { return error_.empty(); }
   // What the game started as (the main menu for a version 1 recording).
   const RecordedSession& session() const { return session_; }
+  // The recording's version (0 when the header is not one's).
+  std::uint32_t version() const { return version_; }
   // The next record; false at the end or at the first bad record (error() is set then).
   bool next(InputRecord& record);
   bool atEnd() const { return error_.empty() && offset_ == bytes_.size(); }
@@ -99,6 +105,7 @@ class InputRecordReader {
   std::size_t recordsRead_ = 0;
   std::string error_;
   RecordedSession session_;
+  std::uint32_t version_ = 0;
 };
 
 }  // namespace tromml::platform

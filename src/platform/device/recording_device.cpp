@@ -145,6 +145,15 @@ bool RecordingDevice::mouseActive() {
   return record.answer;
 }
 
+bool RecordingDevice::openedAsRecorded(std::uint32_t size, std::uint32_t crc) {
+  InputRecord record;
+  record.kind = InputRecord::Kind::OpenedLevel;
+  record.size = size;
+  record.crc = crc;
+  writer_.write(record);
+  return inner().openedAsRecorded(size, crc);
+}
+
 std::string RecordingDevice::takeTypedText() {
   return recordedText(InputRecord::Kind::TypedText, inner().takeTypedText(), kMaxRecordedTextBytes);
 }

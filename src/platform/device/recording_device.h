@@ -1,5 +1,6 @@
 // A device that plays through another one and writes down every tick count and every
-// keyboard, mouse, typed-text and clipboard answer the game gets, in the input recording format
+// keyboard, mouse, typed-text and clipboard answer the game gets, and the level the editor
+// opened, in the input recording format
 // (input_recording.h). Everything else passes straight through.
 //
 // The recording is written into a new file beside the named one ("NAME.part-" and six
@@ -41,6 +42,8 @@ class RecordingDevice final : public ForwardingDevice {
   std::string takeTypedText() override;
   // What a paste gives, cut to what a recording holds.
   std::string clipboardText() override;
+  // Writes the level opened down, for the replay to check.
+  bool openedAsRecorded(std::uint32_t size, std::uint32_t crc) override;
 
   // Flushes what was recorded, then shuts the inner device down.
   void shutdown() override;

@@ -4,8 +4,11 @@
 // the SDL one to watch it.
 //
 // When the recording runs out, or the game asks something the recording did not expect
-// (the game or its data changed since), the replay is over: finished() turns true and the
-// device answers with a still clock, no keys and no mouse. Made by the replay runner and tests.
+// (the game or its data changed since, or the editor opened a level of other bytes than
+// the recorded session did), the replay is over: finished() turns true and the device
+// answers with a still clock, the keys held as the recording last had them (so no key is
+// let go that the recording does not let go) and no mouse. Made by the replay runner and
+// tests.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +38,9 @@ class ReplayDevice final : public ForwardingDevice {
   bool mouseActive() override;
   std::string takeTypedText() override;
   std::string clipboardText() override;
+  // False, and the replay out of step, when the recording opened a level of other bytes
+  // (or holds something else here); true for a recording older than such checks.
+  bool openedAsRecorded(std::uint32_t size, std::uint32_t crc) override;
 
  private:
   // The recording's tick counts. Sleeps pass to the inner device, so a replay watched on
@@ -58,6 +64,7 @@ class ReplayDevice final : public ForwardingDevice {
   bool finished_ = false;
   std::string problem_;
   std::uint32_t lastTicks_ = 0;
+  InputRecord lastKeyboard_{InputRecord::Kind::Keyboard, 0, true, {}, {}, {}};  // no key held before the first
   ReplayClock clock_{*this};
 };
 
