@@ -3,11 +3,12 @@
 # Idempotent: asks apt only for what is missing, and does nothing when all is there.
 # xfonts-base gives X servers the core fonts that SDL's message box draws with; the
 # real-window tests run one server with them and one without. clang-format checks the
-# sources' layout in the suite.
+# sources' layout in the suite, universal-ctags measures their functions' lengths and
+# shellcheck reads the suite's scripts.
 set -eu
 
 packages="
-  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev clang-format universal-ctags shellcheck
   dpkg-dev file lintian appstream
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libasound2-dev
   libfontconfig-dev fontconfig fonts-liberation fonts-dejavu-core

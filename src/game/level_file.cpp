@@ -97,25 +97,71 @@ void prefetchForWriting(const LevelObject* object, std::size_t objectsAhead) {
   __builtin_prefetch(reinterpret_cast<const void*>(ahead), 1);
 }
 
+// The record at the front of view when its text is short (up to 10 bytes): the object is
+// filled and the next record returned; else nothing. Each text length has its own branch:
+// the processor predicts that branch and goes on with the next record while this one is
+// still being read, where a computed length would make it wait.
+[[gnu::always_inline]] inline const std::uint8_t* fillFromShortText(const std::uint8_t* record, LevelObject& object,
+                                                                    std::int32_t& coins) {
+  // clang-format off
+  switch (std::countr_zero(textEndMask(record + kNumberSize))) {
+    case 0: return fillFromShortRecord<0>(record, object, coins);
+    case 1: return fillFromShortRecord<1>(record, object, coins);
+    case 2: return fillFromShortRecord<2>(record, object, coins);
+    case 3: return fillFromShortRecord<3>(record, object, coins);
+    case 4: return fillFromShortRecord<4>(record, object, coins);
+    case 5: return fillFromShortRecord<5>(record, object, coins);
+    case 6: return fillFromShortRecord<6>(record, object, coins);
+    case 7: return fillFromShortRecord<7>(record, object, coins);
+    case 8: return fillFromShortRecord<8>(record, object, coins);
+    case 9: return fillFromShortRecord<9>(record, object, coins);
+    case 10: return fillFromShortRecord<10>(record, object, coins);
+    default: return nullptr;  // a longer text
+  }
+  // clang-format on
+}
+
+// The record at record, whatever its text's length, read only when it lies whole before
+// end: the object is filled and the next record returned; else nothing. The scan through
+// its text needs no bound, since it begins before lastTextEnd, the last text end in view.
+[[gnu::always_inline]] inline const std::uint8_t* fillFromAnyRecord(const std::uint8_t* record, const std::uint8_t* end,
+                                                                    const std::uint8_t* lastTextEnd,
+                                                                    LevelObject& object, std::int32_t& coins) {
+  if (static_cast<std::size_t>(end - record) < kSmallestRecord) return nullptr;
+  const std::uint8_t* const text = record + kNumberSize;
+  if (text > lastTextEnd) return nullptr;
+  const std::uint8_t* textEnd = text;
+  while (!kTextEnds[*textEnd]) ++textEnd;
+  if (textEnd + 1 == end) return nullptr;  // the fields are not in view
+  const std::uint8_t* const fields = fieldsAfter(textEnd);
+  if (static_cast<std::size_t>(end - fields) < kFieldsAfterText) return nullptr;
+  if (fillObject(record, static_cast<std::size_t>(textEnd - text), fields, object)) ++coins;
+  return fields + kFieldsAfterText;
+}
+
+// The last text end in bytes, or nothing when they hold none.
+const std::uint8_t* lastTextEndIn(std::span<const std::uint8_t> bytes) {
+  const std::uint8_t* const begin = bytes.data();
+  const std::uint8_t* lastTextEnd = begin + bytes.size();
+  while (lastTextEnd != begin && !kTextEnds[lastTextEnd[-1]]) --lastTextEnd;
+  return lastTextEnd == begin ? nullptr : lastTextEnd - 1;
+}
+
 // Appends the objects of the whole records at the front of bytes, at most maxCount, and
 // stops before the first record that does not lie whole in them.
 //
 // The list makes room for up to kRoomAtOnce objects at once, no more than the bytes could
 // hold, and gives back what is left over. Each record begins where the one before ends, so the records are
-// found one after the other. A short text's end is found in one vector compare, and each
-// text length has its own branch below: the processor predicts that branch and goes on
-// with the next record while this one is still being read, where a computed length would
-// make it wait.
+// found one after the other. A short text's end is found in one vector compare
+// (fillFromShortText); a long text, or a record near the end of the view, is read by
+// fillFromAnyRecord.
 AppendedRecords appendWholeRecords(std::span<const std::uint8_t> bytes, std::int32_t maxCount,
                                    CursorList<LevelObject>& objects) {
   AppendedRecords appended;
   const std::uint8_t* const begin = bytes.data();
   const std::uint8_t* const end = begin + bytes.size();
-  // The scan through a long text needs no bound when it begins before the last text end.
-  const std::uint8_t* lastTextEnd = end;
-  while (lastTextEnd != begin && !kTextEnds[lastTextEnd[-1]]) --lastTextEnd;
-  if (lastTextEnd == begin) return appended;
-  --lastTextEnd;
+  const std::uint8_t* const lastTextEnd = lastTextEndIn(bytes);
+  if (lastTextEnd == nullptr) return appended;
 
   const auto room = std::min({static_cast<std::size_t>(maxCount), bytes.size() / kSmallestRecord, kRoomAtOnce});
   if (room == 0) return appended;
@@ -126,40 +172,11 @@ AppendedRecords appendWholeRecords(std::span<const std::uint8_t> bytes, std::int
   for (; count < room; ++count) {
     LevelObject& object = added[count];
     prefetchForWriting(&object, kRoomAtOnce);
-    if (static_cast<std::size_t>(end - record) >= kShortRecordView) {
-      const std::uint8_t* next = nullptr;
-      // clang-format off
-      switch (std::countr_zero(textEndMask(record + kNumberSize))) {
-        case 0: next = fillFromShortRecord<0>(record, object, coins); break;
-        case 1: next = fillFromShortRecord<1>(record, object, coins); break;
-        case 2: next = fillFromShortRecord<2>(record, object, coins); break;
-        case 3: next = fillFromShortRecord<3>(record, object, coins); break;
-        case 4: next = fillFromShortRecord<4>(record, object, coins); break;
-        case 5: next = fillFromShortRecord<5>(record, object, coins); break;
-        case 6: next = fillFromShortRecord<6>(record, object, coins); break;
-        case 7: next = fillFromShortRecord<7>(record, object, coins); break;
-        case 8: next = fillFromShortRecord<8>(record, object, coins); break;
-        case 9: next = fillFromShortRecord<9>(record, object, coins); break;
-        case 10: next = fillFromShortRecord<10>(record, object, coins); break;
-        default: break;  // a longer text
-      }
-      // clang-format on
-      if (next != nullptr) {
-        record = next;
-        continue;
-      }
-    }
-    // A long text, or a record near the end of the view.
-    if (static_cast<std::size_t>(end - record) < kSmallestRecord) break;
-    const std::uint8_t* const text = record + kNumberSize;
-    if (text > lastTextEnd) break;
-    const std::uint8_t* textEnd = text;
-    while (!kTextEnds[*textEnd]) ++textEnd;
-    if (textEnd + 1 == end) break;  // the fields are not in view
-    const std::uint8_t* const fields = fieldsAfter(textEnd);
-    if (static_cast<std::size_t>(end - fields) < kFieldsAfterText) break;
-    if (fillObject(record, static_cast<std::size_t>(textEnd - text), fields, object)) ++coins;
-    record = fields + kFieldsAfterText;
+    const std::uint8_t* next = nullptr;
+    if (static_cast<std::size_t>(end - record) >= kShortRecordView) next = fillFromShortText(record, object, coins);
+    if (next == nullptr) next = fillFromAnyRecord(record, end, lastTextEnd, object, coins);
+    if (next == nullptr) break;
+    record = next;
   }
   objects.removeMany(room - count);
   appended.bytesUsed = static_cast<std::size_t>(record - begin);

@@ -105,69 +105,73 @@ bool listInUtf8(std::string_view list) {
 
 bool holdsLineEnd(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
-}  // namespace
+// The list split into lines, with the byte-order mark left out of their texts.
+struct ListLines {
+  std::string_view list;
+  std::size_t textStart;  // past the byte-order mark
+  std::vector<Line> lines;
 
-bool appendToLevelList(std::string& list, std::string_view map, std::string_view desc, std::string& error,
-                       std::int32_t* number) {
-  if (holdsLineEnd(map) || holdsLineEnd(desc)) {
-    error = "the level's name or title holds a line end";
-    return false;
-  }
-  const bool hasMark = list.starts_with(platform::kUtf8ByteOrderMark);
-  const std::string_view text = std::string_view(list).substr(hasMark ? platform::kUtf8ByteOrderMark.size() : 0);
-  const bool inUtf8 = listInUtf8(list);
-  const std::size_t textStart = list.size() - text.size();
-  const std::vector<Line> lines = linesOf(list);
-  // The text of each line, the byte-order mark left out.
-  const auto lineText = [&](const Line& line) {
+  explicit ListLines(std::string_view whole)
+      : list(whole),
+        textStart(whole.starts_with(platform::kUtf8ByteOrderMark) ? platform::kUtf8ByteOrderMark.size() : 0),
+        lines(linesOf(whole)) {}
+
+  std::string_view text(const Line& line) const {
     const std::size_t begin = std::max(line.begin, textStart);
     return std::string_view(list.data() + begin, line.end - std::min(begin, line.end));
-  };
+  }
+};
 
-  // The group "general" (the first of the name) and its key "levels".
-  std::optional<std::size_t> generalHeader;
+// Where the group "general" (the first of the name) and its key "levels" are, when they are.
+struct LevelsKey {
+  std::optional<std::size_t> generalHeader;  // the index of the group's header line
   std::optional<Line> levelsLine;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view line = lineText(lines[i]);
+};
+
+LevelsKey levelsKeyOf(const ListLines& list) {
+  LevelsKey found;
+  for (std::size_t i = 0; i < list.lines.size(); ++i) {
+    const std::string_view line = list.text(list.lines[i]);
     if (const auto group = groupName(line)) {
-      if (generalHeader) break;
-      if (sameName(*group, "general")) generalHeader = i;
+      if (found.generalHeader) break;
+      if (sameName(*group, "general")) found.generalHeader = i;
       continue;
     }
-    if (!generalHeader) continue;
+    if (!found.generalHeader) continue;
     const auto key = keyName(line);
     if (key && sameName(*key, "levels")) {
-      levelsLine = lines[i];
+      found.levelsLine = list.lines[i];
       break;
     }
   }
-  const CountField field = levelsLine ? countFieldOf(list, *levelsLine) : CountField{};
-  const std::int64_t newNumber = std::max<std::int64_t>(field.count, 0) + 1;
-  if (newNumber > kMaxLevels) {
-    error = "the level list holds as many levels as the game reads";
-    return false;
-  }
-  const std::string numberText = std::to_string(newNumber);
-  for (const Line& line : lines) {
-    const auto group = groupName(lineText(line));
-    if (group && sameName(*group, numberText)) {
-      error = "the level list has a group [" + numberText + "] already, which the game would read instead";
-      return false;
-    }
-  }
+  return found;
+}
 
-  const std::string_view lineEnd = lineEndOf(text);
+bool holdsGroup(const ListLines& list, std::string_view name) {
+  return std::any_of(list.lines.begin(), list.lines.end(), [&](const Line& line) {
+    const auto group = groupName(list.text(line));
+    return group && sameName(*group, name);
+  });
+}
+
+// The list with "levels" set to numberText (the key added, or the group "general" too, when
+// missing) and the new level's group at its end.
+std::string listWithLevel(const std::string& list, const ListLines& split, const LevelsKey& key,
+                          const CountField& field, const std::string& numberText, std::string_view map,
+                          std::string_view desc) {
+  const std::string_view lineEnd = lineEndOf(std::string_view(list).substr(split.textStart));
+  const bool inUtf8 = listInUtf8(list);
   const auto encoded = [&](std::string_view value) {
     return inUtf8 ? platform::codePageToUtf8(value) : std::string(value);
   };
   std::string result = list;
-  if (levelsLine) {
+  if (key.levelsLine) {
     result.replace(field.numberBegin, field.numberEnd - field.numberBegin, numberText);
-  } else if (generalHeader) {
-    result.insert(lines[*generalHeader].end, std::string(lineEnd) + "levels = " + numberText);
+  } else if (key.generalHeader) {
+    result.insert(split.lines[*key.generalHeader].end, std::string(lineEnd) + "levels = " + numberText);
   }
-  if (!result.empty() && !isLineEnd(result.back()) && result.size() > textStart) result += lineEnd;
-  if (!generalHeader) {
+  if (!result.empty() && !isLineEnd(result.back()) && result.size() > split.textStart) result += lineEnd;
+  if (!key.generalHeader) {
     result += "[general]";
     result += lineEnd;
     result += "levels = " + numberText;
@@ -180,7 +184,31 @@ bool appendToLevelList(std::string& list, std::string_view map, std::string_view
   result += lineEnd;
   result += "desc = " + encoded(desc);
   result += lineEnd;
-  list = std::move(result);
+  return result;
+}
+
+}  // namespace
+
+bool appendToLevelList(std::string& list, std::string_view map, std::string_view desc, std::string& error,
+                       std::int32_t* number) {
+  if (holdsLineEnd(map) || holdsLineEnd(desc)) {
+    error = "the level's name or title holds a line end";
+    return false;
+  }
+  const ListLines split(list);
+  const LevelsKey key = levelsKeyOf(split);
+  const CountField field = key.levelsLine ? countFieldOf(list, *key.levelsLine) : CountField{};
+  const std::int64_t newNumber = std::max<std::int64_t>(field.count, 0) + 1;
+  if (newNumber > kMaxLevels) {
+    error = "the level list holds as many levels as the game reads";
+    return false;
+  }
+  const std::string numberText = std::to_string(newNumber);
+  if (holdsGroup(split, numberText)) {
+    error = "the level list has a group [" + numberText + "] already, which the game would read instead";
+    return false;
+  }
+  list = listWithLevel(list, split, key, field, numberText, map, desc);
   if (number != nullptr) *number = static_cast<std::int32_t>(newNumber);
   return true;
 }
@@ -190,18 +218,14 @@ bool setLevelDescription(std::string& list, std::int32_t number, std::string_vie
     error = "the level's title holds a line end";
     return false;
   }
-  const std::size_t textStart =
-      list.starts_with(platform::kUtf8ByteOrderMark) ? platform::kUtf8ByteOrderMark.size() : 0;
-  const std::vector<Line> lines = linesOf(list);
-  const auto lineText = [&](const Line& line) {
-    const std::size_t begin = std::max(line.begin, textStart);
-    return std::string_view(list.data() + begin, line.end - std::min(begin, line.end));
-  };
+  const ListLines split(list);
+  const std::size_t textStart = split.textStart;
+  const std::vector<Line>& lines = split.lines;
   const std::string numberText = std::to_string(number);
   std::optional<std::size_t> header;
   std::optional<Line> descLine;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::string_view line = lineText(lines[i]);
+    const std::string_view line = split.text(lines[i]);
     if (const auto group = groupName(line)) {
       if (header) break;
       if (sameName(*group, numberText)) header = i;
