@@ -11,6 +11,7 @@
 #include "app/frame_steps.h"
 #include "app/game_driver.h"
 #include "app/main_menu.h"
+#include "app/makers_run.h"
 #include "app/modes.h"
 #include "app/play_test_mode.h"
 #include "editor/chooser.h"
@@ -79,11 +80,12 @@ void chooserPaste(GameState& state, platform::Platform& platform) {
 }
 
 // F6: the level's link (its code alone without a page address) into the clipboard and
-// on stdout.
+// on stdout; after a won play-test, with the maker's best run as a challenge.
 void shareKey(editor::EditorState& editor, platform::Platform& platform) {
   if (!platform.keyReleased(key::F6)) return;
   std::string reason;
-  const std::optional<std::string> code = editor::shareCodeOfEdited(editor, reason);
+  std::string makersTime;
+  const std::optional<std::string> code = shareCodeWithMakersRun(editor, makersTime, reason);
   if (!code) {
     editor.message = "Nicht teilbar";
     platform::reportRefused("not shared: " + reason);
@@ -92,7 +94,7 @@ void shareKey(editor::EditorState& editor, platform::Platform& platform) {
   const std::string link = game::shareLink(platform::sharePageAddress(), *code);
   platform.setClipboardText(link);
   std::cout << link << std::endl;
-  editor.message = "Link kopiert";
+  editor.message = makersTime.empty() ? "Link kopiert" : "Link kopiert, von mir geschafft in " + makersTime;
 }
 
 // True where the palette, the title bar or the status line lie over the level.

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/race.h"
+#include "app/run_taker.h"
 #include "app/screen.h"
 #include "editor/editor_state.h"
 #include "game/level_data.h"
@@ -54,6 +55,8 @@ struct GameState {
   // The race the shared level is played as (--play with a challenge, --race): a ghost, the
   // race's clock, and the player's run as a new challenge at the win. Empty: no race.
   std::optional<app::Race> race;
+  // The editor's play-test's run, kept as the maker's best run when it wins.
+  app::RunTaker playTestRun;
 };
 
 }  // namespace tromml

@@ -56,10 +56,10 @@ void giveChallenge(GameState& state, platform::Platform& platform) {
   const Race& race = *state.race;
   std::string reason;
   std::optional<CheckedRun> checked;
-  if (race.ownTooLong) reason = "the run is longer than a run may be";
-  if (reason.empty()) checked = checkRun(*state.sharedLevel, race.own, reason);
+  if (race.own.tooLong) reason = "the run is longer than a run may be";
+  if (reason.empty()) checked = checkRun(*state.sharedLevel, race.own.run, reason);
   const std::optional<std::string> code =
-      checked ? game::encodeChallengeCode(*state.sharedLevel, race.own, reason) : std::nullopt;
+      checked ? game::encodeChallengeCode(*state.sharedLevel, race.own.run, reason) : std::nullopt;
   if (!code) {
     std::cerr << "tromml: no challenge from this run: " << reason << '\n';
     return;
@@ -67,13 +67,13 @@ void giveChallenge(GameState& state, platform::Platform& platform) {
   const std::string link = game::shareLink(platform::sharePageAddress(), *code);
   std::cout << link << std::endl;
   platform.setClipboardText(link);
-  if (keepBestRun(*state.sharedLevel, race.own, std::cerr)) std::cout << "Deine beste Zeit bisher" << std::endl;
+  if (keepBestRun(*state.sharedLevel, race.own.run, std::cerr)) std::cout << "Deine beste Zeit bisher" << std::endl;
 }
 
 // The won race: the player's time against the run's, on stdout and in the banner.
 void finishRace(GameState& state, platform::Platform& platform) {
   const Race& race = *state.race;
-  const std::string own = game::runTimeText(game::runTime(race.own));
+  const std::string own = game::runTimeText(game::runTime(race.own.run));
   const std::string against = race.rival ? " gegen " + game::runTimeText(race.rival->time) : "";
   std::cout << "Deine Zeit: " << own << against << std::endl;
   giveChallenge(state, platform);
@@ -83,7 +83,7 @@ void finishRace(GameState& state, platform::Platform& platform) {
 
 void drawOverRace(GameState& state, platform::Platform& platform, const game::StepReport& step) {
   Race& race = *state.race;
-  noteStepTaken(race, state.play, state.clock.frameTick);
+  noteStepTaken(race.own, state.play, state.clock.frameTick);
   const std::int32_t time = ticksSince(state.clock.frameTick, state.play.levelStartTick);
   if (race.rival) drawGhost(state, platform, *race.rival, time);
   drawRaceClock(state, platform, time);
@@ -94,15 +94,14 @@ void drawOverRace(GameState& state, platform::Platform& platform, const game::St
 
 void RaceMode::enter(GameState& state, platform::Platform& platform) const {
   const game::SharedLevel& level = state.sharedLevel.value();
-  state.race->own = game::Run{};
-  state.race->ownTooLong = false;
+  state.race->own = RunTaker{};
   game::fillLevelData(level, state.levelData);
   startSingleLevel(state, platform, level.title, ScreenState::Race);
 }
 
 FrameOutcome RaceMode::frame(GameState& state, platform::Platform& platform) const {
   const FrameStart start = beginFrame(state, platform);
-  noteBeforeStep(*state.race, state.play);
+  noteBeforeStep(state.race->own, state.play);
   switch (playSingleLevelFrame(state, platform, drawOverRace)) {
     case SingleLevelFrame::Quit:
       return FrameOutcome::Quit;

@@ -209,11 +209,19 @@ bool decodeRunCode(std::string_view code, Run& run, std::string& reason) {
 }
 
 std::string levelContentKey(const SharedLevel& level) {
-  std::string ignored;
-  const std::vector<std::uint8_t> bytes =
-      writeSharedPayload(SharedLevel{"", level.objects}, ignored).value_or(std::vector<std::uint8_t>{});
-  std::uint64_t hash = 0xcbf29ce484222325u;  // 64-bit FNV-1a
-  for (const std::uint8_t byte : bytes) hash = (hash ^ byte) * 0x100000001b3u;
+  std::uint64_t hash = 0xcbf29ce484222325u;  // 64-bit FNV-1a over every field of every object
+  const auto add = [&hash](std::uint32_t value) {
+    for (int byte = 0; byte < 4; ++byte, value >>= 8) hash = (hash ^ (value & 0xFF)) * 0x100000001b3u;
+  };
+  for (const LevelObject& object : level.objects) {
+    const std::string_view text = object.objectText.view();
+    add(static_cast<std::uint32_t>(object.objectNumber));
+    add(static_cast<std::uint32_t>(text.size()));
+    for (const char c : text) hash = (hash ^ static_cast<std::uint8_t>(c)) * 0x100000001b3u;
+    for (const std::int32_t field : {object.x, object.y, object.kind, std::int32_t{object.objectByte}, object.screen}) {
+      add(static_cast<std::uint32_t>(field));
+    }
+  }
   static constexpr char kHex[] = "0123456789abcdef";
   std::string key(16, '0');
   for (int i = 15; i >= 0; --i, hash >>= 4) key[static_cast<std::size_t>(i)] = kHex[hash & 0xF];

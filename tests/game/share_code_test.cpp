@@ -193,7 +193,7 @@ TEST(ShareCode, BadCodes_AreRefusedWithOneClearReason) {
       {"truncated", good.substr(0, good.size() - 3), "damaged"},
       {"cut to one character", good.substr(0, 1), "damaged"},
       {"a letter that is not one", good.substr(0, 5) + "+" + good.substr(6), "(character 6)"},
-      {"from a future version", framed(2, payload("T", 0, {})), "newer version of the game (code version 2)"},
+      {"from a future version", framed(3, payload("T", 0, {})), "newer version of the game (code version 3)"},
       {"version 0", framed(0, payload("T", 0, {})), "damaged"},
       {"10 MB long", std::string(10'000'000, 'A'), "the share code is too long: more than the 1048576"},
       {"a decompression bomb", framed(1, zeros), "unpacks to more than 4 MiB"},
