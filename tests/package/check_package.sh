@@ -237,7 +237,7 @@ printf 'https://example.org/#level=AQ\n' >"$work/broken.tromml"
 chmod 644 "$work/broken.tromml"
 as_player_at "$player" "XDG_DATA_HOME=$player/data" -- "$work/broken.tromml" >/dev/null 2>"$work/err.log"
 check "a shared level's file alone is played, and a damaged one refused with code 2" "$?" "2"
-check "in one line" "$(cat "$work/err.log")" "tromml: --play: the share code is damaged (cut short or altered)"
+check "in one line" "$(cat "$work/err.log")" "tromml: --play: $work/broken.tromml: the share code is damaged (cut short or altered)"
 
 # A relative XDG_DATA_HOME is ignored: the folder under HOME is used.
 relative="$work/relative"
