@@ -62,7 +62,7 @@ web: deps web-toolchain
 	$(WEB_ENV) JOBS=$(JOBS) ./scripts/web-deps.sh $(WEB_DEPS)
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) $(CMAKE_GEN) \
 	  -DCMAKE_BUILD_TYPE=Release -DTROMML_WEB_DEPS=$(CURDIR)/$(WEB_DEPS) \
-	  -DTROMML_WEB_RUNTIME=$(CURDIR)/$(RELEASE_DIR)/runtime \
+	  -DTROMML_WEB_RUNTIME=$(CURDIR)/$(RELEASE_DIR)/generated \
 	  -DTROMML_WEB_ICONS=$(CURDIR)/$(RELEASE_DIR)/web-icons -DTROMML_WEB_OUTPUT=$(CURDIR)/$(WEB_DIR)
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
 

@@ -1,9 +1,9 @@
 # The browser build: the same game compiled by emscripten against the libraries that
 # scripts/web-deps.sh built for the web into TROMML_WEB_DEPS, with the page (web/) and the
-# runtime folder of a desktop build (TROMML_WEB_RUNTIME) preloaded into the page's file
+# generated data of a desktop build (TROMML_WEB_RUNTIME, never the folder `make play` plays in) preloaded into the page's file
 # system. `make web` configures it with emcmake and puts the page into TROMML_WEB_OUTPUT.
 set(TROMML_WEB_DEPS "" CACHE PATH "The web libraries' folder made by scripts/web-deps.sh")
-set(TROMML_WEB_RUNTIME "" CACHE PATH "The runtime folder of a desktop build (gui.style, data/)")
+set(TROMML_WEB_RUNTIME "" CACHE PATH "The generated data of a desktop build (gui.style, data/)")
 set(TROMML_WEB_ICONS "" CACHE PATH "The page's icons painted by a desktop build (its web_icons target)")
 set(TROMML_WEB_OUTPUT "${CMAKE_BINARY_DIR}/page" CACHE PATH "Where the page and its files go")
 foreach(required TROMML_WEB_DEPS TROMML_WEB_RUNTIME TROMML_WEB_ICONS)
