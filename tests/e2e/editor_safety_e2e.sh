@@ -6,16 +6,21 @@
 #    what a killed editor kept); editor B opening the same level is told on stderr, is not
 #    offered A's recovery (Escape leaves it at once) and leaves the file alone; B saves an
 #    edit; A's save then is refused, as the level changed on disk, and A's second Ctrl+S
-#    writes over it; the lock goes with A.
+#    writes over it; the lock goes with A;
+#  - the installed game (the build installed into a temporary prefix) started by its
+#    launcher without HOME, as root's cron or `env -i` would: an edit, Ctrl+S, Escape and
+#    SIGTERM write nothing into the installed data, and stderr says why.
 #
-#   editor_safety_e2e.sh TROMML_BINARY RUNTIME_DIR
+#   editor_safety_e2e.sh TROMML_BINARY RUNTIME_DIR BUILD_DIR
 #
 # Run by ctest (tests/CMakeLists.txt). Every wait has its own limit and fails on its own;
 # the trap stops the games and the X server by their process ids.
 set -u
 
-binary=${1:?usage: editor_safety_e2e.sh TROMML_BINARY RUNTIME_DIR}
-runtime=${2:?usage: editor_safety_e2e.sh TROMML_BINARY RUNTIME_DIR}
+usage="usage: editor_safety_e2e.sh TROMML_BINARY RUNTIME_DIR BUILD_DIR"
+binary=${1:?$usage}
+runtime=${2:?$usage}
+build_dir=${3:?$usage}
 
 binary=$(realpath "$binary")
 runtime=$(realpath "$runtime")
@@ -40,12 +45,14 @@ focus_process() {
 }
 
 # start_editor LOG ARGS...: a game in the copied folder, its output in $work/LOG; sets
-# started_pid once its window is up.
+# started_pid once its window is up. `launch` is how the game is started (in the background
+# shell, which it becomes).
 started_pid=""
+launch() { cd "$work/game" && exec "$binary" "$@"; }
 start_editor() {
   local log=$1
   shift
-  (cd "$work/game" && exec "$binary" "$@") >"$work/$log" 2>&1 &
+  launch "$@" >"$work/$log" 2>&1 &
   started_pid=$!
   if wait_for "the window of process $started_pid" 20 has_window "$started_pid"; then
     focus_process "$started_pid"
@@ -179,5 +186,31 @@ wait_exit 10
 check "editor A leaves saved with code 0" "$exit_code" "0" || sed 's/^/     game: /' "$work/a.log"
 check "the lock goes with A" "$([ -e "$lock" ] && echo there)" ""
 check "A's VERWERFEN removed the recovery file" "$([ -e "$recovery" ] && echo there)" ""
+
+# --- the installed data, without HOME ----------------------------------------------------
+prefix="$work/install"
+cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log" 2>&1 || { fail "cmake --install"; cat "$work/install.log"; }
+installed="$prefix/share/tromml"
+installed_files() { (cd "$installed" && find . -print0 | sort -z | xargs -0 ls -ld --time-style=+%s.%N | md5sum); }
+before_installed=$(installed_files)
+launch() { cd / && exec env -i PATH=/usr/bin:/bin "DISPLAY=$DISPLAY" SDL_AUDIODRIVER=dummy "$prefix/bin/tromml" "$@"; }
+start_editor installed.log --edit "$level" || exit 1
+game_pid=$started_pid
+press 1
+sleep 0.2
+click_at $((12 * 32 + 16)) $((14 * 32 + 16))
+xdotool key ctrl+s
+sleep 1
+press Escape  # the leave dialog: the edit is unsaved
+sleep 0.5
+end_with TERM "$game_pid"
+game_pid=""
+check "the installed game told to quit ends with code 0" "$ended_code" "0"
+check "nothing of the installed data changed, and nothing was made there" "$(installed_files)" "$before_installed"
+for said in "./data/levels/$level: the installed data is never written: no save, no recovery file, no lock" \
+  "./data/levels/$level: not saved, the installed data is never written" \
+  "unsaved edits of $level not kept: the installed data is never written"; do
+  check "it says: $said" "$(grep -cF "tromml: $said" "$work/installed.log")" "1" || cat "$work/installed.log"
+done
 
 [ "$failures" -eq 0 ]
