@@ -57,8 +57,10 @@ std::string stemOf(std::string_view title) {
 std::optional<game::SharedLevel> pastedLevel(std::string_view clipboard, std::string& reason) {
   const std::string_view code = game::shareCodeIn(clipboard);
   if (code.empty()) {
-    reason = "the clipboard holds no text (nor does it hand over one longer than " +
-             std::to_string(game::kMaxShareCodeChars) + " characters, the most a share code has)";
+    reason =
+        "the clipboard gave no text: it holds none, or one too long to come through it at once (a share code "
+        "has at most " +
+        std::to_string(game::kMaxShareCodeChars) + " characters)";
     return std::nullopt;
   }
   game::SharedLevel level;

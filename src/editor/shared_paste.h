@@ -16,8 +16,8 @@
 namespace tromml::editor {
 
 // The level in the clipboard's text (a code or a link); nothing, with a one-line reason,
-// when it holds none. An empty clipboard is said as such: the desktop's clipboard also comes
-// empty when it holds more than it can hand over at once, far more than any code.
+// when it holds none. An empty clipboard is said as such, and that it may hold a text too
+// long: the desktop's clipboard comes empty when its owner hands a long text over in parts.
 std::optional<game::SharedLevel> pastedLevel(std::string_view clipboard, std::string& reason);
 
 // The name of the new level's file, made from its title (in the game's code page): lower

@@ -154,11 +154,11 @@ TEST(EditorShare, ARefusedPasteSaysWhatItHeld) {
     std::string clipboard;
     const char* said;
   } cases[] = {
-      // The desktop's clipboard comes empty when it holds more than it hands over at once.
-      {"nothing", "", "the clipboard holds no text (nor does it hand over one longer than 1048576 characters"},
-      {"blanks", " \r\n", "the clipboard holds no text"},
+      // The desktop's clipboard comes empty when its owner hands a long text over in parts.
+      {"nothing", "", "the clipboard gave no text: it holds none, or one too long to come through it at once"},
+      {"blanks", " \r\n", "the clipboard gave no text"},
       {"1.1 MB", std::string(1'100'000, 'A'), "the share code is too long: more than the 1048576 characters"},
-      {"a link to nothing", "https://example.org/#level=", "the clipboard holds no text"},
+      {"a link to nothing", "https://example.org/#level=", "the clipboard gave no text"},
   };
   CampaignEditor chooser("");
   ASSERT_TRUE(chooser.started);
