@@ -37,9 +37,23 @@ const {
 } = require('./page_driving.js')(check);
 
 // --- a web server of a journey's own ------------------------------------------------------
-// Python's, as run_web_test.sh's, on a port the system picks; stop() ends it (the page is
-// then offline) and waits until it has gone.
+// Python's, as run_web_test.sh's, on a port the system picks and no journey had before (a
+// port is an origin, with its storage); stop() ends it (the page is then offline) and waits
+// until it has gone.
+const portsServed = new Set();
 async function serve() {
+  for (let attempt = 0; attempt < 20; ++attempt) {
+    const server = await startServer();
+    if (!portsServed.has(server.port)) {
+      portsServed.add(server.port);
+      return server;
+    }
+    await server.stop();
+  }
+  throw new Error('no port of its own for the web server');
+}
+
+async function startServer() {
   const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', siteDir, '0'],
                        { stdio: ['ignore', 'pipe', 'ignore'] });
   const port = await new Promise((resolve, reject) => {
@@ -58,6 +72,7 @@ async function serve() {
   server.stdout.resume();
   const url = 'http://127.0.0.1:' + port + '/index.html';
   return {
+    port,
     url,
     probeUrl: url + '?probe',
     async stop() {
