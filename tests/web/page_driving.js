@@ -73,19 +73,23 @@ const newLevelRowY = (levels) => 80 + 34 * levels + 25;
 // The cells the checks paint (ground, ground, a coin), well below the palette.
 const PAINTED = [[5, 10], [6, 10], [8, 11]];
 
-// The canvas' pixels as RGBA, read from the 2D context SDL draws into.
+// The canvas' pixels as RGBA, read from the 2D context SDL draws into (handed over as
+// base64: a whole frame as an array of numbers is slow to carry over WebDriver).
 async function canvasPixels(page, x, y, width, height) {
   return Buffer.from(
     await page.evaluate(
       (x, y, width, height) => {
-        const context = document.getElementById('canvas').getContext('2d');
-        return Array.from(context.getImageData(x, y, width, height).data);
+        const data = document.getElementById('canvas').getContext('2d').getImageData(x, y, width, height).data;
+        let text = '';
+        for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
+        return btoa(text);
       },
       x,
       y,
       width,
       height,
     ),
+    'base64',
   );
 }
 
@@ -247,18 +251,22 @@ module.exports = function pageDriving(check) {
     );
   }
 
-  // A new level made in the editor: the cells of PAINTED painted by clicks, saved with
-  // Ctrl+S into the browser's storage. The names of the player's files after the save, or
-  // null when it did not get that far.
-  async function makeAndSaveLevel(page, levels) {
+  // A new level made in the editor: the cells painted by clicks (the first two ground, the
+  // third a coin), saved with Ctrl+S into the browser's storage. "NEUES LEVEL" is the
+  // chooser's last row, below the game's levels and any the player made. The names of the
+  // player's files after the save, or null when it did not get that far.
+  async function makeAndSaveLevel(page, levels, cells = PAINTED) {
     check('"Make a level" opens the editor\'s chooser with the game\'s levels and "NEUES LEVEL"', await openChooser(page, levels));
-    check('a new level opens', await clickFrameUntil(page, 512, newLevelRowY(levels), async () => !(await rowShown(page, chooserRowY(0)))));
-    for (const [index, cell] of PAINTED.entries()) {
+    let rows = 0;
+    while (rows < 20 && (await rowShown(page, chooserRowY(rows)))) rows += 1;
+    check('a new level opens',
+          await clickFrameUntil(page, 512, newLevelRowY(Math.max(rows - 1, levels)), async () => !(await rowShown(page, chooserRowY(0)))));
+    for (const [index, cell] of cells.entries()) {
       if (index === 2) await page.keyboard.press('2'); // the coin
       await clickFrameUntil(page, cell[0] * 32 + 16, cell[1] * 32 + 16, () => cellPainted(page, cell));
     }
     const painted = [];
-    for (const cell of PAINTED) painted.push(await cellPainted(page, cell));
+    for (const cell of cells) painted.push(await cellPainted(page, cell));
     check('clicks in the editor place ground and a coin', painted.every(Boolean), JSON.stringify(painted));
     const changedBefore = await page.evaluate(() => window.tromml.filesChanged);
     await page.keyboard.down('Control');
