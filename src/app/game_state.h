@@ -57,6 +57,9 @@ struct GameState {
   std::optional<app::Race> race;
   // The editor's play-test's run, kept as the maker's best run when it wins.
   app::RunTaker playTestRun;
+  // Whether won runs are kept as the player's best (app/best_runs.h): not in a replay, which
+  // writes none of the player's files.
+  bool keepsRuns = true;
 };
 
 }  // namespace tromml

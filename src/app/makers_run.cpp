@@ -11,7 +11,7 @@ namespace tromml::app {
 
 void keepMakersRun(GameState& state) {
   const RunTaker& taker = state.playTestRun;
-  if (taker.tooLong) return;
+  if (taker.tooLong || !state.keepsRuns) return;
   const game::SharedLevel level = editor::sharedLevelOfEdited(state.editor);
   std::string reason;
   if (!checkRun(level, taker.run, reason)) {

@@ -67,7 +67,8 @@ void giveChallenge(GameState& state, platform::Platform& platform) {
   const std::string link = game::shareLink(platform::sharePageAddress(), *code);
   std::cout << link << std::endl;
   platform.setClipboardText(link);
-  if (keepBestRun(*state.sharedLevel, race.own.run, std::cerr)) std::cout << "Deine beste Zeit bisher" << std::endl;
+  if (state.keepsRuns && keepBestRun(*state.sharedLevel, race.own.run, std::cerr))
+    std::cout << "Deine beste Zeit bisher" << std::endl;
 }
 
 // The won race: the player's time against the run's, on stdout and in the banner.

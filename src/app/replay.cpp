@@ -38,8 +38,9 @@ std::string currentLevel(const game::PlayState& play) {
 }
 
 // Sets the game up to start as the recording says: on the main menu, in the editor on its
-// level, or on the shared level of its code. False, with the reason, when the code or the
-// level's name is refused.
+// level, on the shared level of its code, or racing the run of a challenge's code. False,
+// with the reason, when the code, its run or the level's name is refused. A replay keeps
+// none of the player's runs.
 bool startAsRecorded(const platform::RecordedSession& session, GameState& state, std::string& reason) {
   if (!session.map.empty()) reason = editor::refusedLevelName(session.map);
   if (!reason.empty()) {
@@ -47,13 +48,18 @@ bool startAsRecorded(const platform::RecordedSession& session, GameState& state,
     return false;
   }
   state.editor.document.map = session.map;
+  state.keepsRuns = false;
   if (session.sharedCode.empty()) return true;
-  game::SharedLevel level;
-  if (!game::decodeShareCode(session.sharedCode, level, reason)) {
+  game::DecodedCode decoded;
+  if (!game::decodeChallengeCode(session.sharedCode, decoded, reason)) {
     reason = "the recorded shared level: " + reason;
     return false;
   }
-  state.sharedLevel = std::move(level);
+  if (decoded.challenge) {
+    state.race = raceOfCode(decoded, reason);
+    if (!state.race) return false;
+  }
+  state.sharedLevel = std::move(decoded.level);
   return true;
 }
 
@@ -62,7 +68,11 @@ bool startAsRecorded(const platform::RecordedSession& session, GameState& state,
 platform::RecordedSession recordedSessionOf(const GameState& state, bool edit) {
   platform::RecordedSession session{edit, state.editor.document.map, {}};
   std::string reason;
-  if (state.sharedLevel) session.sharedCode = game::encodeShareCode(*state.sharedLevel, reason).value_or("");
+  if (state.sharedLevel && state.race && state.race->rival) {
+    session.sharedCode = game::encodeChallengeCode(*state.sharedLevel, state.race->rival->run, reason).value_or("");
+  } else if (state.sharedLevel) {
+    session.sharedCode = game::encodeShareCode(*state.sharedLevel, reason).value_or("");
+  }
   return session;
 }
 

@@ -8,6 +8,7 @@
 #include "game/game_step.h"
 #include "game/level_data.h"
 #include "game/level_format.h"
+#include "game/objects_by_screen.h"
 #include "platform/device/headless_device.h"
 #include "platform/platform.h"
 #include "resources/registry.h"
@@ -58,6 +59,8 @@ class CheckPlay {
   const game::PlayState& play() const { return play_; }
   const game::LevelHeader& level() const { return data_.level; }
   std::size_t frames() const { return frames_; }
+  // More frames or more objects met in them than a check may play.
+  bool overWork() const { return frames_ >= kMaxCheckFrames || objectsMet_ >= kMaxCheckObjects; }
   // Ms since the level's start, now.
   std::int64_t now() { return ticksSince(platform_.tickCount(), play_.levelStartTick); }
   bool pagingDue() const { return play_.player.x > 992.0f || play_.player.x < 32.0f; }
@@ -74,6 +77,7 @@ class CheckPlay {
     platform_.clearScreen(platform::kBlack);
     const game::StepReport report = game::gameStep(play_, data_, registry_, clock_, platform_);
     ++frames_;
+    objectsMet_ += game::objectsOnScreen(data_.objectsByScreen, data_.levelObjects, play_.screenIndex).size();
     const GhostPlace place = placeNow();
     if (!samePlace(place, track_.back())) track_.push_back(place);
     return report;
@@ -97,6 +101,7 @@ class CheckPlay {
   FrameClock clock_;
   std::vector<GhostPlace> track_;
   std::size_t frames_ = 0;
+  std::uint64_t objectsMet_ = 0;  // the objects of the screens the frames showed, added up
   bool ready_ = false;
 };
 
@@ -126,12 +131,10 @@ std::string takeStep(CheckPlay& check, const game::RunStep& step, std::size_t in
   const std::int32_t lastStep = play.lastMoveTick;
   report = check.frame(step.time, step.direction);
   if (play.lastMoveTick == lastStep) return stepName(index) + " comes sooner than the step interval allows";
-  while ((report.coinsTaken > 0 || check.pagingDue()) && !report.levelWon && !report.gameOver &&
-         check.frames() < kMaxCheckFrames) {
+  while ((report.coinsTaken > 0 || check.pagingDue()) && !report.levelWon && !report.gameOver && !check.overWork()) {
     report = check.frame(check.now(), step.direction);
   }
-  if (check.frames() >= kMaxCheckFrames)
-    return "the run asks for more than " + std::to_string(kMaxCheckFrames) + " frames";
+  if (check.overWork()) return "the run asks for more work than a check does (frames, or objects in them)";
   if (report.gameOver) return "the run loses its last life at " + stepName(index);
   return "";
 }

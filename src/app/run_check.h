@@ -40,6 +40,10 @@ struct CheckedRun {
 // The most frames a check plays: two a step (the turn and the step) and one more a step
 // for the frames after one (a page, a second coin on the same cell).
 inline constexpr std::size_t kMaxCheckFrames = 3 * game::kMaxRunSteps;
+// The most objects those frames may meet (each frame walks its screen's objects): the
+// longest run over screens of a few hundred objects fits, as do ten thousand frames over
+// screens full of them.
+inline constexpr std::uint64_t kMaxCheckObjects = std::uint64_t{8} << 20;
 
 // The run played on the level; nothing, with the reason, when it does not win it.
 std::optional<CheckedRun> checkRun(const game::SharedLevel& level, const game::Run& run, std::string& reason);

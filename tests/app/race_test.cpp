@@ -3,25 +3,32 @@
 // in every frame the ghost stands where the run stood at that time, see-through, and the
 // player's frames are pixel for pixel those of the same play as a plain shared level but
 // for the ghost's and the race clock's pixels, with the same sounds at the same ticks.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "app/best_runs.h"
 #include "app/race.h"
+#include "app/replay.h"
 #include "app/run_check.h"
 #include "game/player_step.h"
 #include "game/share_code.h"
 #include "game/shared_map.h"
 #include "resources/registry.h"
 #include "support/campaign_route.h"
+#include "support/child_process.h"
 #include "support/headless_game.h"
 #include "support/menu_play.h"
+#include "support/recorded_game.h"
 
 namespace tromml {
 namespace {
@@ -230,6 +237,73 @@ TEST(Race, EveryCampaignLevel_WonAlongItsRoute_IsAChallengeWithinTheBudget_Check
     raceBesidePlainPlay(map, level, *race->rival, route);
     if (::testing::Test::HasFatalFailure()) return;
   }
+}
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The real program replaying a recording headless, in the runtime folder; its stdout.
+std::string replayedByTheProgram(const fs::path& recording, const fs::path& output, testing::ChildResult& result) {
+  const std::vector<std::string> argv{TROMML_BINARY, "--data", TROMML_RUNTIME_DIR, "--replay", recording.string()};
+  result = testing::runInChild(
+      [&] {
+        const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(out, STDOUT_FILENO);
+        std::vector<char*> args;
+        for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+        args.push_back(nullptr);
+        ::execv(args[0], args.data());
+        return 127;
+      },
+      std::uint64_t{1} << 32, std::chrono::seconds(60));
+  return readAll(output);
+}
+
+// A race recorded as the program records one started with --play CHALLENGE, and replayed by
+// the real program: it races the same run again and gives the same new challenge, and it
+// keeps no best run in the data folder.
+TEST(Race, ARecordedRace_ReplayedByTheProgram_GivesTheSameChallenge_AndKeepsNothing) {
+  const game::SharedLevel level = campaignLevel("01_wiese.map");
+  const std::string route = testing::routeOf("01_wiese.map");
+  game::DecodedCode decoded;
+  std::string reason;
+  ASSERT_TRUE(game::decodeChallengeCode(winAlone(level, route), decoded, reason)) << reason;
+  testing::WorkingDir dir;
+  fs::copy(TROMML_RUNTIME_DIR, dir.path(), fs::copy_options::recursive);
+  const fs::path recording = dir.path() / "race.rec";
+  std::string given;
+  {
+    GameState state;
+    state.sharedLevel = level;
+    state.race = app::raceOfCode(decoded, reason);
+    ASSERT_TRUE(state.race) << reason;
+    testing::RecordedGame game(recording.string(), app::recordedSessionOf(state, false));
+    game.state.sharedLevel = state.sharedLevel;
+    game.state.race = state.race;
+    ASSERT_TRUE(game.driver.start());
+    game.tick();
+    for (int i = 0; i < 400 && game::inStartPause(game.state.play, static_cast<std::int32_t>(game.device.ticks()));
+         ++i) {
+      game.tick();
+    }
+    for (std::size_t i = 0; i < route.size() && game.state.screenState == app::ScreenState::Race; ++i) {
+      testing::stepWith(game, testing::keyOfRouteLetter(route[i]));
+    }
+    ASSERT_EQ(game.state.screenState, app::kMainScreen);
+    given = game.device.clipboard();
+    game.driver.quit();
+    ASSERT_TRUE(game.recorder.finish()) << game.recorder.error();
+  }
+  ASSERT_FALSE(given.empty());
+  testing::ChildResult result;
+  const std::string printed = replayedByTheProgram(recording, dir.path() / "out", result);
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
+  EXPECT_NE(printed.find("Deine Zeit: "), std::string::npos) << printed;
+  EXPECT_NE(printed.find(" gegen "), std::string::npos) << printed;
+  EXPECT_NE(printed.find(given + "\n"), std::string::npos) << printed;
+  EXPECT_FALSE(fs::exists(fs::path(TROMML_RUNTIME_DIR) / app::kBestRunsFile));
 }
 
 }  // namespace

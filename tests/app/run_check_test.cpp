@@ -123,6 +123,20 @@ TEST_F(RunCheck, ForgedRuns_AreRefusedEachWithItsReason) {
   EXPECT_EQ(detour->time, kFirstStep + 82 * kStep);
 }
 
+// A level as large as a code may hold, all on the first screen, with a long run: the check
+// stops at its bound of objects met instead of playing on.
+TEST_F(RunCheck, AHugeLevelWithALongRun_IsRefusedAtTheBoundOfWork) {
+  game::SharedLevel huge{"Viel", {}};
+  huge.objects.assign(game::kMaxSharedObjects - 1, object(game::kGrass, 3000, 3000));
+  huge.objects.push_back(object(game::kCoin, 3000, -3000));
+  std::vector<Direction> down(2000, Direction::Down);
+  std::string reason;
+  EXPECT_FALSE(app::checkRun(huge, steps(down), reason));
+  EXPECT_EQ(
+      reason,
+      "the run does not win this level: the run asks for more work than a check does (frames, or objects in them)");
+}
+
 TEST_F(RunCheck, ADeathIsPartOfTheRun_AndTheStepsAfterItWaitForThePause) {
   // Up into the ground: back at the start, and 250 ms of pause before Tromml can turn.
   const std::int32_t died = kFirstStep;
