@@ -3,7 +3,8 @@
 // never through a link, in the player's folder only), removed when that process lets go.
 // A lock whose process is gone (killed, crashed) is stale and is taken over.
 //
-// Called by the level editor (editor/level_lock.cpp).
+// Called by the level editor (editor/level_lock.cpp). The browser's page has one of its own
+// (web/file_lock_web.cpp).
 #pragma once
 
 #include <string>
