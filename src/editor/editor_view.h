@@ -5,7 +5,6 @@
 // Called by the editor mode (app/editor_mode.h) once per frame and at its entry.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 #include "editor/editor_state.h"
@@ -24,6 +23,7 @@ inline constexpr const char* kStayId = "editor_stay";
 // The recovery dialog's buttons.
 inline constexpr const char* kRestoreId = "editor_restore";
 inline constexpr const char* kDropRecoveryId = "editor_drop_recovery";
+
 // The top of the screen holds the title bar and the palette, the bottom the status line
 // from kStatusTop; the pointer edits between them.
 inline constexpr int kPaletteBottom = 41;
