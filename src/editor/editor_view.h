@@ -5,7 +5,6 @@
 // Called by the editor mode (app/editor_mode.h) once per frame and at its entry.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 #include "editor/editor_state.h"

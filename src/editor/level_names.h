@@ -4,8 +4,9 @@
 // "./data/levels/" nor an entry of the level list has, so a new level never takes over
 // another entry's line.
 //
-// Called by main() for --edit, by the replay for the level a recording edited, by the editor
-// mode for the chooser's levels, a new level and a pasted one, and by openForEditing.
+// Called by main() for --edit, by the replay for the level a recording edited, by the
+// chooser for its levels, by the editor mode for a new level and a pasted one, and by
+// openForEditing.
 #pragma once
 
 #include <string>

@@ -231,13 +231,17 @@ check "without HOME it says so in one line" "$(cat "$work/err.log")" \
   "tromml: no HOME, so no folder of the player's; playing from $launcher_data"
 check "without HOME nothing is made under /nonexistent" "$(ls -d /nonexistent 2>/dev/null)" ""
 
-# A shared level's file alone, as the desktop hands it over, is played with --play: a
-# damaged one is refused in one line with exit code 2, before any window opens.
+# A shared level's file alone, as the desktop hands it over, is played as --play plays it: a
+# damaged one is refused in one line naming it, with exit code 2, before any window opens.
 printf 'https://example.org/#level=AQ\n' >"$work/broken.tromml"
 chmod 644 "$work/broken.tromml"
 as_player_at "$player" "XDG_DATA_HOME=$player/data" -- "$work/broken.tromml" >/dev/null 2>"$work/err.log"
 check "a shared level's file alone is played, and a damaged one refused with code 2" "$?" "2"
 check "in one line" "$(cat "$work/err.log")" "tromml: --play: $work/broken.tromml: the share code is damaged (cut short or altered)"
+as_player_at "$player" "XDG_DATA_HOME=$player/data" -- "$work/broken.tromml" "$work/wiese.tromml" >/dev/null 2>"$work/err.log"
+check "two shared levels' files at once are refused with code 2" "$?" "2"
+check "saying only one level can be played at a time" "$(cat "$work/err.log")" \
+  "tromml: only one level can be played at a time ($work/broken.tromml and $work/wiese.tromml)"
 
 # A relative XDG_DATA_HOME is ignored: the folder under HOME is used.
 relative="$work/relative"
