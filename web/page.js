@@ -101,9 +101,13 @@
   // What the browser may refuse the game (full screen, holding the pointer) is a short note,
   // and the game goes on: a player's browser refuses them for its own reasons (Firefox
   // refuses the pointer to a window it does not count as focused).
+  const refusalsSaid = new Set(); // each said once a visit: a click asks for the pointer again
   function refused(what, error) {
     const why = (error && error.message) || String(error || 'no reason given');
     state.refusals.push(why);
+    if (state.refusals.length > 50) state.refusals.shift();
+    if (refusalsSaid.has(what)) return;
+    refusalsSaid.add(what);
     showPageNote(what + ' (' + why + ')', false);
   }
   function asked(what, request) {

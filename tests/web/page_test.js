@@ -1075,7 +1075,7 @@ async function checkRefusals(browser, consoleErrors) {
   const started = await clickNewGame(page);
   await page.click('#fullscreen');
   await sleep(300);
-  const after = await page.evaluate(() => ({ refusals: window.tromml.refusals, errors: window.tromml.errors,
+  const after = await page.evaluate(() => ({ refusals: window.tromml.refusals || [], errors: window.tromml.errors,
                                              message: document.getElementById('message').hidden ? '' :
                                                document.getElementById('message').textContent }));
   check('a refused pointer and a refused full screen are short notes, never "Tromml cannot run here"',
@@ -1097,7 +1097,7 @@ async function checkStoreUnreadable(browser, consoleErrors) {
     };
   });
   if (!page) return;
-  const said = await page.evaluate(() => ({ notRead: window.tromml.filesNotRead, notes: window.tromml.notes,
+  const said = await page.evaluate(() => ({ notRead: window.tromml.filesNotRead, notes: window.tromml.notes || [],
                                             errors: window.tromml.errors }));
   check('storage that cannot be read is said in the page\'s own words',
         said.notRead !== null && said.notes.some((note) => note.startsWith('Your levels could not be read from the ' +
@@ -1239,12 +1239,12 @@ async function main() {
     const errorsBefore = consoleErrors.length;
     await checkEditorKeepsLevels(consoleErrors);
     await checkTouchPaint(browser, consoleErrors);
-    await checkStoreRefusals(browser, consoleErrors);
-    await checkTwoTabs(browser, consoleErrors);
-    await checkRefusals(browser, consoleErrors);
-    await checkStoreUnreadable(browser, consoleErrors);
-    if (fs.existsSync(path.join(workDir, 'made.name'))) {
-      await checkEarlierPagesLevels(browser, consoleErrors, fs.readFileSync(path.join(workDir, 'made.name'), 'utf8'));
+    // Each of these in a browser context of its own: one that stops is a failure, and the
+    // others still run.
+    const made = fs.existsSync(path.join(workDir, 'made.name')) ? fs.readFileSync(path.join(workDir, 'made.name'), 'utf8') : null;
+    for (const group of [checkStoreRefusals, checkTwoTabs, checkRefusals, checkStoreUnreadable, checkEarlierPagesLevels]) {
+      if (group === checkEarlierPagesLevels && made === null) continue;
+      await group(browser, consoleErrors, made).catch((error) => check(group.name + ' ran to its end', false, error.message));
     }
     const levelErrors = consoleErrors.slice(errorsBefore);
     check('no errors in the console while levels were made', levelErrors.length === 0, levelErrors.join(' | '));
