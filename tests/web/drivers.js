@@ -26,6 +26,16 @@ const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
+// A browser's processes: puppeteer starts the browser, and this file WebKitWebDriver (which
+// starts MiniBrowser), each as the first of a process group of its own.
+function killGroup(child) {
+  try {
+    process.kill(-child.pid, 'SIGKILL');
+  } catch (error) {
+    child.kill('SIGKILL'); // no group left: at most the process itself
+  }
+}
+
 async function freePort() {
   return new Promise((resolve, reject) => {
     const server = net.createServer();
@@ -99,7 +109,7 @@ async function startPuppeteer(name, modulesDir, profile) {
     async close() {
       const child = browser.process();
       await Promise.race([browser.close(), sleep(10000)]).catch(() => {});
-      if (child && child.exitCode === null) child.kill('SIGKILL');
+      if (child && child.exitCode === null) killGroup(child);
     },
   };
 }
@@ -239,12 +249,10 @@ class WebDriverPage {
 async function startWebKit(modulesDir, profile) {
   const webdriver = require(path.join(modulesDir, 'node_modules', 'selenium-webdriver'));
   const port = await freePort();
-  // MiniBrowser keeps a profile's data under XDG_DATA_HOME and XDG_CACHE_HOME.
+  // What MiniBrowser writes goes into the profile folder, not the home folder.
   const env = { ...process.env, XDG_DATA_HOME: path.join(profile, 'data'), XDG_CACHE_HOME: path.join(profile, 'cache') };
-  const server = spawn('WebKitWebDriver', ['--port=' + port, '--host=127.0.0.1'], { env, stdio: 'ignore' });
-  const stopServer = () => {
-    if (server.exitCode === null) server.kill('SIGKILL');
-  };
+  const server = spawn('WebKitWebDriver', ['--port=' + port, '--host=127.0.0.1'], { env, stdio: 'ignore', detached: true });
+  const stopServer = () => killGroup(server);
   const address = 'http://127.0.0.1:' + port;
   let driver;
   try {

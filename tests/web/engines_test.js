@@ -31,9 +31,9 @@ function check(what, ok, detail) {
   if (!ok) journeyChecks.push(what + (detail === undefined ? '' : ': ' + detail));
 }
 const {
-  readPpm, differingPixels, sharedLevelPictures, showsOneOf, PAINTED, clickNewGame,
+  readPpm, differingPixels, sharedLevelPictures, showsOneOf, pageBytes, PAINTED, clickNewGame,
   walkToFirstCoin, gameLevelCount, levelFiles, waitFor, menuShows, endGameWithEscape, playAgain, makeAndSaveLevel,
-  checkLevelListed,
+  checkLevelListed, leaveEditor,
 } = require('./page_driving.js')(check);
 
 // --- a web server of a journey's own ------------------------------------------------------
@@ -97,34 +97,11 @@ function errorsOverPicture(page) {
   });
 }
 
-async function firstFrame(page) {
-  const bytes = await page.evaluate(() => {
-    const data = window.tromml.firstFrame;
-    let text = '';
-    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    return btoa(text);
-  });
-  return Buffer.from(bytes, 'base64');
-}
-
-async function fileBytes(page, name) {
-  const bytes = await page.evaluate((name) => {
-    const data = FS.readFile('/player/data/levels/' + name);
-    let text = '';
-    for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-    return btoa(text);
-  }, name);
-  return Buffer.from(bytes, 'base64');
-}
+const firstFrame = (page) => pageBytes(page, () => window.tromml.firstFrame);
+const fileBytes = (page, name) => pageBytes(page, (name) => FS.readFile('/player/data/levels/' + name), name);
 
 const playerList = (page) =>
   page.evaluate(() => new TextDecoder().decode(FS.readFile('/player/data/levels/levellist.txt')));
-
-// Escape in the editor saves nothing more and starts a game at the menu.
-async function leaveEditor(page) {
-  await page.keyboard.press('Escape');
-  return waitFor(page, 'leaving the editor starts a game', () => !window.tromml.editing && window.tromml.playing, 10000);
-}
 
 // A level made and saved in page: its file's name and bytes, or null.
 async function saveNewLevel(page, levels, known, cells = PAINTED) {
@@ -195,7 +172,7 @@ const JOURNEYS = [
     },
   },
   {
-    name: 'the editor: a level saved is there after a reload, listed and as painted',
+    name: 'the editor: a level saved is there after each of three reloads, listed and as painted',
     async run(t) {
       const page = await t.open((await t.serve()).probeUrl);
       if (!(await menuShows(page, 'the menu shows'))) return;
@@ -203,14 +180,19 @@ const JOURNEYS = [
       const made = await saveNewLevel(page, levels, []);
       if (made === null) return;
       await leaveEditor(page);
-      await page.reload();
-      if (!(await menuShows(page, 'the page comes back after a reload'))) return;
-      const files = await levelFiles(page);
-      check('after a reload the level made is there', files.includes(made.name), files.join(' '));
-      if (files.includes(made.name)) {
-        check('after a reload the level made has the bytes saved', made.bytes.equals(await fileBytes(page, made.name)));
+      // The order in which the page's scripts, the game's memory and the storage are ready
+      // differs from one load to the next: each reload is a try of its own.
+      for (let reload = 1; reload <= 3; ++reload) {
+        const when = 'after reload ' + reload;
+        await page.reload();
+        if (!(await menuShows(page, when + ', the page comes back'))) return;
+        const files = await levelFiles(page);
+        check(when + ' the level made is there', files.includes(made.name), files.join(' '));
+        if (files.includes(made.name)) {
+          check(when + ' the level made has the bytes saved', made.bytes.equals(await fileBytes(page, made.name)));
+        }
       }
-      await checkLevelListed(page, levels, 'after a reload');
+      await checkLevelListed(page, levels, 'after the reloads');
     },
   },
   {

@@ -73,24 +73,19 @@ const newLevelRowY = (levels) => 80 + 34 * levels + 25;
 // The cells the checks paint (ground, ground, a coin), well below the palette.
 const PAINTED = [[5, 10], [6, 10], [8, 11]];
 
-// The canvas' pixels as RGBA, read from the 2D context SDL draws into (handed over as
-// base64: a whole frame as an array of numbers is slow to carry over WebDriver).
-async function canvasPixels(page, x, y, width, height) {
-  return Buffer.from(
-    await page.evaluate(
-      (x, y, width, height) => {
-        const data = document.getElementById('canvas').getContext('2d').getImageData(x, y, width, height).data;
-        let text = '';
-        for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
-        return btoa(text);
-      },
-      x,
-      y,
-      width,
-      height,
-    ),
-    'base64',
-  );
+// The bytes of the typed array fn(...args) gives in the page, handed over as base64 (bytes
+// as an array of numbers are slow to carry over WebDriver).
+async function pageBytes(page, fn, ...args) {
+  const inPage = new Function('...args', 'const data = (' + fn.toString() + ')(...args); let text = "";' +
+    'for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));' +
+    'return btoa(text);');
+  return Buffer.from(await page.evaluate(inPage, ...args), 'base64');
+}
+
+// The canvas' pixels as RGBA, read from the 2D context SDL draws into.
+function canvasPixels(page, x, y, width, height) {
+  return pageBytes(page, (x, y, width, height) =>
+    document.getElementById('canvas').getContext('2d').getImageData(x, y, width, height).data, x, y, width, height);
 }
 
 // Whether the page's picture becomes one of pictures within limitMs.
@@ -291,14 +286,20 @@ module.exports = function pageDriving(check) {
     const painted = [];
     for (const cell of PAINTED) painted.push(await cellPainted(page, cell));
     check(when + ', the level made opens with what was painted', opened && painted.every(Boolean), JSON.stringify(painted));
+    await leaveEditor(page);
+  }
+
+  // Escape in the editor: it ends, and a game starts at the main menu.
+  async function leaveEditor(page) {
     await page.keyboard.press('Escape');
-    await waitFor(page, 'leaving the editor starts a game', () => !window.tromml.editing && window.tromml.playing, 10000);
+    return waitFor(page, 'leaving the editor starts a game', () => !window.tromml.editing && window.tromml.playing, 10000);
   }
 
   return {
-    sleep, readPpm, differingPixels, sameRgb, sharedLevelPictures, showsOneOf, actUntil, NEW_GAME, LEVEL_PIXEL, chooserRowY, newLevelRowY, PAINTED,
-    canvasPixels, boxOf, pagePoint, framesPresented, levelShows, rowShown, cellPainted, clickFrameUntil, clickNewGame,
-    walkToFirstCoin, clickPageButton, gameLevelCount, levelFiles, waitFor, menuShows, gameRuns, endGameWithEscape,
-    playAgain, openChooser, makeAndSaveLevel, checkLevelListed,
+    sleep, readPpm, differingPixels, sameRgb, sharedLevelPictures, showsOneOf, actUntil, pageBytes, NEW_GAME,
+    LEVEL_PIXEL, chooserRowY, newLevelRowY, PAINTED, canvasPixels, boxOf, pagePoint, framesPresented, levelShows,
+    rowShown, cellPainted, clickFrameUntil, clickNewGame, walkToFirstCoin, clickPageButton, gameLevelCount, levelFiles,
+    waitFor, menuShows, gameRuns, endGameWithEscape, playAgain, openChooser, makeAndSaveLevel, checkLevelListed,
+    leaveEditor,
   };
 };

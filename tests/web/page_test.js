@@ -47,7 +47,7 @@ const {
   sleep, readPpm, differingPixels, sameRgb, sharedLevelPictures, showsOneOf, actUntil, NEW_GAME, chooserRowY,
   newLevelRowY, PAINTED, canvasPixels, pagePoint, levelShows, rowShown, cellPainted, clickNewGame,
   walkToFirstCoin, clickPageButton, gameLevelCount, levelFiles, waitFor, menuShows, gameRuns, endGameWithEscape,
-  playAgain, makeAndSaveLevel, checkLevelListed,
+  playAgain, makeAndSaveLevel, checkLevelListed, leaveEditor,
 } = require('./page_driving.js')(check);
 
 async function replayFile(page, file) {
@@ -662,8 +662,7 @@ async function checkEditorKeepsLevels(consoleErrors) {
       }
       fs.writeFileSync(path.join(workDir, 'made.name'), made);
     }
-    await page.keyboard.press('Escape');
-    await waitFor(page, 'leaving the editor starts a game', () => !window.tromml.editing && window.tromml.playing, 10000);
+    await leaveEditor(page);
 
     await page.reload({ waitUntil: 'load' });
     if (await menuShows(page, 'the page comes back after a reload')) {
