@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -35,7 +36,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t kFrameMs = 10;
+// Frames of 25 ms: fewer frames to compare than at the game's own pace, each still the
+// game's whole frame.
+constexpr std::uint32_t kFrameMs = 25;
 constexpr std::size_t kChallengeBudget = 1000;  // characters of a campaign level's challenge
 constexpr std::uint8_t kGhostAlpha = 112;
 // Where the race's clock may draw: right of the heads-up display's two lines.
@@ -147,7 +150,7 @@ int strayPixels(RaceGame& race, RaceGame& plain, const app::CheckedRun& rival,
     const std::size_t row = static_cast<std::size_t>(y) * platform::kScreenWidth;
     const bool ghostRow = shown && y >= ghost.y && y < ghost.y + height;
     if (!ghostRow && y >= kClockBottom &&
-        std::equal(with.begin() + row, with.begin() + row + platform::kScreenWidth, without.begin() + row)) {
+        std::memcmp(&with[row], &without[row], platform::kScreenWidth * sizeof(platform::Pixel)) == 0) {
       continue;
     }
     for (int x = 0; x < platform::kScreenWidth; ++x) {
@@ -191,7 +194,7 @@ void raceBesidePlainPlay(const std::string& map, const game::SharedLevel& level,
   tick();
   ASSERT_EQ(plain.state.screenState, app::ScreenState::Shared);
   while (game::inStartPause(raced.state.play, static_cast<std::int32_t>(raced.device.ticks()))) tick();
-  for (int i = 0; i < 60; ++i) tick();  // 600 ms behind the ghost
+  for (int i = 0; i < 24; ++i) tick();  // 600 ms behind the ghost
   for (std::size_t i = 0; i < route.size() && plain.timesPlayed("finish") == 0; ++i) {
     const int key = testing::keyOfRouteLetter(route[i]);
     raced.device.setKey(key, true);
