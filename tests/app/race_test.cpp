@@ -264,49 +264,52 @@ std::string replayedByTheProgram(const fs::path& recording, const fs::path& outp
   return readAll(output);
 }
 
-// A race recorded as the program records one started with --play CHALLENGE, and replayed by
-// the real program: it races the same run again and gives the same new challenge, and it
-// keeps no best run in the data folder.
+// A race recorded as the program records one (started with --play CHALLENGE, or with
+// --race and no best run yet), and replayed by the real program: it races the same run
+// again, or alone again, gives the same new challenge, and keeps no best run.
 TEST(Race, ARecordedRace_ReplayedByTheProgram_GivesTheSameChallenge_AndKeepsNothing) {
   const game::SharedLevel level = campaignLevel("01_wiese.map");
   const std::string route = testing::routeOf("01_wiese.map");
   game::DecodedCode decoded;
   std::string reason;
   ASSERT_TRUE(game::decodeChallengeCode(winAlone(level, route), decoded, reason)) << reason;
-  testing::WorkingDir dir;
-  fs::copy(TROMML_RUNTIME_DIR, dir.path(), fs::copy_options::recursive);
-  const fs::path recording = dir.path() / "race.rec";
-  std::string given;
-  {
-    GameState state;
-    state.sharedLevel = level;
-    state.race = app::raceOfCode(decoded, reason);
-    ASSERT_TRUE(state.race) << reason;
-    testing::RecordedGame game(recording.string(), app::recordedSessionOf(state, false));
-    game.state.sharedLevel = state.sharedLevel;
-    game.state.race = state.race;
-    ASSERT_TRUE(game.driver.start());
-    game.tick();
-    for (int i = 0; i < 400 && game::inStartPause(game.state.play, static_cast<std::int32_t>(game.device.ticks()));
-         ++i) {
+  for (const bool alone : {false, true}) {
+    testing::WorkingDir dir;
+    fs::copy(TROMML_RUNTIME_DIR, dir.path(), fs::copy_options::recursive);
+    const fs::path recording = dir.path() / "race.rec";
+    std::string given;
+    {
+      GameState state;
+      state.sharedLevel = level;
+      state.race = alone ? app::Race{} : app::raceOfCode(decoded, reason);
+      ASSERT_TRUE(state.race) << reason;
+      testing::RecordedGame game(recording.string(), app::recordedSessionOf(state, false));
+      game.state.sharedLevel = state.sharedLevel;
+      game.state.race = state.race;
+      ASSERT_TRUE(game.driver.start());
       game.tick();
+      for (int i = 0; i < 400 && game::inStartPause(game.state.play, static_cast<std::int32_t>(game.device.ticks()));
+           ++i) {
+        game.tick();
+      }
+      for (std::size_t i = 0; i < route.size() && game.state.screenState == app::ScreenState::Race; ++i) {
+        testing::stepWith(game, testing::keyOfRouteLetter(route[i]));
+      }
+      ASSERT_EQ(game.state.screenState, app::kMainScreen) << alone;
+      given = game.device.clipboard();
+      game.driver.quit();
+      ASSERT_TRUE(game.recorder.finish()) << game.recorder.error();
     }
-    for (std::size_t i = 0; i < route.size() && game.state.screenState == app::ScreenState::Race; ++i) {
-      testing::stepWith(game, testing::keyOfRouteLetter(route[i]));
-    }
-    ASSERT_EQ(game.state.screenState, app::kMainScreen);
-    given = game.device.clipboard();
-    game.driver.quit();
-    ASSERT_TRUE(game.recorder.finish()) << game.recorder.error();
+    ASSERT_FALSE(given.empty());
+    testing::ChildResult result;
+    const std::string printed = replayedByTheProgram(recording, dir.path() / "out", result);
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_NE(printed.find("Deine Zeit: "), std::string::npos) << printed;
+    EXPECT_EQ(printed.find(" gegen ") != std::string::npos, !alone) << printed;
+    EXPECT_NE(printed.find(given + "\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("screen state: mainscreen"), std::string::npos) << printed;
+    EXPECT_FALSE(fs::exists(fs::path(TROMML_RUNTIME_DIR) / app::kBestRunsFile));
   }
-  ASSERT_FALSE(given.empty());
-  testing::ChildResult result;
-  const std::string printed = replayedByTheProgram(recording, dir.path() / "out", result);
-  EXPECT_EQ(result.exitCode, 0) << result.errors;
-  EXPECT_NE(printed.find("Deine Zeit: "), std::string::npos) << printed;
-  EXPECT_NE(printed.find(" gegen "), std::string::npos) << printed;
-  EXPECT_NE(printed.find(given + "\n"), std::string::npos) << printed;
-  EXPECT_FALSE(fs::exists(fs::path(TROMML_RUNTIME_DIR) / app::kBestRunsFile));
 }
 
 }  // namespace
