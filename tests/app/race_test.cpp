@@ -312,5 +312,35 @@ TEST(Race, ARecordedRace_ReplayedByTheProgram_GivesTheSameChallenge_AndKeepsNoth
   }
 }
 
+// The race's frame is due again at the clock's next tenth and at the ghost's next move, so a
+// frame that rests until its next timer (the player walking) wakes for them.
+TEST(Race, TheFrameIsDueAgainWhenTheClockOrTheGhostChanges) {
+  const game::SharedLevel level = campaignLevel("01_wiese.map");
+  game::DecodedCode decoded;
+  std::string reason;
+  ASSERT_TRUE(game::decodeChallengeCode(winAlone(level, testing::routeOf("01_wiese.map")), decoded, reason));
+  testing::WorkingDir dir;
+  fs::copy(TROMML_RUNTIME_DIR, dir.path(), fs::copy_options::recursive);
+  const std::optional<app::Race> race = app::raceOfCode(decoded, reason);
+  ASSERT_TRUE(race && race->rival) << reason;
+  RaceGame game(level, race);
+  ASSERT_TRUE(game.driver.start());
+  int ghostDue = 0;
+  for (int i = 0; i < 400; ++i) {
+    game.tick();
+    const std::int32_t time = game.raceTime();
+    ASSERT_TRUE(game.state.clock.nextDue);
+    const std::int32_t due = ticksSince(*game.state.clock.nextDue, game.state.play.levelStartTick);
+    EXPECT_LE(due, (time / 100 + 1) * 100) << "at " << time;
+    const auto next = std::upper_bound(race->rival->track.begin(), race->rival->track.end(), time,
+                                       [](std::int32_t t, const app::GhostPlace& place) { return t < place.time; });
+    if (next != race->rival->track.end()) {
+      EXPECT_LE(due, next->time) << "at " << time;
+      if (due == next->time) ++ghostDue;
+    }
+  }
+  EXPECT_GT(ghostDue, 0) << "the ghost's move was the next due tick at times";
+}
+
 }  // namespace
 }  // namespace tromml
