@@ -12,6 +12,7 @@
 #include "game/share_code.h"
 #include "platform/share_page.h"
 #include "resources/registry.h"
+#include "state/frame_clock.h"
 
 namespace tromml::app {
 
@@ -22,13 +23,8 @@ constexpr int kRaceClockX = 260;            // right of the coins and lives
 constexpr std::int32_t kClockStepMs = 100;  // the clock shows tenths
 constexpr std::int32_t kResultPauseMs = 2500;
 
-// The frame's next due tick becomes `due` when that comes sooner.
-void dueAt(FrameClock& clock, std::int32_t due) {
-  if (!clock.nextDue || ticksSince(due, clock.frameTick) < ticksSince(*clock.nextDue, clock.frameTick)) {
-    clock.nextDue = due;
-  }
-}
-
+// The ghost where the run stood at `time`, when it stood on the screen shown; the frame is
+// due again when the ghost moves next.
 void drawGhost(GameState& state, platform::Platform& platform, const CheckedRun& rival, std::int32_t time) {
   const GhostPlace& ghost = ghostAt(rival, time);
   if (ghost.screen == state.play.screenIndex) {
@@ -38,16 +34,17 @@ void drawGhost(GameState& state, platform::Platform& platform, const CheckedRun&
   }
   const auto next = std::upper_bound(rival.track.begin(), rival.track.end(), time,
                                      [](std::int32_t t, const GhostPlace& place) { return t < place.time; });
-  if (next != rival.track.end()) dueAt(state.clock, state.play.levelStartTick + next->time);
+  if (next != rival.track.end()) noteDue(state.clock, tickAfter(state.play.levelStartTick, next->time));
 }
 
-// The time since the level's start in tenths, and the run's.
+// The time since the level's start in tenths, and the run's; the frame is due again at the
+// next tenth.
 void drawRaceClock(GameState& state, platform::Platform& platform, std::int32_t time) {
   const std::string shown = game::runTimeText(std::max(time, 0) / kClockStepMs * kClockStepMs);
   drawHudText(kRaceClockX, hudLineY(0), "ZEIT : " + shown.substr(0, shown.size() - 1), platform);
   if (state.race->rival)
     drawHudText(kRaceClockX, hudLineY(1), "GEIST : " + game::runTimeText(state.race->rival->time), platform);
-  dueAt(state.clock, state.play.levelStartTick + (std::max(time, 0) / kClockStepMs + 1) * kClockStepMs);
+  noteDue(state.clock, tickAfter(state.play.levelStartTick, (std::max(time, 0) / kClockStepMs + 1) * kClockStepMs));
 }
 
 // The player's run as a challenge: checked as a friend's game will check it, then its link

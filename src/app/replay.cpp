@@ -55,7 +55,9 @@ bool startAsRecorded(const platform::RecordedSession& session, GameState& state,
     reason = "the recorded shared level: " + reason;
     return false;
   }
-  if (decoded.challenge) {
+  if (decoded.challenge && decoded.run && decoded.run->steps.empty()) {
+    state.race = Race{};  // a race alone
+  } else if (decoded.challenge) {
     state.race = raceOfCode(decoded, reason);
     if (!state.race) return false;
   }
@@ -68,8 +70,10 @@ bool startAsRecorded(const platform::RecordedSession& session, GameState& state,
 platform::RecordedSession recordedSessionOf(const GameState& state, bool edit) {
   platform::RecordedSession session{edit, state.editor.document.map, {}};
   std::string reason;
-  if (state.sharedLevel && state.race && state.race->rival) {
-    session.sharedCode = game::encodeChallengeCode(*state.sharedLevel, state.race->rival->run, reason).value_or("");
+  if (state.sharedLevel && state.race) {
+    // A race alone is recorded as a challenge without a step.
+    const game::Run rival = state.race->rival ? state.race->rival->run : game::Run{};
+    session.sharedCode = game::encodeChallengeCode(*state.sharedLevel, rival, reason).value_or("");
   } else if (state.sharedLevel) {
     session.sharedCode = game::encodeShareCode(*state.sharedLevel, reason).value_or("");
   }

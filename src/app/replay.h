@@ -19,7 +19,8 @@ std::string endStateSummary(const GameState& state, int frames);
 
 // What a game about to start (in the editor when `edit`) is recorded as starting with: the
 // editor's level, or the shared level it plays at once, by its code (a race by its
-// challenge's code: the level and the run raced against).
+// challenge's code: the level and the run raced against, a run without a step for a race
+// alone).
 platform::RecordedSession recordedSessionOf(const GameState& state, bool edit);
 
 // Exit codes of a replay: played to its end; or the file was unreadable or the game went

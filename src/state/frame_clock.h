@@ -31,16 +31,26 @@ constexpr bool tickReached(std::int32_t now, std::int32_t since, std::int32_t in
   return elapsed < 0 || elapsed >= interval;
 }
 
+// The tick `ms` milliseconds after `tick`, wrapping as the clock does.
+constexpr std::int32_t tickAfter(std::int32_t tick, std::int32_t ms) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(tick) + static_cast<std::uint32_t>(ms));
+}
+
+// Notes that something of the frame's state changes at `due`: clock.nextDue becomes it
+// when it comes sooner than the one noted.
+inline void noteDue(FrameClock& clock, std::int32_t due) {
+  if (!clock.nextDue || ticksSince(due, clock.frameTick) < ticksSince(*clock.nextDue, clock.frameTick)) {
+    clock.nextDue = due;
+  }
+}
+
 // A timer that fires every `interval` ms of the frame's tick: true when tickReached says
 // so, and then `since` becomes the frame's tick. Either way it notes in clock.nextDue the
 // tick it fires on next, so that a frame in which nothing happens may wait until then.
 inline bool timerFires(FrameClock& clock, std::int32_t& since, std::int32_t interval) {
   const bool fires = tickReached(clock.frameTick, since, interval);
   if (fires) since = clock.frameTick;
-  const auto due = static_cast<std::int32_t>(static_cast<std::uint32_t>(since) + static_cast<std::uint32_t>(interval));
-  if (!clock.nextDue || ticksSince(due, clock.frameTick) < ticksSince(*clock.nextDue, clock.frameTick)) {
-    clock.nextDue = due;
-  }
+  noteDue(clock, tickAfter(since, interval));
   return fires;
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -35,7 +36,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t kFrameMs = 10;
+// Frames of 25 ms: fewer frames to compare than at the game's own pace, each still the
+// game's whole frame.
+constexpr std::uint32_t kFrameMs = 25;
 constexpr std::size_t kChallengeBudget = 1000;  // characters of a campaign level's challenge
 constexpr std::uint8_t kGhostAlpha = 112;
 // Where the race's clock may draw: right of the heads-up display's two lines.
@@ -147,7 +150,7 @@ int strayPixels(RaceGame& race, RaceGame& plain, const app::CheckedRun& rival,
     const std::size_t row = static_cast<std::size_t>(y) * platform::kScreenWidth;
     const bool ghostRow = shown && y >= ghost.y && y < ghost.y + height;
     if (!ghostRow && y >= kClockBottom &&
-        std::equal(with.begin() + row, with.begin() + row + platform::kScreenWidth, without.begin() + row)) {
+        std::memcmp(&with[row], &without[row], platform::kScreenWidth * sizeof(platform::Pixel)) == 0) {
       continue;
     }
     for (int x = 0; x < platform::kScreenWidth; ++x) {
@@ -191,7 +194,7 @@ void raceBesidePlainPlay(const std::string& map, const game::SharedLevel& level,
   tick();
   ASSERT_EQ(plain.state.screenState, app::ScreenState::Shared);
   while (game::inStartPause(raced.state.play, static_cast<std::int32_t>(raced.device.ticks()))) tick();
-  for (int i = 0; i < 60; ++i) tick();  // 600 ms behind the ghost
+  for (int i = 0; i < 24; ++i) tick();  // 600 ms behind the ghost
   for (std::size_t i = 0; i < route.size() && plain.timesPlayed("finish") == 0; ++i) {
     const int key = testing::keyOfRouteLetter(route[i]);
     raced.device.setKey(key, true);
@@ -261,49 +264,82 @@ std::string replayedByTheProgram(const fs::path& recording, const fs::path& outp
   return readAll(output);
 }
 
-// A race recorded as the program records one started with --play CHALLENGE, and replayed by
-// the real program: it races the same run again and gives the same new challenge, and it
-// keeps no best run in the data folder.
+// A race recorded as the program records one (started with --play CHALLENGE, or with
+// --race and no best run yet), and replayed by the real program: it races the same run
+// again, or alone again, gives the same new challenge, and keeps no best run.
 TEST(Race, ARecordedRace_ReplayedByTheProgram_GivesTheSameChallenge_AndKeepsNothing) {
   const game::SharedLevel level = campaignLevel("01_wiese.map");
   const std::string route = testing::routeOf("01_wiese.map");
   game::DecodedCode decoded;
   std::string reason;
   ASSERT_TRUE(game::decodeChallengeCode(winAlone(level, route), decoded, reason)) << reason;
+  for (const bool alone : {false, true}) {
+    testing::WorkingDir dir;
+    fs::copy(TROMML_RUNTIME_DIR, dir.path(), fs::copy_options::recursive);
+    const fs::path recording = dir.path() / "race.rec";
+    std::string given;
+    {
+      GameState state;
+      state.sharedLevel = level;
+      state.race = alone ? app::Race{} : app::raceOfCode(decoded, reason);
+      ASSERT_TRUE(state.race) << reason;
+      testing::RecordedGame game(recording.string(), app::recordedSessionOf(state, false));
+      game.state.sharedLevel = state.sharedLevel;
+      game.state.race = state.race;
+      ASSERT_TRUE(game.driver.start());
+      game.tick();
+      for (int i = 0; i < 400 && game::inStartPause(game.state.play, static_cast<std::int32_t>(game.device.ticks()));
+           ++i) {
+        game.tick();
+      }
+      for (std::size_t i = 0; i < route.size() && game.state.screenState == app::ScreenState::Race; ++i) {
+        testing::stepWith(game, testing::keyOfRouteLetter(route[i]));
+      }
+      ASSERT_EQ(game.state.screenState, app::kMainScreen) << alone;
+      given = game.device.clipboard();
+      game.driver.quit();
+      ASSERT_TRUE(game.recorder.finish()) << game.recorder.error();
+    }
+    ASSERT_FALSE(given.empty());
+    testing::ChildResult result;
+    const std::string printed = replayedByTheProgram(recording, dir.path() / "out", result);
+    EXPECT_EQ(result.exitCode, 0) << result.errors;
+    EXPECT_NE(printed.find("Deine Zeit: "), std::string::npos) << printed;
+    EXPECT_EQ(printed.find(" gegen ") != std::string::npos, !alone) << printed;
+    EXPECT_NE(printed.find(given + "\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("screen state: mainscreen"), std::string::npos) << printed;
+    EXPECT_FALSE(fs::exists(fs::path(TROMML_RUNTIME_DIR) / app::kBestRunsFile));
+  }
+}
+
+// The race's frame is due again at the clock's next tenth and at the ghost's next move, so a
+// frame that rests until its next timer (the player walking) wakes for them.
+TEST(Race, TheFrameIsDueAgainWhenTheClockOrTheGhostChanges) {
+  const game::SharedLevel level = campaignLevel("01_wiese.map");
+  game::DecodedCode decoded;
+  std::string reason;
+  ASSERT_TRUE(game::decodeChallengeCode(winAlone(level, testing::routeOf("01_wiese.map")), decoded, reason));
   testing::WorkingDir dir;
   fs::copy(TROMML_RUNTIME_DIR, dir.path(), fs::copy_options::recursive);
-  const fs::path recording = dir.path() / "race.rec";
-  std::string given;
-  {
-    GameState state;
-    state.sharedLevel = level;
-    state.race = app::raceOfCode(decoded, reason);
-    ASSERT_TRUE(state.race) << reason;
-    testing::RecordedGame game(recording.string(), app::recordedSessionOf(state, false));
-    game.state.sharedLevel = state.sharedLevel;
-    game.state.race = state.race;
-    ASSERT_TRUE(game.driver.start());
+  const std::optional<app::Race> race = app::raceOfCode(decoded, reason);
+  ASSERT_TRUE(race && race->rival) << reason;
+  RaceGame game(level, race);
+  ASSERT_TRUE(game.driver.start());
+  int ghostDue = 0;
+  for (int i = 0; i < 400; ++i) {
     game.tick();
-    for (int i = 0; i < 400 && game::inStartPause(game.state.play, static_cast<std::int32_t>(game.device.ticks()));
-         ++i) {
-      game.tick();
+    const std::int32_t time = game.raceTime();
+    ASSERT_TRUE(game.state.clock.nextDue);
+    const std::int32_t due = ticksSince(*game.state.clock.nextDue, game.state.play.levelStartTick);
+    EXPECT_LE(due, (time / 100 + 1) * 100) << "at " << time;
+    const auto next = std::upper_bound(race->rival->track.begin(), race->rival->track.end(), time,
+                                       [](std::int32_t t, const app::GhostPlace& place) { return t < place.time; });
+    if (next != race->rival->track.end()) {
+      EXPECT_LE(due, next->time) << "at " << time;
+      if (due == next->time) ++ghostDue;
     }
-    for (std::size_t i = 0; i < route.size() && game.state.screenState == app::ScreenState::Race; ++i) {
-      testing::stepWith(game, testing::keyOfRouteLetter(route[i]));
-    }
-    ASSERT_EQ(game.state.screenState, app::kMainScreen);
-    given = game.device.clipboard();
-    game.driver.quit();
-    ASSERT_TRUE(game.recorder.finish()) << game.recorder.error();
   }
-  ASSERT_FALSE(given.empty());
-  testing::ChildResult result;
-  const std::string printed = replayedByTheProgram(recording, dir.path() / "out", result);
-  EXPECT_EQ(result.exitCode, 0) << result.errors;
-  EXPECT_NE(printed.find("Deine Zeit: "), std::string::npos) << printed;
-  EXPECT_NE(printed.find(" gegen "), std::string::npos) << printed;
-  EXPECT_NE(printed.find(given + "\n"), std::string::npos) << printed;
-  EXPECT_FALSE(fs::exists(fs::path(TROMML_RUNTIME_DIR) / app::kBestRunsFile));
+  EXPECT_GT(ghostDue, 0) << "the ghost's move was the next due tick at times";
 }
 
 }  // namespace
