@@ -195,10 +195,10 @@ TEST(InputRecording, ItsStartTellsAFileThatIsNoRecording) {
       {std::string("TROMMLIN\x03", 9), "too short to be an input recording"},
       {std::string(10, '\0'), "not an input recording"},
       {std::string("TROMMLIX\x01\x00", 10), "not an input recording"},
-      {std::string("TROMMLIN\x00\x00", 10), "input recording of version 0; this game reads versions 1 to 3"},
-      {std::string("TROMMLIN\x04\x00", 10), "input recording of version 4; this game reads versions 1 to 3"},
+      {std::string("TROMMLIN\x00\x00", 10), "input recording of version 0; this game reads versions 1 to 4"},
+      {std::string("TROMMLIN\x05\x00", 10), "input recording of version 5; this game reads versions 1 to 4"},
       {std::string("TROMMLIN\x01\x00", 10), ""},
-      {std::string("TROMMLIN\x03\x00", 10), ""},
+      {std::string("TROMMLIN\x04\x00", 10), ""},
   };
   for (const auto& c : cases) EXPECT_EQ(inputRecordStartProblem(bytesOf(c.start)), c.problem) << c.start.size();
   const std::string good = written(sampleRecords());
