@@ -787,11 +787,6 @@ async function saveWithCtrlS(page) {
   return editorMessage(page);
 }
 
-async function leaveEditor(page) {
-  await page.keyboard.press('Escape');
-  return waitFor(page, 'leaving the editor starts a game', () => !window.tromml.editing && window.tromml.playing, 10000);
-}
-
 const noteShown = (page) => page.evaluate(() =>
   (document.getElementById('page-note').hidden ? '' : document.getElementById('page-note-text').textContent));
 
