@@ -14,7 +14,7 @@
 'use strict';
 
 window.trommlLevels = {
-  // page: {state, canvas, showNote(text, isError), showPageNote(text, isError), startSoon(kind)};
+  // page: {state, canvas, showPageNote(text, isError), startSoon(kind)};
   // kind is 'play' or 'edit'. It adds unsavedEdits() for the page.
   install(page) {
     const state = page.state;
@@ -476,7 +476,7 @@ window.trommlLevels = {
     });
     Module.onLevelFile = (name, content, reason) => {
       if (!content) {
-        page.showNote('Nothing to download: ' + reason + '. "Make a level" opens one.', true);
+        page.showPageNote('Nothing to download: ' + reason + '. "Make a level" opens one.', true);
         return;
       }
       state.downloaded = { name: name, content: content };
@@ -516,12 +516,12 @@ window.trommlLevels = {
       page.canvas.focus();
       if (!file) return;
       if (!state.running) {
-        page.showNote('The game is not loaded yet; try again in a moment.', true);
+        page.showPageNote('The game is not loaded yet; try again in a moment.', true);
         return;
       }
       file.slice(0, MAX_LEVEL_FILE_BYTES + 1).arrayBuffer().then(
         (buffer) => openLevelBytes(file.name, new Uint8Array(buffer)),
-        (error) => page.showNote(file.name + ': cannot be read: ' + error.message, true),
+        (error) => page.showPageNote(file.name + ': cannot be read: ' + error.message, true),
       );
     });
   },

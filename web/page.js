@@ -458,7 +458,7 @@
     },
   };
 
-  const levels = { state: state, canvas: canvas, showNote: showReplay, showPageNote: showPageNote, startSoon: startSoon };
+  const levels = { state: state, canvas: canvas, showPageNote: showPageNote, startSoon: startSoon };
   window.trommlLevels.install(levels);
 
   // A script of the page's, run as soon as it arrives; one that cannot be loaded stops the
