@@ -4,8 +4,8 @@
 // click or key (browsers keep it silent until then), shows startup errors on the page, and
 // replays a recording the player gives it or saves the recording of the game just played,
 // and when a game has ended offers to play again, in the same page without a reload. Its
-// levels ("Make a level", the level files, the player's folder kept in the browser) are
-// levels.js's. It works offline once visited (sw.js keeps its files). The fonts of faces
+// levels ("Make a level", the level files) are levels.js's, and the player's folder kept in
+// the browser's storage is player_files.js's. It works offline once visited (sw.js keeps its files). The fonts of faces
 // the game does not name itself (tromml-fonts.js) are loaded after the game's first frame.
 // With ?probe in its address it loads probe.js, through which the page's checks read the
 // game, and starts the game once the probe is in place; without it nothing is counted.
@@ -458,7 +458,8 @@
     },
   };
 
-  const levels = { state: state, canvas: canvas, showNote: showReplay, showPageNote: showPageNote, startSoon: startSoon };
+  const levels = { state: state, canvas: canvas, showPageNote: showPageNote, startSoon: startSoon };
+  window.trommlPlayerFiles.install(levels);
   window.trommlLevels.install(levels);
 
   // A script of the page's, run as soon as it arrives; one that cannot be loaded stops the

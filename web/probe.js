@@ -13,7 +13,7 @@
 //   memoryBytes()                   the size of the game's WebAssembly memory
 //   and the page's own record, read and written through: running, playing, gamesStarted,
 //   gameEnded {exitCode, recording}, replay {exitCode, summary, errors, ms}, errors, stderr,
-//   notes and refusals (page.js), and the player's files' (levels.js): filesChanged,
+//   notes and refusals (page.js), and the player's files' (player_files.js): filesChanged,
 //   filesKept, saves, filesNotKept, filesNotRead, storageLasting, changedElsewhere,
 //   editingLevel.
 'use strict';

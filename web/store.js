@@ -9,7 +9,7 @@
 // A database the browser closed (its site data cleared while the page is open) is opened
 // again for the next change; `created` then counts that it was made anew, empty.
 //
-// levels.js uses it (window.trommlStore), loaded before it.
+// player_files.js uses it (window.trommlStore), loaded before it.
 'use strict';
 
 window.trommlStore = (function () {

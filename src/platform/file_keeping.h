@@ -1,7 +1,7 @@
 // The player's files beyond the file system the game sees: on the desktop a file written
 // is on the disk and nothing more is needed; the browser page keeps the player's folder in
 // the browser's own storage, file by file, which it brings up to date when told
-// (platform/web/file_keeping_web.cpp, web/levels.js).
+// (platform/web/file_keeping_web.cpp, web/player_files.js).
 //
 // Called by file_writing.cpp after it wrote or removed a file, and by the level editor's
 // save around the files one save writes.
@@ -11,8 +11,8 @@
 
 namespace tromml::platform {
 
-// A file of the player's (its name as the game gave it) was written or removed: to be kept
-// wherever the platform keeps them.
+// A file of the player's (its name in the file system, as the game opened it) was written or
+// removed: to be kept wherever the platform keeps them.
 void playerFileChanged(const std::string& path);
 
 // The files one save writes (a level and the level list), kept together or not at all.

@@ -13,7 +13,15 @@
 // editor: saved, linked with F6, downloaded, kept over a reload and a browser restarted on
 // the same profile, listed in the chooser and the level list, played from its downloaded
 // file, with damaged, empty and huge level files refused; and on a touch screen a long press
-// painting in the editor and a two-finger tap erasing.
+// painting in the editor and a two-finger tap erasing. What keeps the player's work: a
+// large file that is no recording refused by its start, a desktop editing session replayed
+// without touching the player's files or stopping the game, the store never holding a level
+// without its list entry, the level made coming back whole when the WebAssembly is ready
+// after the store (Firefox's order, made here by holding it back), full and refusing
+// storage, the storage promise, a refused clipboard, storage cleared while the page is open,
+// a reload with unsaved edits, a level link typed into the address bar, two tabs of one
+// browser, a refused pointer and full screen, storage that cannot be read, and the levels
+// the page's earlier version kept.
 //
 //   node page_test.js URL MODULES_DIR WORK_DIR SITE_DIR
 //
@@ -22,8 +30,9 @@
 // of the page on a phone into FILE (scripts/screenshots.sh). WORK_DIR holds desktop.rec,
 // desktop-end.txt, menu.ppm, shared.code and shared-N.ppm (made by the desktop) and gets
 // page.rec, page-replay.txt, figures.txt, and the level made in the editor: made.lvl,
-// made-list.txt (the level list it was saved into), made.name and made.tromml (downloaded). Prints one line a check; exit code 1 when
-// any failed.
+// made-list.txt (the level list it was saved into), made.name and made.tromml (downloaded);
+// it reads editing.rec and editing-end.txt (an editing session the desktop recorded, and its
+// end state). Prints one line a check; exit code 1 when any failed.
 'use strict';
 
 const fs = require('fs');

@@ -1,5 +1,5 @@
 // In the browser the page keeps the player's files in the browser's storage, file by file
-// (web/levels.js): it hears of every file written or removed, and a save's files are kept
+// (web/player_files.js): it hears of every file written or removed, and a save's files are kept
 // in one step of the page's, which the game waits for (handing the browser its turn).
 #include <emscripten.h>
 
