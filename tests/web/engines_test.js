@@ -311,6 +311,13 @@ const JOURNEYS = [
 // --- taking the journeys --------------------------------------------------------------------
 const results = [];
 
+// What promise gives, or null when it fails or takes longer than ms (a hung browser).
+function withinMs(promise, ms) {
+  let limit;
+  return Promise.race([promise.catch(() => null), new Promise((done) => (limit = setTimeout(() => done(null), ms)))])
+    .finally(() => clearTimeout(limit));
+}
+
 function report(status, engine, journey, seconds, detail) {
   const line = status + ' ' + engine.padEnd(8) + ' ' + journey + (seconds === null ? '' : ' (' + seconds.toFixed(1) + ' s)') +
     (detail ? ': ' + detail.replace(/\s*\n\s*/g, ' ') : '');
@@ -337,7 +344,7 @@ async function takeJourneys(engineName) {
     const pages = [];
     const engines = [];
     const noteErrors = async (page) => {
-      const shown = await errorsOverPicture(page).catch(() => null);
+      const shown = await withinMs(errorsOverPicture(page), 15000);
       if (shown === null) return;
       pagesLooked += 1;
       for (const text of shown) errors.push(journey.name + ': ' + text);
@@ -374,18 +381,21 @@ async function takeJourneys(engineName) {
       ]);
     } catch (error) {
       check('the journey stopped', false, String((error && error.message) || error).split('\n')[0]);
-      // A browser in an unknown state is started afresh for the next journey.
-      if (engine !== null) await engine.close();
-      engine = null;
     } finally {
       clearTimeout(limit);
     }
     for (const { page, engine: of } of pages) {
-      if (of !== engine || engine === null) continue;
+      if (of !== engine) continue;
       await noteErrors(page);
-      await page.close().catch(() => {});
+      await withinMs(page.close(), 15000);
     }
     for (const started of engines) await started.close();
+    // After a failure the browser may be in any state (its page hung, its driver gone): the
+    // next journey gets a browser started afresh.
+    if (journeyChecks.length > 0 && engine !== null) {
+      await engine.close();
+      engine = null;
+    }
     for (const server of servers) await server.stop();
     const seconds = (Date.now() - started) / 1000;
     report(journeyChecks.length === 0 ? 'PASS' : 'FAIL', engineName, journey.name, seconds, journeyChecks.join('; '));
