@@ -54,9 +54,9 @@ function figure(line) {
 }
 const {
   sleep, readPpm, differingPixels, sameRgb, sharedLevelPictures, showsOneOf, actUntil, NEW_GAME, chooserRowY,
-  newLevelRowY, PAINTED, canvasPixels, pagePoint, levelShows, rowShown, cellPainted, clickNewGame,
+  newLevelRowY, PAINTED, canvasPixels, pagePoint, levelShows, rowShown, cellPainted, clickFrameUntil, clickNewGame,
   walkToFirstCoin, clickPageButton, gameLevelCount, levelFiles, waitFor, menuShows, gameRuns, endGameWithEscape,
-  playAgain, makeAndSaveLevel, checkLevelListed, leaveEditor,
+  playAgain, openChooser, makeAndSaveLevel, checkLevelListed, leaveEditor,
 } = require('./page_driving.js')(check);
 
 async function replayFile(page, file) {
