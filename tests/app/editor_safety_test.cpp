@@ -173,12 +173,24 @@ constexpr int kButtonRow = 370 + 15;
 // signal writes the fresh paste over it, and restoring it gives back what it kept, title
 // and all.
 TEST(EditorSafety, ARecoveryWaitingForItsAnswer_IsLeftAlone_ByTheTimerAndByAQuitSignal) {
-  const std::string kept = recoveryFile("Die Wiese", levelWith({{3, 3}, {4, 3}, {5, 3}, {6, 3}}));
-  EditorGame game("", [&](const testing::WorkingDir& dir) { dir.write("data/levels/die_wiese.lvl.recovery", kept); });
-  ASSERT_TRUE(game.started);
   std::string reason;
   const std::optional<std::string> code = game::encodeShareCode(game::SharedLevel{"Die Wiese", {}}, reason);
   ASSERT_TRUE(code) << reason;
+  // Pasted, four tiles placed, killed before the first save.
+  std::string kept;
+  {
+    EditorGame game("");
+    ASSERT_TRUE(game.started);
+    game.device.setClipboardText(*code);
+    game.ctrlTap(kV);
+    ASSERT_EQ(game.state.editor.document.map, "die_wiese.lvl");
+    for (int column = 3; column <= 6; ++column) game.click(column * 32, 10 * 32);
+    game.quitBySignal();
+    kept = contents(game.at("data/levels/die_wiese.lvl.recovery"));
+  }
+  // Pasted again: the dialog offers what was kept, and nothing writes the fresh paste over it.
+  EditorGame game("", [&](const testing::WorkingDir& dir) { dir.write("data/levels/die_wiese.lvl.recovery", kept); });
+  ASSERT_TRUE(game.started);
   game.device.setClipboardText(*code);
   game.ctrlTap(kV);
   ASSERT_EQ(game.state.editor.document.map, "die_wiese.lvl");
