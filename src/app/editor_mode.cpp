@@ -304,11 +304,13 @@ FrameAction leaveDialogStage(GameState& state, platform::Platform& platform, con
   return clicked == editor::kSaveId && editor::saveEdited(editor) ? FrameAction::Leave : FrameAction::None;
 }
 
-// The recovery dialog's answers (editor/recovery_dialog.h).
+// The recovery dialog's answers (editor/recovery_dialog.h), each from a button just pressed:
+// a button held on is reported every frame, also by the next question's button in its place.
 FrameAction recoveryDialogStage(GameState& state, platform::Platform& platform, const std::string& clicked,
                                 bool buttonDown) {
+  const bool pressedNow = !state.editor.input.pointerTaken;
   if (buttonDown) state.editor.input.pointerTaken = true;
-  editor::answerRecoveryDialog(state.editor, state.toolkit, platform, clicked);
+  editor::answerRecoveryDialog(state.editor, state.toolkit, platform, pressedNow ? clicked : "");
   return FrameAction::None;
 }
 

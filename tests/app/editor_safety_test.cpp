@@ -123,6 +123,16 @@ struct EditorGame : testing::HeadlessGame {
     device.pushMouseButton(1, false);
     frames(1);
   }
+  // A click as a hand makes it: the button stays down for a few frames.
+  void slowClick(int x, int y) {
+    device.pushMouseMotion(-5000, -5000);
+    device.pushMouseMotion(x, y);
+    frames(1);
+    device.pushMouseButton(1, true);
+    frames(4);
+    device.pushMouseButton(1, false);
+    frames(1);
+  }
   void ctrlTap(int code) {
     device.setKey(kCtrl, true);
     tap(code);
@@ -163,12 +173,24 @@ constexpr int kButtonRow = 370 + 15;
 // signal writes the fresh paste over it, and restoring it gives back what it kept, title
 // and all.
 TEST(EditorSafety, ARecoveryWaitingForItsAnswer_IsLeftAlone_ByTheTimerAndByAQuitSignal) {
-  const std::string kept = recoveryFile("Die Wiese", levelWith({{3, 3}, {4, 3}, {5, 3}, {6, 3}}));
-  EditorGame game("", [&](const testing::WorkingDir& dir) { dir.write("data/levels/die_wiese.lvl.recovery", kept); });
-  ASSERT_TRUE(game.started);
   std::string reason;
   const std::optional<std::string> code = game::encodeShareCode(game::SharedLevel{"Die Wiese", {}}, reason);
   ASSERT_TRUE(code) << reason;
+  // Pasted, four tiles placed, killed before the first save.
+  std::string kept;
+  {
+    EditorGame game("");
+    ASSERT_TRUE(game.started);
+    game.device.setClipboardText(*code);
+    game.ctrlTap(kV);
+    ASSERT_EQ(game.state.editor.document.map, "die_wiese.lvl");
+    for (int column = 3; column <= 6; ++column) game.click(column * 32, 10 * 32);
+    game.quitBySignal();
+    kept = contents(game.at("data/levels/die_wiese.lvl.recovery"));
+  }
+  // Pasted again: the dialog offers what was kept, and nothing writes the fresh paste over it.
+  EditorGame game("", [&](const testing::WorkingDir& dir) { dir.write("data/levels/die_wiese.lvl.recovery", kept); });
+  ASSERT_TRUE(game.started);
   game.device.setClipboardText(*code);
   game.ctrlTap(kV);
   ASSERT_EQ(game.state.editor.document.map, "die_wiese.lvl");
@@ -379,16 +401,16 @@ TEST(EditorSafety, AStaleRecovery_SaysBothTimes_AndRestoringOverNewerWorkAsksAga
   EXPECT_EQ(lines[0], "Ungespeicherte \xC4nderungen vom 03.01.2027 10:15 gefunden.");
   EXPECT_EQ(lines[1], "Das Level wurde danach ge\xE4ndert (04.01.2027 09:00). Wiederherstellen?");
 
-  game.click(kWideDialogLeft + 100, kButtonRow);  // restore
+  game.slowClick(kWideDialogLeft + 100, kButtonRow);  // restore
   ASSERT_EQ(game.state.editor.stage, editor::EditorStage::RecoveryDialog) << "restored over newer work unasked";
   EXPECT_EQ(game.state.editor.document.level.objects().size(), 2u);
   lines = editor::recoveryQuestion(game.state.editor.recovery);
   EXPECT_EQ(lines.front(), "Das Level ist neuer als die \xC4nderungen (04.01.2027 09:00).");
-  game.click(kWideDialogLeft + 250 + 50, kButtonRow);  // ZURÜCK
+  game.slowClick(kWideDialogLeft + 250 + 50, kButtonRow);  // ZURÜCK
   ASSERT_EQ(game.state.editor.stage, editor::EditorStage::RecoveryDialog);
   EXPECT_FALSE(game.state.editor.recovery.confirming);
-  game.click(kWideDialogLeft + 100, kButtonRow);
-  game.click(kWideDialogLeft + 100, kButtonRow);  // restore anyway
+  game.slowClick(kWideDialogLeft + 100, kButtonRow);
+  game.slowClick(kWideDialogLeft + 100, kButtonRow);  // restore anyway
   EXPECT_EQ(game.state.editor.stage, editor::EditorStage::Editing);
   EXPECT_EQ(game.state.editor.document.level.objects().size(), 1u);
 }

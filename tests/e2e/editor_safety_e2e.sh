@@ -193,7 +193,12 @@ cmake --install "$build_dir" --prefix "$prefix" >"$work/install.log" 2>&1 || { f
 installed="$prefix/share/tromml"
 installed_files() { (cd "$installed" && find . -print0 | sort -z | xargs -0 ls -ld --time-style=+%s.%N | md5sum); }
 before_installed=$(installed_files)
-launch() { cd / && exec env -i PATH=/usr/bin:/bin "DISPLAY=$DISPLAY" SDL_AUDIODRIVER=dummy "$prefix/bin/tromml" "$@"; }
+# Only the display, and what the checks set for SDL and the sanitizers, go along.
+kept_env=()
+for name in $(compgen -e); do
+  case "$name" in SDL_* | ASAN_OPTIONS | LSAN_OPTIONS | UBSAN_OPTIONS) kept_env+=("$name=${!name}") ;; esac
+done
+launch() { cd / && exec env -i PATH=/usr/bin:/bin "DISPLAY=$DISPLAY" "${kept_env[@]}" "$prefix/bin/tromml" "$@"; }
 start_editor installed.log --edit "$level" || exit 1
 game_pid=$started_pid
 press 1
@@ -205,7 +210,7 @@ press Escape  # the leave dialog: the edit is unsaved
 sleep 0.5
 end_with TERM "$game_pid"
 game_pid=""
-check "the installed game told to quit ends with code 0" "$ended_code" "0"
+check "the installed game told to quit ends with code 0" "$ended_code" "0" || cat "$work/installed.log"
 check "nothing of the installed data changed, and nothing was made there" "$(installed_files)" "$before_installed"
 for said in "./data/levels/$level: the installed data is never written: no save, no recovery file, no lock" \
   "./data/levels/$level: not saved, the installed data is never written" \
