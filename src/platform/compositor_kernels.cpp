@@ -1,9 +1,14 @@
-// The kernels of compositor_kernels.h, and the list of those this processor runs.
+// The kernels of compositor_kernels.h, the list of those this processor runs, and the one
+// the game uses.
 #include "platform/compositor_kernels.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -12,6 +17,7 @@
 #endif
 
 #include "platform/canvas.h"
+#include "platform/stderr_report.h"
 
 namespace tromml::platform {
 
@@ -322,6 +328,8 @@ KeyedRows keyedRowsOf(Compositor::Kernel kernel) {
 
 }  // namespace compositing
 
+std::vector<Compositor::Kernel> Compositor::allKernels() { return {Kernel::Portable, Kernel::Avx2, Kernel::Avx512}; }
+
 std::vector<Compositor::Kernel> Compositor::availableKernels() {
   std::vector<Kernel> kernels{Kernel::Portable};
 #ifdef TROMML_X86_KERNELS
@@ -331,11 +339,15 @@ std::vector<Compositor::Kernel> Compositor::availableKernels() {
   return kernels;
 }
 
-// The widest vectors the processor has (bench/frame_bench runs every kernel, to check
-// this choice on a processor).
 Compositor::Kernel Compositor::bestKernel() {
-  static const Kernel best = availableKernels().back();
-  return best;
+  const std::vector<Kernel> available = availableKernels();
+  const char* const asked = std::getenv("TROMML_KERNEL");
+  if (asked == nullptr || *asked == '\0') return available.back();
+  const std::optional<Kernel> named = kernelNamed(asked);
+  if (named && std::find(available.begin(), available.end(), *named) != available.end()) return *named;
+  reportRefused(std::string("TROMML_KERNEL=") + asked + " is no kernel this processor runs, using " +
+                kernelName(available.back()));
+  return available.back();
 }
 
 const char* Compositor::kernelName(Kernel kernel) {
@@ -348,6 +360,13 @@ const char* Compositor::kernelName(Kernel kernel) {
       break;
   }
   return "portable";
+}
+
+std::optional<Compositor::Kernel> Compositor::kernelNamed(std::string_view name) {
+  for (const Kernel kernel : allKernels()) {
+    if (name == kernelName(kernel)) return kernel;
+  }
+  return std::nullopt;
 }
 
 }  // namespace tromml::platform
