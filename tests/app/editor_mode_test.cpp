@@ -102,7 +102,9 @@ TEST(EditorMode, NewLevel_DrawnByClicks_SavedAndListed_UndoneRedone_PlayedAndBac
   EditorGame game("mine.lvl");
   ASSERT_TRUE(game.started);
   EXPECT_EQ(game.state.screenState, app::ScreenState::Editor);
-  EXPECT_FALSE(game.dir.path().empty());
+  // A level the list does not name yet, opened empty: not the list's a.lvl.
+  EXPECT_FALSE(game.state.editor.document.listed);
+  EXPECT_TRUE(game.state.editor.document.level.objects().empty());
   EXPECT_FALSE(std::filesystem::exists(game.dir.path() / "data/levels/mine.lvl")) << "created only when saved";
 
   game.tap(kDigit2);  // the coin

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/level_source.h"
@@ -240,6 +245,28 @@ TEST(ShareCode, TheCodeIsFoundInLinksAndPastedText) {
   EXPECT_EQ(shareCodeIn("https://example.org/#level=AbC&x=1\r\n"), "AbC");
   EXPECT_EQ(shareLink("https://example.org/tromml/", "AbC"), "https://example.org/tromml/#level=AbC");
   EXPECT_EQ(shareLink("", "AbC"), "AbC");
+}
+
+// The code the README shows for the first level, pinned: a change to the code's format,
+// its packing or its check would make every code players have sent unreadable, while every
+// round trip above still passed.
+constexpr std::string_view kFirstLevelCode = "AeN0yUxVCM9MLU7dysjAwMBECWTsY2ZkwQKbGBkbYCiOkQ0GmfsYmcCAmYk8mmGIQwCk2TDc";
+
+TEST(ShareCode, TheReadmesCodeOfTheFirstLevel_ReadsAndIsWrittenAgainToTheLetter) {
+  std::string reason;
+  SharedLevel level;
+  ASSERT_TRUE(decodeShareCode(kFirstLevelCode, level, reason)) << reason;
+  EXPECT_EQ(level.title, "Die Wiese");
+  ASSERT_EQ(level.objects.size(), 181u);
+  EXPECT_EQ(std::count_if(level.objects.begin(), level.objects.end(),
+                          [](const LevelObject& object) { return object.kind == kCoin; }),
+            21);
+  EXPECT_EQ(encodeShareCode(level, reason), std::optional<std::string>(kFirstLevelCode)) << reason;
+
+  std::ifstream readme(std::string(TROMML_SOURCE_DIR) + "/README.md");
+  const std::string text{std::istreambuf_iterator<char>(readme), std::istreambuf_iterator<char>()};
+  EXPECT_NE(text.find("\n" + std::string(kFirstLevelCode) + "\n"), std::string::npos)
+      << "the README shows another code for the first level";
 }
 
 }  // namespace
