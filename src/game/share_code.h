@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,6 +54,10 @@ std::optional<std::string> encodeShareCode(const SharedLevel& level, std::string
 // The level of a code; false, with a one-line reason and `level` emptied, when the code is
 // refused.
 bool decodeShareCode(std::string_view code, SharedLevel& level, std::string& reason);
+
+// Bytes as base64url text (URL-safe letters, no padding), as a code's frame is written; the
+// tests write damaged frames with it.
+std::string toBase64Url(std::span<const std::uint8_t> bytes);
 
 // The code in a text a player hands over: what follows "#level=" in a link (up to a
 // "&"), else the text itself, without blanks and line ends around it.

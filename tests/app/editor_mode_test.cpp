@@ -19,7 +19,9 @@
 #include "resources/default_assets.h"
 #include "resources/resource_index.h"
 #include "support/act_as_nobody.h"
+#include "support/file_contents.h"
 #include "support/headless_game.h"
+#include "support/shortcuts.h"
 
 namespace tromml {
 namespace {
@@ -32,10 +34,7 @@ constexpr int kF5 = platform::key::F5;
 constexpr int kDigit2 = platform::key::digit(2);
 constexpr int kPageDown = platform::key::PageDown;
 
-std::string contents(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::contents;
 
 std::vector<game::PlacedObject> objectsIn(const std::string& bytes) {
   game::LevelSource source;
@@ -80,12 +79,7 @@ struct EditorGame : testing::HeadlessGame {
     frames(1);
   }
   void ctrlTap(int code, bool shift = false) {
-    device.setKey(kCtrl, true);
-    if (shift) device.setKey(kShift, true);
-    tap(code);
-    device.setKey(kShift, false);
-    device.setKey(kCtrl, false);
-    frames(1);
+    testing::ctrlTap(device, code, shift, [&] { frames(1); });
   }
   bool started = false;
 };

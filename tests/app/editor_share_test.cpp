@@ -9,6 +9,7 @@
 #include <string>
 
 #include "game/share_code.h"
+#include "support/file_contents.h"
 #include "support/headless_game.h"
 
 namespace tromml {
@@ -21,10 +22,7 @@ constexpr int kS = platform::key::S;
 constexpr int kV = platform::key::V;
 constexpr int kF6 = platform::key::F6;
 
-std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::contents;
 
 struct CampaignEditor : testing::HeadlessGame {
   explicit CampaignEditor(const std::string& map) {

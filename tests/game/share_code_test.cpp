@@ -13,6 +13,7 @@
 
 #include "game/level_source.h"
 #include "game/level_test_support.h"
+#include "support/file_contents.h"
 #include "support/share_codes.h"
 
 namespace tromml::game {
@@ -26,19 +27,7 @@ using testing::levelObject;
 
 void expectSameLevel(const SharedLevel& got, const SharedLevel& want, const std::string& name) {
   EXPECT_EQ(got.title, want.title) << name;
-  ASSERT_EQ(got.objects.size(), want.objects.size()) << name;
-  for (std::size_t i = 0; i < want.objects.size(); ++i) {
-    const LevelObject& a = got.objects[i];
-    const LevelObject& b = want.objects[i];
-    const std::string where = name + " object " + std::to_string(i + 1);
-    EXPECT_EQ(a.objectNumber, b.objectNumber) << where;
-    EXPECT_EQ(a.objectText, b.objectText) << where;
-    EXPECT_EQ(a.x, b.x) << where;
-    EXPECT_EQ(a.y, b.y) << where;
-    EXPECT_EQ(a.kind, b.kind) << where;
-    EXPECT_EQ(a.objectByte, b.objectByte) << where;
-    EXPECT_EQ(a.screen, b.screen) << where;
-  }
+  EXPECT_EQ(got.objects, want.objects) << name;
 }
 
 SharedLevel roundTrip(const SharedLevel& level, const std::string& name) {
@@ -263,8 +252,7 @@ TEST(ShareCode, TheReadmesCodeOfTheFirstLevel_ReadsAndIsWrittenAgainToTheLetter)
             21);
   EXPECT_EQ(encodeShareCode(level, reason), std::optional<std::string>(kFirstLevelCode)) << reason;
 
-  std::ifstream readme(std::string(TROMML_SOURCE_DIR) + "/README.md");
-  const std::string text{std::istreambuf_iterator<char>(readme), std::istreambuf_iterator<char>()};
+  const std::string text = tromml::testing::contents(std::string(TROMML_SOURCE_DIR) + "/README.md");
   EXPECT_NE(text.find("\n" + std::string(kFirstLevelCode) + "\n"), std::string::npos)
       << "the README shows another code for the first level";
 }
