@@ -200,6 +200,8 @@ TEST(PartialFrames, SeededRandomEditingShowsWhatWholeFramesShow) {
   int y = 0;
   long placed = 0, erased = 0, undos = 0;
   for (long frame = 0; frame < 1500; ++frame) {
+    // Undo and redo act as Z is released: the frame after the press.
+    bool undoing = std::find(held.begin(), held.end(), key::Z) != held.end();
     for (const int key : held) games.both([&](auto& device) { device.setKey(key, false); });
     held.clear();
     const auto press = [&](std::initializer_list<int> keys) {
@@ -209,7 +211,6 @@ TEST(PartialFrames, SeededRandomEditingShowsWhatWholeFramesShow) {
       }
     };
     const int choice = roll(20);
-    bool undoing = false;
     if (choice < 8) {
       // Somewhere on the level's screen, or on the palette; never the close button.
       const int toX = roll(960);
