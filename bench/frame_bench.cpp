@@ -9,11 +9,16 @@
 //   Frame/coin      the same, the player has eaten a coin: the coin is gone and the coin
 //                   count's text changed
 //   Frame/screen    the same, the player has paged to a new screen: every tile changed
+//                   (these three with the game's kernel, and as Frame/<name>/<kernel> with
+//                   each kernel this processor has)
 //   SameFrame       recording the typical frame and finding it equal to the one on show
-// Each Frame benchmark records the frame's commands and composes them.
+// Each Frame benchmark records the frame's commands and composes them. The game's kernel
+// is the widest this processor has, or the one TROMML_KERNEL names; the context printed
+// before the results names it and the kernels this processor lacks.
 // Run: build/<dir>/bench/frame_bench (Release); compare each Frame with Memset.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -162,11 +167,11 @@ class GameFrames {
 
 // Composes `before` once, then in turn `after` and `before`: each frame differs from the
 // one on show as `after` differs from `before`.
-void GameFrameAfter(benchmark::State& state, GameFrame before, GameFrame after) {
+void GameFrameAfter(benchmark::State& state, GameFrame before, GameFrame after, Compositor::Kernel kernel) {
   const GameFrames frames;
   Screen screen;
   const FrameBuffer target{screen.data(), kWidth, kWidth, kHeight};
-  Compositor compositor(kWidth, kHeight);
+  Compositor compositor(kWidth, kHeight, kernel);
   frames.record(compositor, before);
   compositor.compose(target);
   bool next = true;
@@ -178,10 +183,18 @@ void GameFrameAfter(benchmark::State& state, GameFrame before, GameFrame after) 
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK_CAPTURE(GameFrameAfter, walking, GameFrame{}, GameFrame{.playerColumn = 11})->Name("Frame/walking");
-BENCHMARK_CAPTURE(GameFrameAfter, coin, GameFrame{}, GameFrame{.playerColumn = 11, .coinShown = false, .coins = 4})
-    ->Name("Frame/coin");
-BENCHMARK_CAPTURE(GameFrameAfter, screen, GameFrame{}, GameFrame{.screen = 1, .playerColumn = 0})->Name("Frame/screen");
+
+// The frames players see after the one on show, by name.
+struct GameFrameChange {
+  const char* name;
+  GameFrame before;
+  GameFrame after;
+};
+const GameFrameChange kGameFrameChanges[] = {
+    {"walking", GameFrame{}, GameFrame{.playerColumn = 11}},
+    {"coin", GameFrame{}, GameFrame{.playerColumn = 11, .coinShown = false, .coins = 4}},
+    {"screen", GameFrame{}, GameFrame{.screen = 1, .playerColumn = 0}},
+};
 
 void SameFrame(benchmark::State& state) {
   const std::vector<Sprite> shapes = sprites();
@@ -198,12 +211,28 @@ void SameFrame(benchmark::State& state) {
 BENCHMARK(SameFrame);
 
 const bool registered = [] {
-  for (const Compositor::Kernel kernel : Compositor::availableKernels()) {
-    benchmark::RegisterBenchmark((std::string("Frame/") + Compositor::kernelName(kernel)).c_str(), Frame, kernel);
+  const std::vector<Compositor::Kernel> available = Compositor::availableKernels();
+  const Compositor::Kernel chosen = Compositor::bestKernel();
+  std::string lacked;
+  for (const Compositor::Kernel kernel : Compositor::allKernels()) {
+    if (std::find(available.begin(), available.end(), kernel) == available.end()) {
+      lacked += std::string(lacked.empty() ? "" : " ") + Compositor::kernelName(kernel);
+    }
   }
-  benchmark::RegisterBenchmark(
-      (std::string("Frame/chosen:") + Compositor::kernelName(Compositor::bestKernel())).c_str(), Frame,
-      Compositor::bestKernel());
+  benchmark::AddCustomContext("compositor kernel of the game", Compositor::kernelName(chosen));
+  benchmark::AddCustomContext("compositor kernels not on this processor", lacked.empty() ? "none" : lacked);
+  for (const GameFrameChange& change : kGameFrameChanges) {
+    benchmark::RegisterBenchmark((std::string("Frame/") + change.name).c_str(), GameFrameAfter, change.before,
+                                 change.after, chosen);
+  }
+  for (const Compositor::Kernel kernel : available) {
+    benchmark::RegisterBenchmark((std::string("Frame/") + Compositor::kernelName(kernel)).c_str(), Frame, kernel);
+    for (const GameFrameChange& change : kGameFrameChanges) {
+      benchmark::RegisterBenchmark((std::string("Frame/") + change.name + "/" + Compositor::kernelName(kernel)).c_str(),
+                                   GameFrameAfter, change.before, change.after, kernel);
+    }
+  }
+  benchmark::RegisterBenchmark((std::string("Frame/chosen:") + Compositor::kernelName(chosen)).c_str(), Frame, chosen);
   return true;
 }();
 

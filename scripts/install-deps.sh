@@ -2,9 +2,9 @@
 # Installs the Debian packages that building, playing and testing the game need.
 # Idempotent: asks apt only for what is missing, and does nothing when all is there.
 # xfonts-base gives X servers the core fonts that SDL's message box draws with; the
-# real-window tests run one server with them and one without. clang-format checks the
-# sources' layout in the suite, universal-ctags measures their functions' lengths and
-# shellcheck reads the suite's scripts.
+# real-window tests run one server with them and one without. In the suite clang-format
+# checks the sources' layout, universal-ctags measures their functions' lengths, and
+# ShellCheck reads every script.
 set -eu
 
 packages="

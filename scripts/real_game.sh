@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The real game under a private X server, for the scripts that drive it (sourced, not run;
 # it sources xvfb.sh beside it).
 #
@@ -10,6 +11,7 @@
 #   click                      the left button, pressed and released
 #   press KEY                  the key, held long enough for a frame to see it
 #   click_new_game             a click on the main menu's "F1 NEW GAME"
+# shellcheck source=scripts/xvfb.sh
 . "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
 
 game_pid=""

@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # The web libraries' cache, sourced by web-deps.sh (and by its test).
 #
 # The libraries are built once per machine into a folder outside the clone, named by a key

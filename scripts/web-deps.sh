@@ -22,7 +22,7 @@ link=$1
 cache_root=${2:-$(web_cache_root)}
 recipe=1
 jobs=${JOBS:-$(nproc)}
-: "${EM_CACHE:?EM_CACHE names the clone's emscripten cache}"
+: "${EM_CACHE:?EM_CACHE names the emscripten cache of this clone}"
 
 # The source version of the Debian package the desktop build links against.
 source_version() { # binary-package
@@ -186,8 +186,11 @@ jpeg_build() { # name source-dir cmake-args...
   name=$1 dir=$2
   shift 2
   build="$deps_dir/build/$name"
-  cmake_configure "$name" "$dir" "$@" &&
-    cmake --build "$build" -j"$jobs" --target jpeg-static >>"$build.log" 2>&1 || { tail -40 "$build.log"; return 1; }
+  if ! { cmake_configure "$name" "$dir" "$@" &&
+    cmake --build "$build" -j"$jobs" --target jpeg-static >>"$build.log" 2>&1; }; then
+    tail -40 "$build.log"
+    return 1
+  fi
   mkdir -p "$prefix/lib" "$prefix/include"
   cp "$build/libjpeg.a" "$prefix/lib/"
   cp "$dir/jpeglib.h" "$dir/jmorecfg.h" "$dir/jerror.h" "$build/jconfig.h" "$prefix/include/"

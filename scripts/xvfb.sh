@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # A private X server for the scripts that drive the real game (sourced, not run).
 #
 #   start_xvfb WIDTHxHEIGHT [Xvfb options...]   sets DISPLAY and xvfb_pid; false on failure
@@ -9,14 +10,15 @@
 xvfb_pid=""
 
 start_xvfb() {
-  local size=$1 display_file i
+  local size=$1 display_file
   shift
   display_file=$(mktemp "${TMPDIR:-/tmp}/tromml-display-XXXXXX")
   Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "$@" 3>"$display_file" >/dev/null 2>&1 &
   xvfb_pid=$!
-  for i in $(seq 100); do
+  for _ in $(seq 100); do
     if grep -q . "$display_file" 2>/dev/null; then
-      export DISPLAY=":$(head -n 1 "$display_file")"
+      DISPLAY=":$(head -n 1 "$display_file")"
+      export DISPLAY
       if xwininfo -root >/dev/null 2>&1; then
         rm -f "$display_file"
         return 0

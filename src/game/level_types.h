@@ -43,6 +43,9 @@ struct LevelObject {
   std::int32_t screen = 0;
   ObjectText objectText;
   std::uint8_t objectByte = 0;
+
+  // The same record: every field equal, the texts by their characters.
+  bool operator==(const LevelObject&) const = default;
 };
 static_assert(sizeof(LevelObject) == 32);
 

@@ -20,6 +20,8 @@ constexpr std::size_t kCheckBytes = 4;
 constexpr std::size_t kSmallestFrame = 1 + kCheckBytes;
 constexpr std::string_view kDamaged = "the share code is damaged (cut short or altered)";
 
+}  // namespace
+
 std::string toBase64Url(std::span<const std::uint8_t> bytes) {
   std::string text;
   text.reserve((bytes.size() * 4 + 2) / 3);
@@ -36,6 +38,8 @@ std::string toBase64Url(std::span<const std::uint8_t> bytes) {
   if (held > 0) text.push_back(kAlphabet[(bits << (6 - held)) & 0x3F]);
   return text;
 }
+
+namespace {
 
 int valueOf(char c) {
   const std::size_t at = kAlphabet.find(c);

@@ -21,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,6 +87,10 @@ bool decodeRunCode(std::string_view code, Run& run, std::string& reason);
 // The level's content as 16 hexadecimal digits: a hash of its objects, whatever its title
 // or its file's name, by which a level's best run is known.
 std::string levelContentKey(const SharedLevel& level);
+
+// Bytes as base64url text (URL-safe letters, no padding), as a code's frame is written; the
+// tests write damaged frames with it.
+std::string toBase64Url(std::span<const std::uint8_t> bytes);
 
 // The code in a text a player hands over: what follows "#level=" in a link (up to a
 // "&"), else the text itself, without blanks and line ends around it. A UTF-8 byte-order

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/device/device.h"
@@ -20,11 +22,16 @@ class Compositor {
   // with 256- or 512-bit vectors. Every kernel gives the same pixels (the tests compare each
   // one this processor has with the portable one).
   enum class Kernel { Portable, Avx2, Avx512 };
-  // The kernels this processor can run, the portable one first.
+  // Every kernel there is, and those this processor can run; the portable one first.
+  static std::vector<Kernel> allKernels();
   static std::vector<Kernel> availableKernels();
-  // The widest kernel this processor can run (bench/frame_bench times each one).
+  // The kernel the game uses: the one the environment variable TROMML_KERNEL names
+  // ("portable", "avx2", "avx512"), so that tests and benchmarks can force each, when this
+  // processor runs it; else the widest it runs (a name it cannot run is said on stderr).
   static Kernel bestKernel();
   static const char* kernelName(Kernel kernel);
+  // The kernel of that name, if there is one.
+  static std::optional<Kernel> kernelNamed(std::string_view name);
 
   // A kernel the processor cannot run gives the portable one.
   Compositor(int width, int height, Kernel kernel = bestKernel());

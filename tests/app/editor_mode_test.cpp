@@ -22,7 +22,9 @@
 #include "resources/default_assets.h"
 #include "resources/resource_index.h"
 #include "support/act_as_nobody.h"
+#include "support/file_contents.h"
 #include "support/headless_game.h"
+#include "support/shortcuts.h"
 
 namespace tromml {
 namespace {
@@ -35,10 +37,7 @@ constexpr int kF5 = platform::key::F5;
 constexpr int kDigit2 = platform::key::digit(2);
 constexpr int kPageDown = platform::key::PageDown;
 
-std::string contents(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::contents;
 
 std::vector<game::PlacedObject> objectsIn(const std::string& bytes) {
   game::LevelSource source;
@@ -91,12 +90,7 @@ struct EditorGame : testing::HeadlessGame {
     frames(1);
   }
   void ctrlTap(int code, bool shift = false) {
-    device.setKey(kCtrl, true);
-    if (shift) device.setKey(kShift, true);
-    tap(code);
-    device.setKey(kShift, false);
-    device.setKey(kCtrl, false);
-    frames(1);
+    testing::ctrlTap(device, code, shift, [&] { frames(1); });
   }
   bool started = false;
 };
@@ -113,7 +107,9 @@ TEST(EditorMode, NewLevel_DrawnByClicks_SavedAndListed_UndoneRedone_PlayedAndBac
   EditorGame game("mine.lvl");
   ASSERT_TRUE(game.started);
   EXPECT_EQ(game.state.screenState, app::ScreenState::Editor);
-  EXPECT_FALSE(game.dir.path().empty());
+  // A level the list does not name yet, opened empty: not the list's a.lvl.
+  EXPECT_FALSE(game.state.editor.document.listed);
+  EXPECT_TRUE(game.state.editor.document.level.objects().empty());
   EXPECT_FALSE(std::filesystem::exists(game.dir.path() / "data/levels/mine.lvl")) << "created only when saved";
 
   game.tap(kDigit2);  // the coin

@@ -12,6 +12,7 @@
 #include "editor/chooser.h"
 #include "game/level_list_append.h"
 #include "game/share_code.h"
+#include "support/file_contents.h"
 #include "support/headless_game.h"
 
 namespace tromml {
@@ -24,10 +25,7 @@ constexpr int kS = platform::key::S;
 constexpr int kV = platform::key::V;
 constexpr int kF6 = platform::key::F6;
 
-std::string contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::contents;
 
 struct CampaignEditor : testing::HeadlessGame {
   // The editor on `map` in a copy of the campaign, its level list replaced by `list` if one is given.

@@ -30,6 +30,7 @@
 #include "platform/device/recording_device.h"
 #include "support/act_as_nobody.h"
 #include "support/child_process.h"
+#include "support/file_contents.h"
 #include "support/headless_game.h"
 #include "support/menu_play.h"
 #include "tools/level_binary.h"
@@ -43,17 +44,14 @@ using testing::HeadlessGame;
 
 constexpr std::uint32_t kFrameMs = 10;
 
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::contents;
 
 // Every path below the folder with its contents ("/" for a folder).
 std::map<std::string, std::string> snapshot(const fs::path& root) {
   std::map<std::string, std::string> tree;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     const std::string name = fs::relative(entry.path(), root).string();
-    tree[name] = entry.is_directory() ? "/" : readAll(entry.path());
+    tree[name] = entry.is_directory() ? "/" : contents(entry.path());
   }
   return tree;
 }
@@ -113,7 +111,7 @@ class MissingResource : public ::testing::TestWithParam<std::string> {};
 TEST_P(MissingResource, GameStartsPlaysAndQuitsWithoutIt) {
   FaultGame game;
   const fs::path list = game.dir.path() / "data/ressources.txt";
-  std::istringstream lines(readAll(list));
+  std::istringstream lines(contents(list));
   std::string kept;
   int removed = 0;
   for (std::string line; std::getline(lines, line);) {
@@ -274,7 +272,7 @@ std::map<std::string, std::string> listing(const fs::path& root) {
       tree[name] = "special";
     } else {
       const std::uintmax_t size = entry.file_size();
-      const std::size_t hash = size <= (64u << 20) ? std::hash<std::string>{}(readAll(entry.path())) : 0;
+      const std::size_t hash = size <= (64u << 20) ? std::hash<std::string>{}(contents(entry.path())) : 0;
       tree[name] = std::to_string(size) + " " + std::to_string(hash);
     }
   }
@@ -658,7 +656,7 @@ bool recordedForAWhile(const fs::path& folder, const std::vector<fs::path>& earl
 std::string replayedFrames(const fs::path& recording, const fs::path& logs) {
   const Started replay = start({TROMML_BINARY, "--replay", recording.string()}, logs, "replay");
   waitForEnd(replay);
-  std::istringstream summary(readAll(replay.out));
+  std::istringstream summary(contents(replay.out));
   for (std::string line; std::getline(summary, line);) {
     if (line.rfind("frames:", 0) == 0) return line.substr(line.find_last_of(' ') + 1);
   }
@@ -689,11 +687,11 @@ TEST(EndedFromOutside, EachQuitSignalEndsARecordedGameAsEscapeWithTheRecordingIn
     const Started game =
         start({TROMML_BINARY, "--window", "--data", (dir.path() / "game").string(), "--record", target.string()},
               dir.path(), "game");
-    ASSERT_TRUE(recordedForAWhile(records)) << strsignal(c.signal) << ": " << readAll(game.errors);
+    ASSERT_TRUE(recordedForAWhile(records)) << strsignal(c.signal) << ": " << contents(game.errors);
     ::kill(game.pid, c.signal);
     EXPECT_EQ(waitForEnd(game), 0) << strsignal(c.signal);
-    EXPECT_EQ(readAll(game.errors), "") << strsignal(c.signal);
-    EXPECT_EQ(readAll(target).substr(0, 8), "TROMMLIN") << strsignal(c.signal) << ": the recording is in place";
+    EXPECT_EQ(contents(game.errors), "") << strsignal(c.signal);
+    EXPECT_EQ(contents(target).substr(0, 8), "TROMMLIN") << strsignal(c.signal) << ": the recording is in place";
     EXPECT_TRUE(partFiles(records).empty()) << strsignal(c.signal);
     if (c.earlierMode != fs::perms::none) {
       EXPECT_EQ(fs::status(target).permissions(), c.earlierMode) << "the mode of the recording it replaced";
@@ -711,7 +709,7 @@ TEST(EndedFromOutside, AKilledGameLeavesAllButItsLastSecondAndTheNextRecordingSa
   const std::vector<std::string> args = {
       TROMML_BINARY, "--window", "--data", (dir.path() / "game").string(), "--record", (records / "t.rec").string()};
   const Started killed = start(args, dir.path(), "killed");
-  ASSERT_TRUE(recordedForAWhile(records)) << readAll(killed.errors);
+  ASSERT_TRUE(recordedForAWhile(records)) << contents(killed.errors);
   ::kill(killed.pid, SIGKILL);
   EXPECT_EQ(waitForEnd(killed), 128 + SIGKILL);
   const std::vector<fs::path> parts = partFiles(records);
@@ -721,11 +719,12 @@ TEST(EndedFromOutside, AKilledGameLeavesAllButItsLastSecondAndTheNextRecordingSa
   EXPECT_GE(std::atoi(replayedFrames(parts.front(), dir.path()).c_str()), 10);
 
   const Started next = start(args, dir.path(), "next");
-  ASSERT_TRUE(recordedForAWhile(records, parts)) << readAll(next.errors);
+  ASSERT_TRUE(recordedForAWhile(records, parts)) << contents(next.errors);
   ::kill(next.pid, SIGTERM);
   EXPECT_EQ(waitForEnd(next), 0);
-  EXPECT_EQ(readAll(next.errors), "tromml: --record: " + parts.front().string() +
-                                      " holds the recording of an earlier game that could not end; it is left there\n");
+  EXPECT_EQ(contents(next.errors),
+            "tromml: --record: " + parts.front().string() +
+                " holds the recording of an earlier game that could not end; it is left there\n");
   EXPECT_TRUE(fs::exists(records / "t.rec"));
   EXPECT_EQ(partFiles(records), parts) << "the earlier game's recording stays";
 }
@@ -735,7 +734,7 @@ TEST(EndedFromOutside, ADeletedWorkingFolderWithARelativeFileIsOneLineAndCodeTwo
   for (const std::string option : {"--replay", "--record"}) {
     const Started game = start({TROMML_BINARY, "--window", option, "x.rec"}, dir.path(), "gone", true);
     EXPECT_EQ(waitForEnd(game), 2) << option;
-    EXPECT_EQ(readAll(game.errors),
+    EXPECT_EQ(contents(game.errors),
               "tromml: cannot find the working folder (No such file or directory); name files from /\n")
         << option;
   }

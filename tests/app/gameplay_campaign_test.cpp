@@ -16,6 +16,7 @@
 #include "game/level_flow.h"
 #include "resources/registry.h"
 #include "support/campaign_route.h"
+#include "support/file_contents.h"
 #include "support/headless_game.h"
 #include "support/menu_play.h"
 #include "support/sprite_pixels.h"
@@ -110,8 +111,7 @@ bool levelc(const std::vector<std::string>& arguments) {
 TEST(Campaign, AMapNamedWithAnUmlautCompilesIsListedAndPlaysWithItsCoins) {
   CampaignGame game;
   const std::string map = (game.dir.path() / "gr\xC3\xBCn.map").string();  // grün.map
-  std::ifstream in(std::string(TROMML_LEVEL_MAPS_DIR) + "/01_wiese.map", std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text = testing::contents(std::string(TROMML_LEVEL_MAPS_DIR) + "/01_wiese.map");
   const std::string desc = "desc = Die Wiese\\nSammle alle M\xC3\xBCnzen";
   ASSERT_NE(text.find(desc), std::string::npos);
   text.replace(text.find(desc), desc.size(), "desc = Gr\xC3\xBCne Wiese \xE2\x80\x93 leicht");  // Grüne Wiese – leicht

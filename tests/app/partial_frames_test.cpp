@@ -185,15 +185,12 @@ TEST(PartialFrames, SeededRandomGamesShowWhatWholeFramesShow) {
   EXPECT_GT(returnsToMenu, 0) << "game over and back to the menu";
 }
 
-// The level editor redraws its picture of the level in place: painting with each tool,
-// undoing and redoing, paging and the grid.
+// The level editor redraws its picture of the level in place: painting with each tool
+// (keys 1 to 4) and erasing (the eraser, key 0, and the right button), undoing and
+// redoing, paging and the grid.
 TEST(PartialFrames, SeededRandomEditingShowsWhatWholeFramesShow) {
-  constexpr int kCtrl = 29;
-  constexpr int kShift = 42;
-  constexpr int kZ = 44;
-  constexpr int kG = 34;
-  constexpr int kPageUp = 201;
-  constexpr int kPageDown = 209;
+  namespace key = platform::key;
+  namespace mouse_button = platform::mouse_button;
   TwinGames games;
   ASSERT_TRUE(games.start(true));
   std::mt19937 rng(20261217u);
@@ -201,8 +198,10 @@ TEST(PartialFrames, SeededRandomEditingShowsWhatWholeFramesShow) {
   std::vector<int> held;
   int x = 0;
   int y = 0;
-  long edits = 0, undos = 0;
+  long placed = 0, erased = 0, undos = 0;
   for (long frame = 0; frame < 1500; ++frame) {
+    // Undo and redo act as Z is released: the frame after the press.
+    bool undoing = std::find(held.begin(), held.end(), key::Z) != held.end();
     for (const int key : held) games.both([&](auto& device) { device.setKey(key, false); });
     held.clear();
     const auto press = [&](std::initializer_list<int> keys) {
@@ -221,29 +220,35 @@ TEST(PartialFrames, SeededRandomEditingShowsWhatWholeFramesShow) {
       y = toY;
     } else if (choice < 10) {
       const bool down = choice == 8;
-      games.both([&](auto& device) { device.pushMouseButton(1, down); });
+      games.both([&](auto& device) { device.pushMouseButton(mouse_button::Left, down); });
     } else if (choice == 10) {
       const bool down = roll(2) == 0;
-      games.both([&](auto& device) { device.pushMouseButton(3, down); });
+      games.both([&](auto& device) { device.pushMouseButton(mouse_button::Right, down); });
     } else if (choice == 11) {
-      press({2 + roll(4)});  // a tool by its digit
+      press({key::digit(roll(5))});  // a tool by its key, 0 the eraser
     } else if (choice == 12) {
-      roll(3) == 0 ? press({kCtrl, kShift, kZ}) : press({kCtrl, kZ});
+      roll(3) == 0 ? press({key::LeftCtrl, key::LeftShift, key::Z}) : press({key::LeftCtrl, key::Z});
+      undoing = true;
       ++undos;
     } else if (choice == 13 && roll(4) == 0) {
-      press({roll(2) == 0 ? kPageDown : kPageUp});
+      press({roll(2) == 0 ? key::PageDown : key::PageUp});
     } else if (choice == 14 && roll(4) == 0) {
-      press({kG});
+      press({key::G});
     }
     const std::size_t objectsBefore = games.part.state.editor.document.level.objects().size();
     games.frame();
     ASSERT_TRUE(games.part.driver.running() && games.whole.driver.running()) << "frame " << frame;
-    edits += games.part.state.editor.document.level.objects().size() != objectsBefore;
+    const std::size_t objectsAfter = games.part.state.editor.document.level.objects().size();
+    if (!undoing) {
+      placed += objectsAfter > objectsBefore;
+      erased += objectsAfter < objectsBefore;
+    }
   }
-  std::printf("compared %ld frames (%ld in part): %ld edits, %ld undos or redos\n", games.tally().compared,
-              games.tally().inPart, edits, undos);
+  std::printf("compared %ld frames (%ld in part): %ld placed, %ld erased, %ld undos or redos\n", games.tally().compared,
+              games.tally().inPart, placed, erased, undos);
   expectExact(games.tally());
-  EXPECT_GT(edits, 10);
+  EXPECT_GT(placed, 10);
+  EXPECT_GT(erased, 10);
 }
 
 }  // namespace

@@ -21,9 +21,11 @@
 #include "platform/device/headless_device.h"
 #include "platform/device/input_recording.h"
 #include "support/campaign_route.h"
+#include "support/file_contents.h"
 #include "support/headless_game.h"
 #include "support/menu_play.h"
 #include "support/recorded_game.h"
+#include "support/shortcuts.h"
 
 namespace tromml::app {
 namespace {
@@ -47,10 +49,7 @@ struct RecordedGame : CampaignFolder, testing::RecordedGame {
 
 std::string recordingPath(const char* name) { return ::testing::TempDir() + name; }
 
-std::string contents(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing::contents;
 
 TEST(Replay, TheFirstLevelPlayedAlongItsRouteReplaysToTheSameEnd) {
   const std::string recording = recordingPath("replay_test_level1.rec");
@@ -238,12 +237,7 @@ TEST(Replay, APasteInTheEditorsChooserReplaysToTheSameSavedLevel) {
   const std::string recording = recordingPath("replay_test_paste.rec");
   const std::string code = sharedCodeOf(firstLevelShared());
   const auto ctrlTap = [](testing::RecordedGame& game, int key) {
-    game.device.setKey(29, true);
-    game.device.setKey(key, true);
-    game.tick();
-    game.device.setKey(key, false);
-    game.device.setKey(29, false);
-    game.tick();
+    testing::ctrlTap(game.device, key, false, [&] { game.tick(); });
   };
   const std::string saved = "data/levels/die_wiese.lvl";
   std::string savedLevel;
@@ -251,9 +245,9 @@ TEST(Replay, APasteInTheEditorsChooserReplaysToTheSameSavedLevel) {
     RecordedGame game(recording, platform::RecordedSession{true, "", {}});
     ASSERT_TRUE(game.driver.start(true));
     game.device.setClipboardText(code);
-    ctrlTap(game, 47);  // Ctrl+V
+    ctrlTap(game, platform::key::V);
     ASSERT_TRUE(editor::levelOpen(game.state.editor));
-    ctrlTap(game, 31);  // Ctrl+S
+    ctrlTap(game, platform::key::S);
     game.recorder.shutdown();
     ASSERT_TRUE(game.recorder.finish()) << game.recorder.error();
     savedLevel = contents(game.dir.path() / saved);

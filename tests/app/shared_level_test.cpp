@@ -18,11 +18,13 @@
 #include <vector>
 
 #include "app/shared_level_input.h"
+#include "game/level_object_builder.h"
 #include "game/level_source.h"
 #include "game/share_code.h"
 #include "resources/registry.h"
 #include "support/campaign_route.h"
 #include "support/child_process.h"
+#include "support/file_contents.h"
 #include "support/headless_game.h"
 #include "support/menu_play.h"
 #include "support/share_codes.h"
@@ -39,16 +41,13 @@ constexpr std::size_t kLongestCampaignCode = 600;
 // The most a code may make the program hold beyond what sharing a campaign level takes.
 constexpr std::int64_t kMostMemory = std::int64_t{64} << 20;
 
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testing::contents;
 
 // Every file of a folder with its bytes, to see that nothing was written.
 std::map<std::string, std::string> filesBelow(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = readAll(entry.path());
+    if (entry.is_regular_file()) files[fs::relative(entry.path(), folder).string()] = contents(entry.path());
   }
   return files;
 }
@@ -76,7 +75,7 @@ ProgramRun runTromml(const std::vector<std::string>& arguments, const fs::path& 
         return 127;
       },
       std::uint64_t{1} << 32, std::chrono::seconds(60));
-  run.output = readAll(outputFile);
+  run.output = contents(outputFile);
   return run;
 }
 
@@ -139,16 +138,11 @@ TEST(SharedLevel, EveryCampaignLevel_SharedByTheProgram_TravelsExactlyAndIsWonAl
     ASSERT_TRUE(game::decodeShareCode(code, shared, reason)) << level << ": " << reason;
     game::LevelSource source;
     std::vector<game::SourcedObject> file;
-    const std::string bytes = readAll(fs::path(TROMML_RUNTIME_DIR) / "data/levels" / level);
+    const std::string bytes = contents(fs::path(TROMML_RUNTIME_DIR) / "data/levels" / level);
     game::readLevelSource(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), source, file);
-    ASSERT_EQ(shared.objects.size(), file.size()) << level;
-    for (std::size_t i = 0; i < file.size(); ++i) {
-      const game::LevelObject& a = shared.objects[i];
-      const game::LevelObject& b = file[i].object;
-      ASSERT_TRUE(a.objectNumber == b.objectNumber && a.objectText == b.objectText && a.x == b.x && a.y == b.y &&
-                  a.kind == b.kind && a.objectByte == b.objectByte && a.screen == b.screen)
-          << level << " object " << i + 1;
-    }
+    std::vector<game::LevelObject> inFile;
+    for (const game::SourcedObject& sourced : file) inFile.push_back(sourced.object);
+    ASSERT_EQ(shared.objects, inFile) << level;
 
     SharedGame game;
     const auto before = filesBelow(game.dir.path());

@@ -32,22 +32,12 @@ lit_pixels() {
 # area_sum SHOT X Y W H -> a checksum of the area's pixels
 area_sum() { convert "$work/$1.png" -crop "$4x$5+$2+$3" +repage -depth 8 rgb:- | md5sum | cut -d' ' -f1; }
 
-stop_game() {
-  if game_running; then
-    kill "$game_pid" 2>/dev/null
-    wait_for "the game to stop" 5 game_ended || kill -9 "$game_pid" 2>/dev/null
-    wait "$game_pid" 2>/dev/null
-  fi
-  game_pid=""
-}
-
-start_game() {  # start_game ARGS...: in the copied folder; its output goes to $work/game.log
-  (cd "$work/game" && exec "$binary" "$@") >"$work/game.log" 2>&1 &
-  game_pid=$!
+open_game() {  # open_game ARGS...: the game in the copied folder, its window with the keyboard and drawn
+  start_game "$work/game" "$@"
   if wait_for "the window \"Tromml 1.0\"" 20 window_shown "Tromml 1.0"; then
     focus_window "Tromml 1.0"
-    sleep 1
-    return 0
+    wait_for "the window \"Tromml 1.0\" to have the keyboard" 5 focus_on "Tromml 1.0" &&
+      wait_for "the game's first picture" 5 picture_shown && return 0
   fi
   sed 's/^/     game: /' "$work/game.log"
   return 1
@@ -84,7 +74,7 @@ cp -R "$runtime" "$work/game"
 rm -f "$work/game/data/levels/levellist.txt"
 
 # --- drawing the level ---------------------------------------------------------------------
-start_game --edit mine.lvl || exit 1
+open_game --edit mine.lvl || exit 1
 press_then_rest 2  # the coin
 click_at $((coin_x + 16)) $((coin_y + 16))
 click_at $((other_x + 16)) $((other_y + 16))
@@ -126,13 +116,13 @@ check "Escape leaves a saved editor with code 0" "$exit_code" "0" || sed 's/^/  
 stop_game
 
 # --- playing it ----------------------------------------------------------------------------
-start_game || exit 1
+open_game || exit 1
 click_new_game
-coin_area=$((coin_x + 2))" "$((coin_y + 2))" 28 28"
-other_area=$((other_x + 2))" "$((other_y + 2))" 28 28"
+coin_lit() { lit_pixels "$1" $((coin_x + 2)) $((coin_y + 2)) 28 28; }
+other_lit() { lit_pixels "$1" $((other_x + 2)) $((other_y + 2)) 28 28; }
 both_coins_shown() {
   shot before_walk
-  [ "$(lit_pixels before_walk $coin_area)" -ge 20 ] && [ "$(lit_pixels before_walk $other_area)" -ge 20 ]
+  [ "$(coin_lit before_walk)" -ge 20 ] && [ "$(other_lit before_walk)" -ge 20 ]
 }
 wait_for "the game to show both coins of the new level" 10 both_coins_shown &&
   pass "the game plays the new level: both coins are shown"
@@ -143,11 +133,11 @@ hud_before=$(area_sum before_walk 0 10 220 30)
 coin_eaten() {
   press d
   shot after_walk
-  [ "$(lit_pixels after_walk $coin_area)" -eq 0 ]
+  [ "$(coin_lit after_walk)" -eq 0 ]
 }
 wait_for "the player to eat the coin in his way" 20 coin_eaten && pass "the player ate the coin in his way"
 # (coins are animated: their two pictures light different pixels)
-if [ "$(lit_pixels after_walk $other_area)" -ge 20 ]; then pass "the other coin is still there"; else fail "the other coin is gone"; fi
+if [ "$(other_lit after_walk)" -ge 20 ]; then pass "the other coin is still there"; else fail "the other coin is gone"; fi
 if [ "$(area_sum after_walk 0 10 220 30)" != "$hud_before" ]; then
   pass "the heads-up display's coin count changed"
 else
@@ -163,7 +153,7 @@ stop_game
 level_sum() { md5sum <"$work/game/data/levels/mine.lvl"; }
 saved_sum=$(level_sum)
 # The chooser: the first level's button covers x 312..712, y 80..110.
-start_game --edit || exit 1
+open_game --edit || exit 1
 slow_click_at 512 95
 press_then_rest Escape  # a level opened without an edit is left at once
 wait_exit 10
@@ -171,15 +161,16 @@ check "a click that opens a level in the chooser paints nothing into it" "$exit_
 stop_game
 # The leave dialog: "BLEIBEN" covers x 582..702, y 370..400; Ctrl+Z then takes back the one
 # edit made, so an editor with nothing painted by the click leaves at once.
-start_game --edit mine.lvl || exit 1
-edited_cell=$((25 * 32 + 2))" "$((3 * 32 + 2))" 28 28"
-cell_is() { shot cell; [ "$(lit_pixels cell $edited_cell)" "$1" 20 ]; }
+open_game --edit mine.lvl || exit 1
+cell_lit() { shot cell; lit_pixels cell $((25 * 32 + 2)) $((3 * 32 + 2)) 28 28; }
+cell_painted() { [ "$(cell_lit)" -ge 20 ]; }
+cell_empty() { [ "$(cell_lit)" -lt 20 ]; }
 click_at $((25 * 32 + 16)) $((3 * 32 + 16))
-wait_for "the click to paint its cell" 5 cell_is -ge
+wait_for "the click to paint its cell" 5 cell_painted
 press_then_rest Escape
 slow_click_at 642 385
 xdotool key ctrl+z
-wait_for "Ctrl+Z to take the painted cell back" 5 cell_is -lt
+wait_for "Ctrl+Z to take the painted cell back" 5 cell_empty
 press_then_rest Escape
 wait_exit 10
 check "a click on BLEIBEN paints nothing under it" "$exit_code" "0"

@@ -97,28 +97,6 @@ window_geometry() {
          /Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h "+" x "+" y }'
 }
 
-# focused_title -> the title of the window that has the keyboard focus
-focused_title() { xdotool getwindowfocus getwindowname 2>/dev/null; }
-focus_on() { [ "$(focused_title)" = "$1" ]; }
-
-# --- playing -------------------------------------------------------------------------------
-
-start_game() {  # start_game FOLDER: the game's output goes to $work/game.log
-  (cd "$1" && exec "$binary") >"$work/game.log" 2>&1 &
-  game_pid=$!
-}
-
-stop_game() {  # SIGTERM ends the game after its frame; one that does not end in 5 s is killed
-  local i
-  if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
-    kill "$game_pid" 2>/dev/null
-    for i in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$game_pid" 2>/dev/null
-    wait "$game_pid" 2>/dev/null
-  fi
-  game_pid=""
-}
-
 # --- the checks ----------------------------------------------------------------------------
 
 # The default game's colours ($BBGGRR in gui.style, here as r,g,b).
@@ -150,7 +128,9 @@ after_box_checks() {  # after_box_checks HOW: the game has the keyboard back and
   if wait_for "the game window to take the keyboard back after the box ($1)" 5 focus_on "Tromml 1.0"; then
     pass "after the box the game window has the keyboard ($1)"
   fi
-  sleep 0.5
+  # The game draws its picture again once the box is gone, and a key that closed the box
+  # would have ended it by then.
+  wait_for "the game's picture after the box ($1)" 5 picture_shown
   check "the game still runs after the box ($1)" "$(game_running && echo yes)" "yes"
   press Escape  # no focusing by hand: the key must reach the game by itself
   wait_exit 10
@@ -264,27 +244,27 @@ stop_game
 
 # Options: help, version, a refused option -------------------------------------------------
 check "--version" "$("$binary" --version)" "Tromml 1.0"
-"$binary" --help | grep -q -- "--replay FILE" && pass "--help lists the options" || fail "--help lacks --replay"
+if "$binary" --help | grep -q -- "--replay FILE"; then pass "--help lists the options"; else fail "--help lacks --replay"; fi
 "$binary" --scale 0 >/dev/null 2>&1
 check "a bad option ends with code 2" "$?" "2"
 
 # A window, its data named with --data, a recording and its replay -------------------------
 cp -R "$runtime" "$work/recorded"
-(cd / && exec "$binary" --window --data "$work/recorded" --record "$work/play.rec") >"$work/game.log" 2>&1 &
-game_pid=$!
+start_game / --window --data "$work/recorded" --record "$work/play.rec"
 if wait_window "Tromml 1.0" 10 && wait_pixel "the menu of --window --data DIR" 405 205 "$button_fill" 10; then
   pass "--window --data DIR shows the menu from DIR"
   focus_window "Tromml 1.0"
   click_new_game
-  sleep 3
-  press d
-  sleep 0.6
+  wait_for "F1 NEW GAME to start the recorded game" 5 menu_gone &&
+    wait_for "the player on the start cell of the recorded game" 5 player_on_start &&
+    wait_for "D to walk the player of the recorded game to the right" 15 walked_right
   press Escape
   wait_exit 10
   check "the recorded game quits with code 0" "$exit_code" "0"
   summary=$("$binary" --data "$work/recorded" --replay "$work/play.rec")
   check "the replay plays to the end" "$?" "0"
-  echo "$summary" | sed 's/^/     /'
+  # shellcheck disable=SC2001  # every line indented
+  printf '%s\n' "$summary" | sed 's/^/     /'
   check "the replay ends in the game" "$(echo "$summary" | awk '/^screen state:/ { print $3 }')" "game"
   check "the replay ends on level 1" "$(echo "$summary" | awk '/^level:/ { print $2 }')" "01_wiese.lvl"
   walked=$(echo "$summary" | awk -F'[:,]' '/^position:/ { print ($2 > 96) ? "right" : "not" }')
@@ -313,12 +293,18 @@ quit_with_escape() {  # quit_with_escape WHAT
   stop_game
 }
 
-(cd / && exec "$binary" --window --data "$work/game") >"$work/game.log" 2>&1 &
-game_pid=$!
+# window_sized WxH: the game's window has that size, or the game ended
+window_sized() { ! game_running || [ "$(window_geometry "Tromml 1.0" | cut -d+ -f1)" = "$1" ]; }
+
+start_game / --window --data "$work/game"
 if wait_window "Tromml 1.0" 10 && wait_pixel "the window's menu" 405 205 "$button_fill" 10; then
+  # Each time from the window's own size: the game answers a larger one with the largest it
+  # takes, 7680 x 4320.
   for size in 8192 16384 32767; do
+    xdotool windowsize "$(window_id "Tromml 1.0")" 1024 768 2>/dev/null
+    wait_for "the window back at 1024 x 768" 5 window_sized 1024x768
     xdotool windowsize "$(window_id "Tromml 1.0")" "$size" "$size" 2>/dev/null
-    sleep 1.5
+    wait_for "the game to answer a window of $size square with 7680 x 4320" 5 window_sized 7680x4320
     game_running || break
   done
   check "the game lives through windows of 8192, 16384 and 32767 square" "$(game_running && echo yes)" "yes"
@@ -332,9 +318,10 @@ if wait_window "Tromml 1.0" 10 && wait_pixel "the window's menu" 405 205 "$butto
 fi
 stop_game
 
-(cd / && exec "$binary" --scale 8 --data "$work/game") >"$work/game.log" 2>&1 &
-game_pid=$!
-if wait_window "Tromml 1.0" 10 && sleep 2; then
+start_game / --scale 8 --data "$work/game"
+# The largest scale that fits 7680 x 4320 is 5: the window of 5120 x 3840 is centred on the
+# screen, which shows the middle of the menu, F4 END GAME's fill at its top-left corner.
+if wait_window "Tromml 1.0" 10 && wait_pixel "the menu scaled by 5" 10 10 "$button_fill" 10; then
   within_bounds "--scale 8"
   kill -TERM "$game_pid"
   wait_exit 10
@@ -352,16 +339,16 @@ if [ -n "$build_dir" ]; then
     fail "cmake --install failed"; cat "$work/install.log"
   fi
   for file in bin/tromml libexec/tromml/tromml; do
-    [ -x "$prefix/$file" ] && pass "installed $file" || fail "no program $file"
+    if [ -x "$prefix/$file" ]; then pass "installed $file"; else fail "no program $file"; fi
   done
   for file in share/tromml/gui.style share/tromml/data/ressources.txt share/tromml/data/levels/levellist.txt; do
-    [ -f "$prefix/$file" ] && pass "installed $file" || fail "no $file"
+    if [ -f "$prefix/$file" ]; then pass "installed $file"; else fail "no $file"; fi
   done
   check "the desktop entry starts the launcher, with a shared level's file when it opens one" \
     "$(grep -E '^(Exec|Icon)=' "$prefix/share/applications/tromml.desktop" 2>/dev/null | tr '\n' ' ')" \
     "Exec=tromml %f Icon=tromml "
-  [ -f "$prefix/share/mime/packages/tromml.xml" ] && pass "installed the shared levels' file type" ||
-    fail "no share/mime/packages/tromml.xml"
+  if [ -f "$prefix/share/mime/packages/tromml.xml" ]; then pass "installed the shared levels' file type"; else
+    fail "no share/mime/packages/tromml.xml"; fi
   check "the icon is a 64 x 64 picture" \
     "$(identify -format '%wx%h' "$prefix/share/icons/hicolor/64x64/apps/tromml.png" 2>/dev/null)" "64x64"
 
@@ -382,8 +369,8 @@ if [ -n "$build_dir" ]; then
     suppressions=${BASH_REMATCH[2]}
     cp "$suppressions" "$work/lsan.supp" && chmod 644 "$work/lsan.supp"
     player_env+=("LSAN_OPTIONS=${LSAN_OPTIONS/suppressions=$suppressions/suppressions=$work/lsan.supp}")
-    "${as_player[@]}" test -r "$work/lsan.supp" && pass "the player can read the leak checker's suppressions" ||
-      fail "the player cannot read $work/lsan.supp"
+    if "${as_player[@]}" test -r "$work/lsan.supp"; then pass "the player can read the leak checker's suppressions"; else
+      fail "the player cannot read $work/lsan.supp"; fi
   fi
   if "${as_player[@]}" touch "$prefix/share/tromml/gui.style" 2>/dev/null; then
     fail "the player can write the installed data"
@@ -411,16 +398,23 @@ fi
 
 # The X server goes away under a game that records: the recording holds all but its last
 # second, in the file beside the one named.
-(cd / && exec "$binary" --window --data "$work/game" --record "$work/xgone.rec") >"$work/game.log" 2>&1 &
-game_pid=$!
-if wait_window "Tromml 1.0" 10 && sleep 3; then
+# recorded_part: sets part to the file the recording is written into, and frames to the
+# frames it holds (nothing when there is none)
+recorded_part() {
+  part="" frames=""
+  for part in "$work"/xgone.rec.part-*; do [ -e "$part" ] && break; part=""; done
+  [ -n "$part" ] && frames=$("$binary" --data "$work/game" --replay "$part" 2>/dev/null | awk '/^frames:/ { print $2 }')
+}
+recording_holds_frames() { recorded_part; [ "${frames:-0}" -ge 10 ]; }
+
+start_game / --window --data "$work/game" --record "$work/xgone.rec"
+if wait_window "Tromml 1.0" 10 && wait_for "the recording to hold 10 frames" 10 recording_holds_frames; then
   stop_xvfb
   wait_exit 10
   # The X library ends the program itself when its server goes (code 1); a crash would
   # end it by a signal (128 and up), and a hang leaves it running.
   check "the game ends with the X library's code when the X server goes" "$exit_code" "1"
-  part=$(ls "$work"/xgone.rec.part-* 2>/dev/null | head -n 1)
-  frames=$([ -n "$part" ] && "$binary" --data "$work/game" --replay "$part" 2>/dev/null | awk '/^frames:/ { print $2 }')
+  recorded_part
   if [ "${frames:-0}" -ge 10 ]; then pass "its recording holds $frames frames"; else
     fail "its recording holds ${frames:-no} frames (${part:-no file})"; fi
 fi
@@ -451,8 +445,8 @@ if wait_window "$box_title" 20; then
   text_pixels=$(dark_pixels own_box "$x" $((y + 30)) "$w" $((h - 70)))
   if [ "$text_pixels" -ge 300 ]; then pass "the text is written in the box"; else
     fail "the box holds $text_pixels dark pixels of text"; fi
-  grep -q "^$box_title: Cannot load ressources from file : ./data/ressources.txt$" "$work/game.log" &&
-    pass "the stderr line stays" || fail "no stderr line for the box"
+  if grep -q "^$box_title: Cannot load ressources from file : ./data/ressources.txt$" "$work/game.log"; then
+    pass "the stderr line stays"; else fail "no stderr line for the box"; fi
   if wait_for "the game's own box to have the keyboard" 5 focus_on "$box_title"; then
     pass "the game's own box has the keyboard"
   fi
@@ -468,8 +462,8 @@ echo "sprite:nothing ./data/no-such-picture.bmp" >>"$work/onemissing/data/ressou
 start_game "$work/onemissing"
 if wait_window "$count_title" 20; then
   pass "a picture that does not load shows \"$count_title\""
-  grep -q "^$count_title: 1 RESSOURCEN konnten nicht geladen werden !$" "$work/game.log" &&
-    pass "the count box's line on stderr" || fail "no stderr line for the count box"
+  if grep -q "^$count_title: 1 RESSOURCEN konnten nicht geladen werden !$" "$work/game.log"; then
+    pass "the count box's line on stderr"; else fail "no stderr line for the count box"; fi
   close_box "$count_title" click
   wait_window "Tromml 1.0" 5 && after_box_checks "the game's own box, OK clicked"
 fi
@@ -494,19 +488,38 @@ if wait_window "Tromml 1.0" 20; then
 
   # Alt+Enter far faster than any window system answers, then once more: each time the
   # picture is where the window the game really has puts it.
-  picture_fits() {  # picture_fits WHAT: sets window_size
+  # fits_now: sets window_size, and is true when the picture lies where that window puts
+  # it: scaled in the full screen, or whole in a 1024 x 768 window.
+  fits_now() {
     local w h x y
-    sleep 2
     IFS='x+' read -r w h x y <<<"$(window_geometry "Tromml 1.0")"
     shot switched
-    if [ "${w}x${h}" = 1920x1080 ]; then
-      check "$1: full screen, the picture scaled" "$(pixel switched 817 296)" "$button_fill"
-    else
-      check "$1: a ${w}x${h} window, the picture in it" "${w}x${h} $(pixel switched $((x + 405)) $((y + 205)))" \
-        "1024x768 $button_fill"
-    fi
     window_size="${w}x${h}"
+    if [ "$window_size" = 1920x1080 ]; then
+      [ "$(pixel switched 817 296)" = "$button_fill" ]
+    else
+      [ "$window_size $(pixel switched $((x + 405)) $((y + 205)))" = "1024x768 $button_fill" ]
+    fi
   }
+  # settled: the picture has fitted the same window in 5 looks in a row, so the switches
+  # asked for are all answered
+  settled_looks=0 settled_size=""
+  settled() {
+    if fits_now && [ "$window_size" = "$settled_size" ]; then
+      settled_looks=$((settled_looks + 1))
+    else
+      settled_looks=0
+    fi
+    settled_size=$window_size
+    [ "$settled_looks" -ge 4 ]
+  }
+  picture_fits() {  # picture_fits WHAT: sets window_size
+    settled_looks=0 settled_size=""
+    if wait_for "$1: the picture to settle where the window puts it" 10 settled; then
+      pass "$1: a $window_size window, the picture where it puts it"
+    fi
+  }
+  # shellcheck disable=SC2046  # one word a key
   xdotool key --delay 0 $(printf 'alt+Return %.0s' $(seq 200))
   picture_fits "after 200 quick Alt+Enter"
   before=$window_size

@@ -27,8 +27,8 @@ done
 for file in $formatted_now; do
   echo "note $file is formatted now: its line in tests/format/exempt.txt can go"
 done
-for file in $(grep -v '^#' "$exempt"); do
-  [ -f "$file" ] || echo "note $file is listed in tests/format/exempt.txt but is gone"
+grep -v '^#' "$exempt" | while IFS= read -r file; do
+  [ -z "$file" ] || [ -f "$file" ] || echo "note $file is listed in tests/format/exempt.txt but is gone"
 done
 [ "$failures" -eq 0 ] && echo "ok   every source laid out as .clang-format says"
 [ "$failures" -eq 0 ]

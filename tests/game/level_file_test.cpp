@@ -4,7 +4,6 @@
 
 #include <limits>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "game/level_test_support.h"
@@ -15,18 +14,10 @@ namespace {
 using testing::HeadlessPlatform;
 using testing::LevelBytes;
 using testing::LevelFolder;
+using testing::levelObject;
 
-// The fields the game reads, plus the record's number, text and byte.
-using ObjectFields = std::tuple<std::int32_t, std::string, std::int32_t, std::int32_t, std::int32_t, int, std::int32_t>;
-
-ObjectFields fields(const LevelObject& o) {
-  return {o.objectNumber, o.objectText.str(), o.x, o.y, o.kind, o.objectByte, o.screen};
-}
-
-std::vector<ObjectFields> objectsOf(const LevelData& state) {
-  std::vector<ObjectFields> all;
-  for (const LevelObject& object : state.levelObjects) all.push_back(fields(object));
-  return all;
+std::vector<LevelObject> objectsOf(const LevelData& state) {
+  return {state.levelObjects.begin(), state.levelObjects.end()};
 }
 
 std::vector<std::int32_t> valuesOf(const LevelData& state) {
@@ -59,8 +50,8 @@ TEST_F(LevelFileTest, ReadsHeaderValuesAndObjectsInFileOrder) {
                                        state.level.headerNumber5}),
             std::vector<std::int32_t>({101, 102, 103, 104, 3, 2, 105}));
   EXPECT_EQ(valuesOf(state), std::vector<std::int32_t>({7, -8, 9}));
-  EXPECT_EQ(objectsOf(state),
-            std::vector<ObjectFields>({{1, "coin", 64, 96, kCoin, 5, 2}, {2, "ground", 0, 736, kGround, 6, 0}}));
+  EXPECT_EQ(objectsOf(state), std::vector<LevelObject>({levelObject(1, "coin", 64, 96, kCoin, 5, 2),
+                                                        levelObject(2, "ground", 0, 736, kGround, 6, 0)}));
   EXPECT_EQ(state.level.totalCoins, 1);
 }
 
@@ -73,8 +64,8 @@ TEST_F(LevelFileTest, EveryTextTerminatorLoadsTheSameObject) {
              .header(0, 2)
              .record(4, "label", terminator, 32, 64, kCoin, 1, 3)
              .record(5, "", terminator, -32, 0, kGrass, 2, 0));
-    EXPECT_EQ(objectsOf(state),
-              std::vector<ObjectFields>({{4, "label", 32, 64, kCoin, 1, 3}, {5, "", -32, 0, kGrass, 2, 0}}));
+    EXPECT_EQ(objectsOf(state), std::vector<LevelObject>({levelObject(4, "label", 32, 64, kCoin, 1, 3),
+                                                          levelObject(5, "", -32, 0, kGrass, 2, 0)}));
   }
 }
 
@@ -82,7 +73,7 @@ TEST_F(LevelFileTest, ByteAfterALoneCrIsTheFirstByteOfX) {
   // "ab" CR, then x's bytes 5A 00 00 00: the CR ends the text alone and x reads 0x5A.
   // Had the byte been an LF it would have joined the CR; here it must not be swallowed.
   load(LevelBytes().header(0, 1).int32(1).raw("ab\r").int32(0x5A).int32(64).int32(kGround).raw("\x09").int32(1));
-  EXPECT_EQ(objectsOf(state), std::vector<ObjectFields>({{1, "ab", 0x5A, 64, kGround, 9, 1}}));
+  EXPECT_EQ(objectsOf(state), std::vector<LevelObject>({levelObject(1, "ab", 0x5A, 64, kGround, 9, 1)}));
 }
 
 TEST_F(LevelFileTest, AllOnesAsXIsMinusOne) {
@@ -104,8 +95,8 @@ TEST_F(LevelFileTest, NoValuesPutsTheObjectsRightAfterTheHeader) {
       LevelBytes().header(0, 2).record(1, "a", "\n", 32, 32, kGround, 0, 0).record(2, "b", "\n", 64, 64, kCoin, 0, 1);
   load(bytes);
   EXPECT_TRUE(state.levelValues.empty());
-  EXPECT_EQ(objectsOf(state),
-            std::vector<ObjectFields>({{1, "a", 32, 32, kGround, 0, 0}, {2, "b", 64, 64, kCoin, 0, 1}}));
+  EXPECT_EQ(objectsOf(state), std::vector<LevelObject>({levelObject(1, "a", 32, 32, kGround, 0, 0),
+                                                        levelObject(2, "b", 64, 64, kCoin, 0, 1)}));
 }
 
 TEST_F(LevelFileTest, TotalCoinsCountsKindTwelveOnEveryScreenOfTheWholeList) {
@@ -129,7 +120,7 @@ TEST_F(LevelFileTest, TextsOfEveryLengthWithEveryTerminatorLoadAsWritten) {
   const std::string_view terminators[] = {std::string_view("\0", 1), "\n", "\r", "\r\n"};
   const std::string_view alphabet("\x8a\x8d\x80\x1a\x1d\x0e\x0b\x09\xff\x7fzZ \x01\x10\x90", 16);
   LevelBytes bytes;
-  std::vector<ObjectFields> expected;
+  std::vector<LevelObject> expected;
   std::int32_t number = 0;
   for (std::size_t length = 0; length <= 20; ++length) {
     for (const std::string_view terminator : terminators) {
@@ -139,8 +130,8 @@ TEST_F(LevelFileTest, TextsOfEveryLengthWithEveryTerminatorLoadAsWritten) {
       // x's first byte is never an LF that would join a lone CR.
       bytes.record(number, text, terminator, number * 32, -number, number % 2 == 0 ? kCoin : kGround,
                    static_cast<std::uint8_t>(length), number / 7);
-      expected.emplace_back(number, text, number * 32, -number, number % 2 == 0 ? kCoin : kGround,
-                            static_cast<int>(length), number / 7);
+      expected.push_back(levelObject(number, text, number * 32, -number, number % 2 == 0 ? kCoin : kGround,
+                                     static_cast<std::uint8_t>(length), number / 7));
     }
   }
   LevelBytes file = LevelBytes().header(0, number);
@@ -163,7 +154,7 @@ TEST_F(LevelFileTest, FilesEndingEarlyLoadWhatTheyHoldWithZeroFilledFields) {
     const char* what;
     std::size_t length;
     std::vector<std::int32_t> values;
-    std::vector<ObjectFields> objects;
+    std::vector<LevelObject> objects;
     std::int32_t objectCount;
   };
   const std::vector<Case> cases = {
@@ -171,17 +162,17 @@ TEST_F(LevelFileTest, FilesEndingEarlyLoadWhatTheyHoldWithZeroFilledFields) {
       {"inside the header", 26, {}, {}, 0x0001},  // objectCount's low two bytes survive
       {"after the header", header, {}, {}, 1},
       {"inside a value", header + 6, {0x01020304, 0x0708}, {}, 1},
-      {"inside the record number", recordStart + 2, {0x01020304, 0x05060708}, {{9, "", 0, 0, 0, 0, 0}}, 1},
-      {"inside the text", recordStart + 6, {0x01020304, 0x05060708}, {{9, "te", 0, 0, 0, 0, 0}}, 1},
+      {"inside the record number", recordStart + 2, {0x01020304, 0x05060708}, {levelObject(9, "", 0, 0, 0, 0, 0)}, 1},
+      {"inside the text", recordStart + 6, {0x01020304, 0x05060708}, {levelObject(9, "te", 0, 0, 0, 0, 0)}, 1},
       {"inside the last field",
        full.bytes().size() - 1,
        {0x01020304, 0x05060708},
-       {{9, "text", 0x0A0B0C0D, 7, kCoin, 3, 0x223344}},
+       {levelObject(9, "text", 0x0A0B0C0D, 7, kCoin, 3, 0x223344)},
        1},
       {"whole file",
        full.bytes().size(),
        {0x01020304, 0x05060708},
-       {{9, "text", 0x0A0B0C0D, 7, kCoin, 3, 0x11223344}},
+       {levelObject(9, "text", 0x0A0B0C0D, 7, kCoin, 3, 0x11223344)},
        1},
   };
   for (const Case& c : cases) {
@@ -205,7 +196,7 @@ TEST_F(LevelFileTest, CountsBeyondTheDataStopAtTheEndOfTheFile) {
   clearLevel(state);
   load(LevelBytes().header(1, kHuge).int32(5).record(1, "x", "\n", 32, 32, kCoin, 0, 0));
   EXPECT_EQ(valuesOf(state), std::vector<std::int32_t>({5}));
-  EXPECT_EQ(objectsOf(state), std::vector<ObjectFields>({{1, "x", 32, 32, kCoin, 0, 0}}));
+  EXPECT_EQ(objectsOf(state), std::vector<LevelObject>({levelObject(1, "x", 32, 32, kCoin, 0, 0)}));
   EXPECT_EQ(state.level.totalCoins, 1);
 }
 
@@ -228,7 +219,8 @@ TEST_F(LevelFileTest, ClearLevelEmptiesTheListsAndKeepsTheHeader) {
   EXPECT_EQ(state.level.totalCoins, 1);
   // After the clear the next load starts the lists afresh, in file order.
   load(LevelBytes().header(0, 2).record(1, "a", "\n", 0, 0, kGround, 0, 0).record(2, "b", "\n", 0, 0, kCoin, 0, 0));
-  EXPECT_EQ(objectsOf(state), std::vector<ObjectFields>({{1, "a", 0, 0, kGround, 0, 0}, {2, "b", 0, 0, kCoin, 0, 0}}));
+  EXPECT_EQ(objectsOf(state), std::vector<LevelObject>(
+                                  {levelObject(1, "a", 0, 0, kGround, 0, 0), levelObject(2, "b", 0, 0, kCoin, 0, 0)}));
 }
 
 // Through the real path "./data/levels/" + name, in a temporary working directory.
@@ -242,7 +234,7 @@ TEST_F(LevelFileOnDiskTest, LoadsANameWithAFolderPart) {
   folder.write("data/levels/extra/one.lvl",
                LevelBytes().header(0, 1).record(1, "c", "\n", 96, 224, kCoin, 0, 0).text());
   loadLevel(state, platform.pf, "extra/one.lvl");
-  EXPECT_EQ(objectsOf(state), std::vector<ObjectFields>({{1, "c", 96, 224, kCoin, 0, 0}}));
+  EXPECT_EQ(objectsOf(state), std::vector<LevelObject>({levelObject(1, "c", 96, 224, kCoin, 0, 0)}));
   EXPECT_EQ(state.level.totalCoins, 1);
 }
 
@@ -268,7 +260,7 @@ TEST_F(LevelFileOnDiskTest, NamesLeadingUpOutOfTheLevelsFolderAreRead) {
     ::testing::internal::CaptureStderr();
     loadLevel(state, platform.pf, name);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(objectsOf(state), std::vector<ObjectFields>({{1, "c", 64, 32, kCoin, 0, 2}}));
+    EXPECT_EQ(objectsOf(state), std::vector<LevelObject>({levelObject(1, "c", 64, 32, kCoin, 0, 2)}));
     EXPECT_EQ(state.level.totalCoins, 1);
   }
 }
@@ -310,13 +302,13 @@ TEST_F(LevelFileOnDiskTest, LargeLevelsLoadAlikeAcrossBufferEdgesAndLongTexts) {
   const std::string_view terminators[] = {std::string_view("\0", 1), "\n", "\r", "\r\n"};
   LevelBytes bytes;
   bytes.header(1, kObjects).int32(42);
-  std::vector<ObjectFields> expected;
+  std::vector<LevelObject> expected;
   for (int i = 0; i < kObjects; ++i) {
     const std::string text(static_cast<std::size_t>(i * 37 % 301), static_cast<char>('a' + i % 26));
     const std::int32_t kind = i % 3 == 0 ? kCoin : kGround;
     // x is a multiple of 32, so its first byte is never an LF that would join a lone CR.
     bytes.record(i + 1, text, terminators[i % 4], i * 32, -i, kind, static_cast<std::uint8_t>(i), i / 768);
-    expected.emplace_back(i + 1, text, i * 32, -i, kind, i % 256, i / 768);
+    expected.push_back(levelObject(i + 1, text, i * 32, -i, kind, static_cast<std::uint8_t>(i), i / 768));
   }
   ASSERT_GT(bytes.bytes().size(), 2u * 65536);
   folder.write("data/levels/large.lvl", bytes.text());
@@ -337,9 +329,9 @@ TEST_F(LevelFileOnDiskTest, LargeLevelsLoadAlikeAcrossBufferEdgesAndLongTexts) {
   state.levelObjects.add().objectNumber = -2;
   state.levelObjects.reset();
   loadLevel(state, platform.pf, "large.lvl");
-  std::vector<ObjectFields> inFront = expected;
-  inFront.emplace_back(-1, "", 0, 0, 0, 0, 0);
-  inFront.emplace_back(-2, "", 0, 0, 0, 0, 0);
+  std::vector<LevelObject> inFront = expected;
+  inFront.push_back(levelObject(-1, "", 0, 0, 0, 0, 0));
+  inFront.push_back(levelObject(-2, "", 0, 0, 0, 0, 0));
   EXPECT_EQ(objectsOf(state), inFront);
   ASSERT_NE(state.levelObjects.current(), nullptr);
   EXPECT_EQ(state.levelObjects.current()->objectNumber, kObjects);

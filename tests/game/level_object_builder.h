@@ -1,10 +1,22 @@
-// A level object from its fields, for the tests and the fuzzers' seeds.
+// A level object from its fields, for the tests and the fuzzers' seeds; and a level object
+// printed by its fields where a test's comparison fails.
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string_view>
 
 #include "game/level_types.h"
+
+namespace tromml::game {
+
+inline void PrintTo(const LevelObject& object, std::ostream* out) {
+  *out << "{number " << object.objectNumber << ", text \"" << object.objectText.view() << "\", x " << object.x << ", y "
+       << object.y << ", kind " << object.kind << ", byte " << static_cast<int>(object.objectByte) << ", screen "
+       << object.screen << "}";
+}
+
+}  // namespace tromml::game
 
 namespace tromml::game::testing {
 

@@ -26,18 +26,7 @@ LevelData loadedByTheGame(const std::vector<std::uint8_t>& bytes) {
 
 void expectSameObjects(const CursorList<LevelObject>& loaded, const std::vector<LevelObject>& expected,
                        const std::string& name) {
-  ASSERT_EQ(loaded.count(), expected.size()) << name;
-  std::size_t i = 0;
-  for (const LevelObject& object : loaded) {
-    const LevelObject& want = expected[i++];
-    EXPECT_EQ(object.objectNumber, want.objectNumber) << name << " object " << i;
-    EXPECT_EQ(object.objectText, want.objectText) << name << " object " << i;
-    EXPECT_EQ(object.x, want.x) << name << " object " << i;
-    EXPECT_EQ(object.y, want.y) << name << " object " << i;
-    EXPECT_EQ(object.kind, want.kind) << name << " object " << i;
-    EXPECT_EQ(object.objectByte, want.objectByte) << name << " object " << i;
-    EXPECT_EQ(object.screen, want.screen) << name << " object " << i;
-  }
+  EXPECT_EQ(std::vector<LevelObject>(loaded.begin(), loaded.end()), expected) << name;
 }
 
 struct StrangerLevel {

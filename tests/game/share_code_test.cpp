@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/level_source.h"
 #include "game/level_test_support.h"
+#include "support/file_contents.h"
 #include "support/share_codes.h"
 
 namespace tromml::game {
@@ -21,19 +27,7 @@ using testing::levelObject;
 
 void expectSameLevel(const SharedLevel& got, const SharedLevel& want, const std::string& name) {
   EXPECT_EQ(got.title, want.title) << name;
-  ASSERT_EQ(got.objects.size(), want.objects.size()) << name;
-  for (std::size_t i = 0; i < want.objects.size(); ++i) {
-    const LevelObject& a = got.objects[i];
-    const LevelObject& b = want.objects[i];
-    const std::string where = name + " object " + std::to_string(i + 1);
-    EXPECT_EQ(a.objectNumber, b.objectNumber) << where;
-    EXPECT_EQ(a.objectText, b.objectText) << where;
-    EXPECT_EQ(a.x, b.x) << where;
-    EXPECT_EQ(a.y, b.y) << where;
-    EXPECT_EQ(a.kind, b.kind) << where;
-    EXPECT_EQ(a.objectByte, b.objectByte) << where;
-    EXPECT_EQ(a.screen, b.screen) << where;
-  }
+  EXPECT_EQ(got.objects, want.objects) << name;
 }
 
 SharedLevel roundTrip(const SharedLevel& level, const std::string& name) {
@@ -246,6 +240,27 @@ TEST(ShareCode, TheCodeIsFoundInLinksAndPastedText) {
   EXPECT_EQ(shareCodeIn("A\xEF\xBB\xBF"), "A\xEF\xBB\xBF") << "only at the start";
   EXPECT_EQ(shareLink("https://example.org/tromml/", "AbC"), "https://example.org/tromml/#level=AbC");
   EXPECT_EQ(shareLink("", "AbC"), "AbC");
+}
+
+// The code the README shows for the first level, pinned: a change to the code's format,
+// its packing or its check would make every code players have sent unreadable, while every
+// round trip above still passed.
+constexpr std::string_view kFirstLevelCode = "AeN0yUxVCM9MLU7dysjAwMBECWTsY2ZkwQKbGBkbYCiOkQ0GmfsYmcCAmYk8mmGIQwCk2TDc";
+
+TEST(ShareCode, TheReadmesCodeOfTheFirstLevel_ReadsAndIsWrittenAgainToTheLetter) {
+  std::string reason;
+  SharedLevel level;
+  ASSERT_TRUE(decodeShareCode(kFirstLevelCode, level, reason)) << reason;
+  EXPECT_EQ(level.title, "Die Wiese");
+  ASSERT_EQ(level.objects.size(), 181u);
+  EXPECT_EQ(std::count_if(level.objects.begin(), level.objects.end(),
+                          [](const LevelObject& object) { return object.kind == kCoin; }),
+            21);
+  EXPECT_EQ(encodeShareCode(level, reason), std::optional<std::string>(kFirstLevelCode)) << reason;
+
+  const std::string text = tromml::testing::contents(std::string(TROMML_SOURCE_DIR) + "/README.md");
+  EXPECT_NE(text.find("\n" + std::string(kFirstLevelCode) + "\n"), std::string::npos)
+      << "the README shows another code for the first level";
 }
 
 }  // namespace

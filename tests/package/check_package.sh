@@ -53,13 +53,13 @@ check "lintian reports no error and no warning" "$lintian_status" "0"
 root="$work/root"
 dpkg-deb -x "$deb" "$root" || { fail "dpkg-deb cannot unpack the package"; exit 1; }
 for file in usr/games/tromml usr/lib/games/tromml/tromml; do
-  [ -x "$root/$file" ] && pass "/$file is a program" || fail "no program /$file"
+  if [ -x "$root/$file" ]; then pass "/$file is a program"; else fail "no program /$file"; fi
 done
 for file in usr/share/games/tromml/gui.style usr/share/games/tromml/data/ressources.txt \
   usr/share/games/tromml/data/levels/levellist.txt usr/share/applications/tromml.desktop \
   usr/share/icons/hicolor/64x64/apps/tromml.png usr/share/man/man6/tromml.6.gz usr/share/mime/packages/tromml.xml \
   usr/share/metainfo/org.example.tromml.metainfo.xml usr/share/doc/tromml/copyright usr/share/doc/tromml/changelog.gz; do
-  [ -f "$root/$file" ] && pass "/$file" || fail "no /$file"
+  if [ -f "$root/$file" ]; then pass "/$file"; else fail "no /$file"; fi
 done
 desktop="$root/usr/share/applications/tromml.desktop"
 check "the desktop entry opens a file" "$(grep '^Exec=' "$desktop")" "Exec=tromml %f"
@@ -125,6 +125,7 @@ mine="$player/data/tromml"  # the player's folder
 
 # The player's own style sheet, made with another button fill ($BBGGRR 123456: 86,52,18).
 "${as_player[@]}" mkdir -p "$mine"
+# shellcheck disable=SC2016  # $123456 is the style sheet's colour, not a variable
 sed 's/^background .*/background $123456/' "$installed/gui.style" >"$work/gui.style"
 "${as_player[@]}" cp "$work/gui.style" "$mine/gui.style"
 player_fill="86,52,18"
@@ -177,7 +178,7 @@ replay_as_player() {
   as_player_at "$home" "$@" -- "${replay[@]}" >/dev/null 2>"$work/err.log"
   check "$what ends with code 0" "$?" "0"
 }
-[ -s "$player/short.rec" ] && pass "the game recorded its play" || fail "no recording $player/short.rec"
+if [ -s "$player/short.rec" ]; then pass "the game recorded its play"; else fail "no recording $player/short.rec"; fi
 
 # A package update: newer installed data, a new file among it. The player's file stays, the
 # new one is read from the installed folder.
@@ -199,7 +200,7 @@ check "and copies nothing into the player's folder" "$(cd "$mine" && find . -typ
 old="$work/old"
 mkdir -p "$old/data"
 cp -R "$installed/." "$old/data/tromml/"
-touch -d "-1 hour" $(find "$old/data/tromml" -type f)
+find "$old/data/tromml" -type f -exec touch -d "-1 hour" {} +
 touch -d "-30 minutes" "$old/data/tromml/.installed-copy"
 echo "changed by the player" >>"$old/data/tromml/data/levels/levellist.txt"
 [ "$(id -u)" -eq 0 ] && chown -R nobody "$old"

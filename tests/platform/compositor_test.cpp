@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <limits>
 #include <random>
 #include <tuple>
@@ -12,11 +13,40 @@
 #include <vector>
 
 #include "platform/canvas.h"
+#include "support/environment.h"
 
 namespace tromml::platform {
 namespace {
 
 constexpr Pixel kGuard = 0xDEADBE;
+
+// The kernels each test compares with drawing in order: every one this processor runs, or
+// only the one TROMML_KERNEL forces. Which ran, and which this processor lacks, is printed
+// once, so that a kernel is never passed over unsaid.
+const std::vector<Compositor::Kernel>& kernelsToTest() {
+  static const std::vector<Compositor::Kernel> kernels = [] {
+    const char* const forced = std::getenv("TROMML_KERNEL");
+    const std::vector<Compositor::Kernel> run = forced != nullptr && *forced != '\0'
+                                                    ? std::vector<Compositor::Kernel>{Compositor::bestKernel()}
+                                                    : Compositor::availableKernels();
+    const std::vector<Compositor::Kernel> available = Compositor::availableKernels();
+    const auto holds = [](const std::vector<Compositor::Kernel>& list, Compositor::Kernel kernel) {
+      return std::find(list.begin(), list.end(), kernel) != list.end();
+    };
+    std::string ran;
+    std::string notForced;
+    std::string lacked;
+    for (const Compositor::Kernel kernel : Compositor::allKernels()) {
+      std::string& list = holds(run, kernel) ? ran : holds(available, kernel) ? notForced : lacked;
+      list += std::string(" ") + Compositor::kernelName(kernel);
+    }
+    std::cout << "compositor kernels tested:" << ran;
+    if (!notForced.empty()) std::cout << "; not forced by TROMML_KERNEL:" << notForced;
+    std::cout << "; not on this processor:" << (lacked.empty() ? " none" : lacked) << "\n";
+    return run;
+  }();
+  return kernels;
+}
 
 // Holds a screen-sized picture inside a wider buffer, so that composing with a pitch
 // larger than the width can be checked for writes past the end of a row.
@@ -191,7 +221,7 @@ class RandomFrames : public ::testing::Test {
 
 TEST_F(RandomFrames, ComposingEqualsDrawingInOrder) {
   // 70 rows end partway through a band; the second size is exactly two bands.
-  for (const Compositor::Kernel kernel : Compositor::availableKernels()) {
+  for (const Compositor::Kernel kernel : kernelsToTest()) {
     for (const auto& [w, h] : {std::pair{101, 70}, std::pair{64, 16}}) {
       for (int frame = 0; frame < 150; ++frame) {
         const std::vector<Sprite> shapes = sprites();
@@ -219,7 +249,7 @@ TEST_F(RandomFrames, ComposingEqualsDrawingInOrder) {
 // still-empty columns, the case in which the clear goes into the sprite's own pixels.
 TEST_F(RandomFrames, TilesSideBySideOverAClear) {
   const std::vector<Sprite> shapes = sprites();
-  for (const Compositor::Kernel kernel : Compositor::availableKernels()) {
+  for (const Compositor::Kernel kernel : kernelsToTest()) {
     Image expected = noise(200, 90);
     Screen screen(200, 90, expected);
     Compositor compositor(200, 90, kernel);
@@ -264,7 +294,7 @@ TEST_F(RandomFrames, RunsOfTilesOverAClear) {
         if (between(0, 12) == 0) commands.push_back(command(others, c.width, c.height));
       }
     }
-    for (const Compositor::Kernel kernel : Compositor::availableKernels()) {
+    for (const Compositor::Kernel kernel : kernelsToTest()) {
       Image expected = noise(c.width, c.height);
       Screen screen(c.width, c.height, expected);
       Compositor compositor(c.width, c.height, kernel);
@@ -343,7 +373,7 @@ bool changesInside(const Image& before, const Image& after, const std::vector<Fr
 // colour changed or the clear left out): the frames composed in part must each equal
 // drawing its commands in order, and the areas handed on must hold every changed pixel.
 TEST_F(RandomFrames, SuccessiveFramesComposedInPartEqualDrawingInOrder) {
-  for (const Compositor::Kernel kernel : Compositor::availableKernels()) {
+  for (const Compositor::Kernel kernel : kernelsToTest()) {
     // Frames of a few commands after the last clear, and a frame of many commands and no
     // clear but the first, as a game's screen of tiles is.
     for (const auto& [w, h, length, clears] :
@@ -407,7 +437,7 @@ TEST_F(RandomFrames, SuccessiveFramesComposedInPartEqualDrawingInOrder) {
 }
 
 TEST(Compositor, FrameKeepsSpritesAsTheyWereWhenDisplayed) {
-  for (const Compositor::Kernel kernel : Compositor::availableKernels()) {
+  for (const Compositor::Kernel kernel : kernelsToTest()) {
     auto changed = std::make_unique<Sprite>(Image(2, 1, 0x111111));
     auto freed = std::make_unique<Sprite>(Image(2, 1, 0x222222));
     freed->mutableImage().at(1, 0) = 0xFF00FF;
@@ -486,7 +516,7 @@ TEST(Compositor, AFrameIsTheComposedOneOnlyWhenItDrawsTheSame) {
       {"a new colour key", [](Scene& s) { s.keyed.setKey(0x405060); }, false},
       {"another text picture", [](Scene& s) { s.text = std::make_shared<TextImage>(*s.text); }, false},
   };
-  for (const Compositor::Kernel kernel : Compositor::availableKernels()) {
+  for (const Compositor::Kernel kernel : kernelsToTest()) {
     for (const Case& c : cases) {
       Scene scene;
       Compositor compositor(8, 8, kernel);
@@ -574,7 +604,7 @@ Sprite stripedSprite(int width, Pixel ink) {
 TEST(Compositor, KeyedRowsWhollyOpaqueWhollyKeyedOrMixedDrawAsTheCanvasDoes) {
   std::vector<Sprite> shapes;
   for (const int width : {16, 32, 48, 64, 80, 7}) shapes.push_back(stripedSprite(width, 0x100000 * (width % 13)));
-  for (const Compositor::Kernel kernel : Compositor::availableKernels()) {
+  for (const Compositor::Kernel kernel : kernelsToTest()) {
     for (const bool cleared : {true, false}) {
       Image expected(150, 40, 0x0A0B0C);
       Screen screen(150, 40, expected);
@@ -611,7 +641,7 @@ TEST(Compositor, KeyedRowsWhollyOpaqueWhollyKeyedOrMixedDrawAsTheCanvasDoes) {
 // the next (as the editor redraws its level picture): each showing shows the pixels it had
 // then, and a frame composed in part after the change equals the frame composed whole.
 TEST(Compositor, ASpriteDrawnIntoUnderTheSameHandleShowsEachTimeWhatItHeld) {
-  for (const Compositor::Kernel kernel : Compositor::availableKernels()) {
+  for (const Compositor::Kernel kernel : kernelsToTest()) {
     Sprite picture = stripedSprite(32, 0x200000);
     Compositor inPart(64, 24, kernel);
     Compositor whole(64, 24, kernel);
@@ -664,7 +694,7 @@ TEST(Compositor, ABlendedSpriteMixesEachOpaquePixelWithWhatLiesBeneath) {
     EXPECT_EQ(screen.picture().at(1, 1), mix.expected) << std::hex << mix.over << " over " << mix.under;
     EXPECT_EQ(screen.picture().at(0, 0), mix.under);
   }
-  for (const Compositor::Kernel kernel : Compositor::availableKernels()) {
+  for (const Compositor::Kernel kernel : kernelsToTest()) {
     Compositor inPart(64, 24, kernel);
     Compositor whole(64, 24, kernel);
     whole.composeWhole(true);
@@ -700,6 +730,35 @@ TEST(Compositor, ABlendedSpriteMixesEachOpaquePixelWithWhatLiesBeneath) {
           << "frame " << frame << ", " << Compositor::kernelName(kernel);
       EXPECT_TRUE(partScreen.guardsIntact());
     }
+  }
+}
+
+TEST(CompositorKernels, EachIsFoundByItsName) {
+  for (const Compositor::Kernel kernel : Compositor::allKernels()) {
+    EXPECT_EQ(Compositor::kernelNamed(Compositor::kernelName(kernel)), kernel) << Compositor::kernelName(kernel);
+  }
+  for (const char* name : {"", "AVX2", "avx", "sse2", "portable "}) {
+    EXPECT_EQ(Compositor::kernelNamed(name), std::nullopt) << "\"" << name << "\"";
+  }
+}
+
+TEST(CompositorKernels, TheEnvironmentForcesEachKernelThisProcessorRuns) {
+  const std::vector<Compositor::Kernel> available = Compositor::availableKernels();
+  ASSERT_EQ(available.front(), Compositor::Kernel::Portable);
+  testing::Environment environment;
+  for (const Compositor::Kernel kernel : available) {
+    environment.set("TROMML_KERNEL", Compositor::kernelName(kernel));
+    EXPECT_EQ(Compositor::bestKernel(), kernel) << Compositor::kernelName(kernel);
+  }
+  // Without a name, or with one this processor cannot run, the widest it runs.
+  for (const char* name : {static_cast<const char*>(nullptr), "", "no-such-kernel"}) {
+    environment.set("TROMML_KERNEL", name);
+    EXPECT_EQ(Compositor::bestKernel(), available.back()) << (name == nullptr ? "unset" : name);
+  }
+  for (const Compositor::Kernel kernel : Compositor::allKernels()) {
+    if (std::find(available.begin(), available.end(), kernel) != available.end()) continue;
+    environment.set("TROMML_KERNEL", Compositor::kernelName(kernel));
+    EXPECT_EQ(Compositor::bestKernel(), available.back()) << Compositor::kernelName(kernel) << " is not here";
   }
 }
 

@@ -12,6 +12,7 @@
 
 #include "platform/scratch_dir.h"
 #include "support/act_as_nobody.h"
+#include "support/file_contents.h"
 
 namespace tromml::platform {
 namespace {
@@ -20,10 +21,7 @@ using testing::ScratchDir;
 
 std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }
 
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tromml::testing::contents;
 
 // The names in a folder: no temporary file may stay behind.
 std::vector<std::string> namesIn(const std::string& folder) {

@@ -13,6 +13,7 @@
 #include "platform/device/headless_device.h"
 #include "platform/device/recording_device.h"
 #include "platform/device/replay_device.h"
+#include "support/file_contents.h"
 
 namespace tromml::platform {
 namespace {
@@ -72,8 +73,7 @@ TEST(ForwardingDevice, ARecordingWaitsOnTheClockItRecordsAndAReplayWaitsForNothi
     EXPECT_EQ(recorder.ticks(), 1150u) << "the wait passed the recorded clock";
     ASSERT_TRUE(recorder.finish()) << recorder.error();
   }
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<std::uint8_t> bytes = tromml::testing::contentBytes(path);
   std::remove(path.c_str());
 
   HeadlessDevice quiet(77);

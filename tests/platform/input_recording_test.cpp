@@ -19,6 +19,7 @@
 #include "platform/device/headless_device.h"
 #include "platform/device/recording_device.h"
 #include "platform/device/replay_device.h"
+#include "support/file_contents.h"
 
 namespace tromml::platform {
 namespace {
@@ -262,8 +263,7 @@ TEST(InputRecording, AReplayAnswersWhatTheRecordedDeviceAnswered) {
   EXPECT_EQ(recorded.clipboard[1], "https://example.org/#level=AbC");
   EXPECT_EQ(recorded.clipboard[2], std::string(kMaxRecordedPasteBytes, 'x')) << "the game gets what is recorded";
 
-  std::ifstream in(file.path, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<std::uint8_t> bytes = tromml::testing::contentBytes(file.path);
   HeadlessDevice quiet(77);  // a different clock and no input of its own
   ReplayDevice replay(quiet, bytes);
   Answers replayed;

@@ -134,9 +134,6 @@ TEST_F(SdlDeviceTest, InputStartsQuietAndHeld) {
 TEST_F(SdlDeviceTest, AKeyComesWithTheModifiersHeldAtItsPress) {
   ASSERT_TRUE(device.initVideo()) << device.lastError();
   ASSERT_TRUE(device.openScreen(1024, 768, "Tromml 1.0")) << device.lastError();
-  constexpr int kLeftCtrl = 29;
-  constexpr int kS = 31;
-  constexpr int kA = 30;
   const auto key = [](Uint32 type, SDL_Scancode scancode, Uint16 modifiers) {
     SDL_Event event{};
     event.type = type;
@@ -151,14 +148,14 @@ TEST_F(SdlDeviceTest, AKeyComesWithTheModifiersHeldAtItsPress) {
   key(SDL_KEYUP, SDL_SCANCODE_S, KMOD_LCTRL);
   key(SDL_KEYUP, SDL_SCANCODE_LCTRL, KMOD_NONE);
   ASSERT_TRUE(device.readKeyboard(down));
-  EXPECT_TRUE(down[kS]);
-  EXPECT_TRUE(down[kLeftCtrl]) << "held when S went down";
+  EXPECT_TRUE(down[key::S]);
+  EXPECT_TRUE(down[key::LeftCtrl]) << "held when S went down";
 
   key(SDL_KEYDOWN, SDL_SCANCODE_A, KMOD_NONE);
   key(SDL_KEYUP, SDL_SCANCODE_A, KMOD_NONE);
   ASSERT_TRUE(device.readKeyboard(down));
-  EXPECT_TRUE(down[kA]);
-  EXPECT_FALSE(down[kLeftCtrl]) << "no modifier held, none added";
+  EXPECT_TRUE(down[key::A]);
+  EXPECT_FALSE(down[key::LeftCtrl]) << "no modifier held, none added";
 }
 
 // Typed text comes as SDL's text events, gathered only while text input is on.

@@ -28,8 +28,9 @@ allowed() {
 # browser's runtime.
 device_headers='^(SDL|SDL2/|png\.h|pngconf\.h|jpeglib\.h|jerror\.h|tiff|zlib\.h|fontconfig/|alsa/|ft2build\.h|freetype|emscripten)'
 
+folders="platform state resources gui game editor app"
 failures=0
-for folder in platform state resources gui game editor app; do
+for folder in $folders; do
   [ -d "$src/$folder" ] || { echo "missing folder: $src/$folder"; failures=$((failures + 1)); continue; }
   for file in $(find "$src/$folder" -name '*.h' -o -name '*.cpp' | sort); do
     # "file:line:#include <header>" for every include of the file
@@ -40,7 +41,7 @@ for folder in platform state resources gui game editor app; do
       case $header in
         */*)
           top=${header%%/*}
-          case " app editor game gui resources state platform " in
+          case " $folders " in
             *" $top "*)
               case " $(allowed "$folder") " in
                 *" $top "*) ;;

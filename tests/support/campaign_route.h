@@ -9,14 +9,14 @@
 
 #include "game/level_check.h"
 #include "platform/types.h"
+#include "support/file_contents.h"
 #include "tools/level_map.h"
 
 namespace tromml::testing {
 
 // One letter a cell (R, L, U, D); empty when the map can't be read or has no route.
 inline std::string routeOf(const std::string& mapName) {
-  std::ifstream in(std::string(TROMML_LEVEL_MAPS_DIR) + "/" + mapName, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = contents(std::string(TROMML_LEVEL_MAPS_DIR) + "/" + mapName);
   tools::LevelMap map;
   std::string error;
   if (!tools::parseMap(text, map, error)) return "";

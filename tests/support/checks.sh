@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # The verdicts of the scripts that judge the real game (sourced, not run): each check prints
 # "ok" or "FAIL" with its name, and failures counts the failed ones for the exit code.
 failures=0

@@ -18,6 +18,7 @@
 
 #include "platform/image_decode.h"
 #include "platform/wave.h"
+#include "support/file_contents.h"
 #include "tools/art_files.h"
 #include "tools/art_icon.h"
 #include "tools/art_mainscreen.h"
@@ -27,10 +28,7 @@
 namespace tromml::tools::art {
 namespace {
 
-std::vector<std::uint8_t> readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tromml::testing::contentBytes;
 
 struct TempFolder {
   std::filesystem::path path;
@@ -85,7 +83,7 @@ TEST(ArtFiles, EveryPictureDecodesWithTheGamesDecodersAsPaintedAndEverySoundPlay
   const platform::DecoderSet all{true, true, true};
   for (const Expected& expected : pictures) {
     SCOPED_TRACE(expected.file);
-    const auto image = platform::decodeImage(readBytes(folder.path / expected.file), all);
+    const auto image = platform::decodeImage(contentBytes(folder.path / expected.file), all);
     ASSERT_TRUE(image.has_value());
     ASSERT_EQ(image->width, expected.painted.width());
     ASSERT_EQ(image->height, expected.painted.height());
@@ -104,7 +102,7 @@ TEST(ArtFiles, EveryPictureDecodesWithTheGamesDecodersAsPaintedAndEverySoundPlay
   }
   for (const char* sound : {"eat.wav", "finish.wav"}) {
     SCOPED_TRACE(sound);
-    EXPECT_TRUE(platform::isPlayableWave(readBytes(folder.path / sound)));
+    EXPECT_TRUE(platform::isPlayableWave(contentBytes(folder.path / sound)));
   }
 }
 

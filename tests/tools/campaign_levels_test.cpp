@@ -10,6 +10,7 @@
 
 #include "game/level_check.h"
 #include "game/level_source.h"
+#include "support/file_contents.h"
 #include "tools/level_binary.h"
 #include "tools/level_map.h"
 
@@ -29,8 +30,7 @@ TEST(CampaignLevels, EachIsWinnable_AndSavesUnchangedToTheSameBytes) {
   const std::vector<std::filesystem::path> maps = campaignMaps();
   ASSERT_EQ(maps.size(), 12u);
   for (const std::filesystem::path& path : maps) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = tromml::testing::contents(path);
     LevelMap map;
     std::string error;
     ASSERT_TRUE(parseMap(text, map, error)) << path << ": " << error;

@@ -26,7 +26,7 @@ for tool in node npm python3 chromium firefox-esr WebKitWebDriver Xvfb xwininfo 
   command -v "$tool" >/dev/null || { echo "run_web_test: $tool is missing (make web-toolchain)"; exit 1; }
 done
 . "$here/../../scripts/xvfb.sh"
-[ -f "$web_dir/index.html" ] && [ -f "$web_dir/tromml.wasm" ] || { echo "run_web_test: no page in $web_dir"; exit 1; }
+if [ ! -f "$web_dir/index.html" ] || [ ! -f "$web_dir/tromml.wasm" ]; then echo "run_web_test: no page in $web_dir"; exit 1; fi
 
 # The driver, from the lock file; again only when the lock file changed.
 mkdir -p "$modules_dir"
@@ -38,6 +38,7 @@ fi
 work=$(mktemp -d "${TMPDIR:-/tmp}/tromml-web-XXXXXX")
 server_pid=""
 window_manager_pid=""
+# shellcheck disable=SC2317  # run by the trap
 cleanup() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
   [ -n "$window_manager_pid" ] && kill "$window_manager_pid" 2>/dev/null
