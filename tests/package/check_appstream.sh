@@ -36,11 +36,14 @@ values() { grep -o "<$1\( [^>]*\)\?>[^<]*</$1>" "$metainfo" | sed 's/<[^>]*>//g'
 check "the file is named after the component" "$(basename "$metainfo")" "$(values id).metainfo.xml"
 check "it names the desktop entry" "$(values launchable)" "tromml.desktop"
 for binary in $(values binary); do
-  [ -x "$root/usr/games/$binary" ] && pass "it provides /usr/games/$binary" || fail "no /usr/games/$binary"
+  if [ -x "$root/usr/games/$binary" ]; then pass "it provides /usr/games/$binary"; else fail "no /usr/games/$binary"; fi
 done
 for type in $(values mediatype); do
-  grep -q "<mime-type type=\"$type\"" "$root"/usr/share/mime/packages/*.xml &&
-    pass "it provides the file type $type" || fail "no file type $type among the package's"
+  if grep -q "<mime-type type=\"$type\"" "$root"/usr/share/mime/packages/*.xml; then
+    pass "it provides the file type $type"
+  else
+    fail "no file type $type among the package's"
+  fi
 done
 check "it has a content rating" "$(grep -c '<content_rating type="oars-1.1">' "$metainfo")" "1"
 check "it names the release of the package's version" \
@@ -52,9 +55,11 @@ shots=$(values image)
 check "it shows screenshots" "$([ -n "$shots" ] && echo yes)" "yes"
 for shot in $shots; do
   name=${shot#"${homepage}screenshots/"}
-  [ "$name" != "$shot" ] && [ -f "$source_dir/docs/screenshots/$name" ] &&
-    pass "screenshot $name is one of the README's pictures below the home page" ||
+  if [ "$name" != "$shot" ] && [ -f "$source_dir/docs/screenshots/$name" ]; then
+    pass "screenshot $name is one of the README's pictures below the home page"
+  else
     fail "screenshot $shot is not docs/screenshots/NAME below $homepage"
+  fi
 done
 
 if [ "$failures" -ne 0 ]; then

@@ -48,7 +48,10 @@ package() {
 deb_of() { echo "$1/build/release/tromml_$(sed -n 's/^project(tromml VERSION \([0-9.]*\).*/\1/p' \
   "$1/CMakeLists.txt")_$(dpkg --print-architecture).deb"; }
 
-clone "$first" && clone "$second" || { fail "cannot clone $source"; exit 1; }
+if ! clone "$first" || ! clone "$second"; then
+  fail "cannot clone $source"
+  exit 1
+fi
 find "$first" -exec touch -h -d "-1 hour" {} +
 
 started=$SECONDS
@@ -88,7 +91,7 @@ dpkg-deb --fsys-tarfile "$a" | tar -t >"$work/contents"
 for file in "${left[@]}"; do
   name=$(basename "$file")
   check "$file left in the runtime folder is not in the package" "$(grep -F "/$name" "$work/contents")" ""
-  [ -f "$runtime/$file" ] && pass "and the build left it in place" || fail "the build removed $file"
+  if [ -f "$runtime/$file" ]; then pass "and the build left it in place"; else fail "the build removed $file"; fi
 done
 check "the level list changed in the runtime folder is not in the package" \
   "$(dpkg-deb --fsys-tarfile "$a" | tar -xO ./usr/share/games/tromml/data/levels/levellist.txt |
