@@ -137,7 +137,6 @@ window.trommlPlayerFiles = {
         if (known.size > 0 && files.size === 0) {
           for (const name of folderNames()) unkept.add(name);
           known.clear();
-          editing.stamp = null; // the level open here is the tab's own again
           page.showPageNote('The browser\'s storage was emptied while the page was open; this tab\'s levels ' +
                             'are stored again with the next save.', true);
           return changed;
@@ -202,7 +201,7 @@ window.trommlPlayerFiles = {
     }
 
     // --- changes the game makes: a save's files together, others one by one ---------------
-    const changes = new Map(); // ticket -> {ready, kept, refusal, letGo, failed, conflict}
+    const changes = new Map(); // ticket -> {ready, kept, refusal, letGo, failed}
     let lastTicket = 0;
     let keepSoon = null;
     // A file the game wrote or removed outside a save (a recovery file) is kept at the next
@@ -225,7 +224,7 @@ window.trommlPlayerFiles = {
     function beginChange() {
       if (state.replaying) return 0;
       const ticket = ++lastTicket;
-      const change = { ready: false, kept: -1, refusal: '', letGo: null, failed: null, conflict: null };
+      const change = { ready: false, kept: -1, refusal: '', letGo: null, failed: null };
       changes.set(ticket, change);
       const failed = (error) => {
         change.failed = change.failed || error;
@@ -237,7 +236,6 @@ window.trommlPlayerFiles = {
           setTimeout(letGo, CHANGE_LIMIT_MS); // never held for good
           catchUp().then((changed) => {
             announceChanges(changed);
-            change.conflict = editedElsewhere();
             change.ready = true;
           }, failed);
         }))
@@ -256,14 +254,13 @@ window.trommlPlayerFiles = {
         change.kept = 0;
         saveRefused(refusal);
       };
-      if (change.failed || change.conflict) {
+      if (change.failed) {
         takeBack(Array.from(unkept));
-        refused(change.conflict ? 'another tab saved it since it was opened here' : refusalOf(change.failed));
+        refused(refusalOf(change.failed));
         return;
       }
       keepUnkept().then(
         () => {
-          if (editing.name !== '') editing.stamp = stampOf(editing.name);
           change.kept = 1;
           offerDownload(false);
         },
@@ -309,23 +306,18 @@ window.trommlPlayerFiles = {
     }
 
     // --- other tabs ---------------------------------------------------------------------
-    // The level open in this tab's editor, and the stamp its file had in the store when it
-    // was opened: a save over a file another tab saved since is refused.
-    const editing = { name: '', stamp: null, letGo: null };
-    function stampOf(name) {
-      const file = known.get(name);
-      return file ? file.stamp : null;
-    }
-    function editedElsewhere() {
-      return editing.name !== '' && stampOf(editing.name) !== editing.stamp ? editing.name : null;
-    }
+    // The level open in this tab's editor. A save over a file another tab saved since is
+    // the game's to question: this tab's folder has the other tab's file by then, and the
+    // editor asks before it writes over a file that changed since it was opened, as on the
+    // desktop.
+    const editing = { name: '', letGo: null };
     function announceChanges(changed) {
       if (changed.length === 0) return changed;
       state.changedElsewhere.push(...changed);
       const names = changed.map((name) => name.split('/').pop()).join(', ');
       const open = changed.includes(editing.name)
         ? ' ' + editing.name.split('/').pop() + ', open in the editor here, was saved there: saving it here would ' +
-          'replace that, so it is refused; "Download level" keeps yours as a file.'
+          'replace that, so Ctrl+S here asks first; "Download level" keeps yours as a file.'
         : '';
       page.showPageNote('Another tab of this page changed your levels (' + names + '); this tab has them now.' + open,
                         open !== '');
@@ -345,7 +337,6 @@ window.trommlPlayerFiles = {
       if (name === editing.name) return;
       if (editing.letGo) editing.letGo();
       editing.name = name;
-      editing.stamp = name ? stampOf(name) : null;
       editing.letGo = null;
       state.editingLevel = name;
       if (!name) return;

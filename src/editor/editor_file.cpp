@@ -226,9 +226,12 @@ bool saveEdited(EditorState& editor) {
   }
   dropRecovery(editor);
   if (std::string reason; !change.keep(reason)) {
-    // Neither file is kept: the edits stay unsaved, as they were.
+    // Neither file is kept: the edits stay unsaved, as they were. The level file is what
+    // the player's files held before (put back by the platform): the next save writes over
+    // that without asking.
     restoreListFacts(editor.document, before);
     editor.document.level.markUnsaved();
+    editor.document.stamp = platform::fileStampOf(path);
     return fail(editor, editor.document.map + ": not saved, " + reason);
   }
   editor.saveFailed = false;

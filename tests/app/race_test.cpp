@@ -46,15 +46,6 @@ constexpr int kClockLeft = 260;
 constexpr int kClockRight = 600;
 constexpr int kClockBottom = 64;
 
-std::vector<std::string> campaignMaps() {
-  std::vector<std::string> maps;
-  for (const auto& entry : fs::directory_iterator(TROMML_LEVEL_MAPS_DIR)) {
-    if (entry.path().extension() == ".map") maps.push_back(entry.path().filename().string());
-  }
-  std::sort(maps.begin(), maps.end());
-  return maps;
-}
-
 struct RaceGame : testing::HeadlessGame {
   RaceGame(const game::SharedLevel& level, std::optional<app::Race> race) {
     fs::copy(TROMML_RUNTIME_DIR, dir.path(), fs::copy_options::recursive);
@@ -221,7 +212,7 @@ void raceBesidePlainPlay(const std::string& map, const game::SharedLevel& level,
 }
 
 TEST(Race, EveryCampaignLevel_WonAlongItsRoute_IsAChallengeWithinTheBudget_CheckedAndRaced) {
-  const std::vector<std::string> maps = campaignMaps();
+  const std::vector<std::string> maps = testing::campaignMaps();
   ASSERT_EQ(maps.size(), 12u);
   for (const std::string& map : maps) {
     const game::SharedLevel level = campaignLevel(map);

@@ -79,15 +79,6 @@ ProgramRun runTromml(const std::vector<std::string>& arguments, const fs::path& 
   return run;
 }
 
-std::vector<std::string> campaignMaps() {
-  std::vector<std::string> maps;
-  for (const auto& entry : fs::directory_iterator(TROMML_LEVEL_MAPS_DIR)) {
-    if (entry.path().extension() == ".map") maps.push_back(entry.path().filename().string());
-  }
-  std::sort(maps.begin(), maps.end());
-  return maps;
-}
-
 struct SharedGame : testing::HeadlessGame {
   SharedGame() { fs::copy(TROMML_RUNTIME_DIR, dir.path(), fs::copy_options::recursive); }
   FrameOutcome tick() {
@@ -122,7 +113,7 @@ bool walkToTheWin(SharedGame& game, const std::string& route) {
 
 TEST(SharedLevel, EveryCampaignLevel_SharedByTheProgram_TravelsExactlyAndIsWonAlongItsRoute) {
   testing::WorkingDir scratch;
-  for (const std::string& map : campaignMaps()) {
+  for (const std::string& map : testing::campaignMaps()) {
     const std::string level = fs::path(map).stem().string() + ".lvl";
     const ProgramRun run = runTromml({"--data", TROMML_RUNTIME_DIR, "--share", level}, scratch.path() / "code");
     ASSERT_EQ(run.result.exitCode, 0) << level << ": " << run.result.errors;

@@ -3,9 +3,12 @@
 // Needs TROMML_LEVEL_MAPS_DIR (the folder of the campaign's text maps).
 #pragma once
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "game/level_check.h"
 #include "platform/types.h"
@@ -21,6 +24,16 @@ inline std::string routeOf(const std::string& mapName) {
   std::string error;
   if (!tools::parseMap(text, map, error)) return "";
   return game::findRoute(tools::mapObjects(map), map.screens).value_or("");
+}
+
+// The campaign's text maps by name, in order.
+inline std::vector<std::string> campaignMaps() {
+  std::vector<std::string> maps;
+  for (const auto& entry : std::filesystem::directory_iterator(TROMML_LEVEL_MAPS_DIR)) {
+    if (entry.path().extension() == ".map") maps.push_back(entry.path().filename().string());
+  }
+  std::sort(maps.begin(), maps.end());
+  return maps;
 }
 
 inline int keyOfRouteLetter(char letter) {

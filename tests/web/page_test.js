@@ -1059,7 +1059,7 @@ async function checkTwoTabs(browser, consoleErrors) {
   check('tab B is told that tab A saved the level open in both', savedAgain.startsWith('Gespeichert') &&
         savedThere.startsWith('Gespeichert') && toldOfSave, await noteShown(second));
   check('tab B\'s save over tab A\'s newer save is refused with the reason, and tab A\'s level stays',
-        refused === levelA.split('/').pop() + ': not saved, another tab saved it since it was opened here' &&
+        refused.startsWith('Nicht gespeichert: ' + levelA.split('/').pop() + ' wurde inzwischen anderswo ge') &&
           kept[levelA] === tabA && (await unsavedEdits(second)), refused);
   await context.close();
 }
