@@ -44,13 +44,6 @@ struct CampaignGame : HeadlessGame {
 
   void waitForTheStartPause() { testing::waitOutTheStartPause(*this); }
 
-  std::size_t timesPlayed(const std::string& sound) {
-    const platform::SoundHandle handle = resources::lookupSound(state.registry, sound);
-    std::size_t played = 0;
-    for (const auto& record : device.soundsPlayed()) played += record.handle == handle ? 1 : 0;
-    return played;
-  }
-
   std::vector<platform::Colour> pixelsOf(platform::SpriteHandle sprite) {
     return tromml::testing::spritePixels(platform, sprite);
   }

@@ -56,11 +56,6 @@ struct RaceGame : testing::HeadlessGame {
     device.advance(kFrameMs);
     return frames(1);
   }
-  std::size_t timesPlayed(const std::string& sound) {
-    const platform::SoundHandle handle = resources::lookupSound(state.registry, sound);
-    return static_cast<std::size_t>(std::count_if(device.soundsPlayed().begin(), device.soundsPlayed().end(),
-                                                  [&](const auto& record) { return record.handle == handle; }));
-  }
   std::int32_t raceTime() const { return ticksSince(state.clock.frameTick, state.play.levelStartTick); }
 };
 

@@ -85,11 +85,6 @@ struct SharedGame : testing::HeadlessGame {
     device.advance(kFrameMs);
     return frames(1);
   }
-  std::size_t timesPlayed(const std::string& sound) {
-    const platform::SoundHandle handle = resources::lookupSound(state.registry, sound);
-    return static_cast<std::size_t>(std::count_if(device.soundsPlayed().begin(), device.soundsPlayed().end(),
-                                                  [&](const auto& record) { return record.handle == handle; }));
-  }
   std::vector<platform::Colour> bannerFor(const std::string& text) {
     GameState aside;
     aside.registry.resources = state.registry.resources;

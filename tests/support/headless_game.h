@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "app/game_state.h"
 #include "platform/device/headless_device.h"
 #include "platform/platform.h"
+#include "resources/registry.h"
 
 namespace tromml::testing {
 
@@ -68,6 +70,13 @@ struct HeadlessGame {
     frames(1);
     device.setKey(code, false);
     return frames(1);
+  }
+
+  // How often the sound of that resource name has been played so far.
+  std::size_t timesPlayed(const std::string& sound) {
+    const platform::SoundHandle handle = resources::lookupSound(state.registry, sound);
+    return static_cast<std::size_t>(std::count_if(device.soundsPlayed().begin(), device.soundsPlayed().end(),
+                                                  [&](const auto& record) { return record.handle == handle; }));
   }
 
   WorkingDir dir;
