@@ -196,9 +196,19 @@ class WebDriverPage {
     return driver;
   }
 
+  // WebKitWebDriver now and then answers a script with "Could not parse script result" (its
+  // reply lost, seen right after a page's load): the script is asked again, a few times.
   async evaluate(fn, ...args) {
     const driver = await this.current();
-    return driver.executeScript('return (' + fn.toString() + ').apply(null, arguments);', ...args);
+    const script = 'return (' + fn.toString() + ').apply(null, arguments);';
+    for (let attempt = 1; ; ++attempt) {
+      try {
+        return await driver.executeScript(script, ...args);
+      } catch (error) {
+        if (attempt === 3 || !/Could not parse script result/.test(String(error && error.message))) throw error;
+        await sleep(100);
+      }
+    }
   }
 
   // As puppeteer's: resolves once fn answers true in the page, polled every polling ms; an
