@@ -56,7 +56,7 @@ const {
   sleep, readPpm, differingPixels, sameRgb, sharedLevelPictures, showsOneOf, actUntil, NEW_GAME, chooserRowY,
   newLevelRowY, PAINTED, canvasPixels, pagePoint, levelShows, rowShown, cellPainted, clickNewGame,
   walkToFirstCoin, clickPageButton, gameLevelCount, levelFiles, waitFor, menuShows, gameRuns, endGameWithEscape,
-  playAgain, makeAndSaveLevel, checkLevelListed, leaveEditor,
+  playAgain, makeAndSaveLevel, checkLevelListed, leaveEditor, clickFrameUntil, openChooser,
 } = require('./page_driving.js')(check);
 
 async function replayFile(page, file) {
