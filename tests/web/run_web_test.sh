@@ -207,7 +207,7 @@ if [ -f "$work/race-page.link" ]; then
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$release_dir/tromml" --data "$work/race-data" --window \
     --play "$(cat "$work/race-page.link")" --record "$work/race-link.rec" >"$work/race-link.out" 2>"$work/race-link.err" &
   link_pid=$!
-  sleep 3
+  sleep 5  # past its start: the quit signal is then the game's own quit
   kill -TERM "$link_pid"
   link_status=0
   wait "$link_pid" || link_status=$?
