@@ -1,17 +1,18 @@
 // Tromml in a browser page: the program entry of the web build. Plays a game from the data
 // folder the page preloaded (or, for a link holding a level or a level file the player
-// opened, that level; a challenge's link races its run), recording it, and tells the page when it ended and where the
-// recording is; the page can then offer it for saving, and its "Play again" calls
-// tromml_play for the next game, in the same page and with the page's files as they are.
-// tromml_edit runs the level editor in the same way ("Make a level"). The player's folder,
-// where the editor saves, is the page's "/player", which the page keeps in the browser's
-// storage; the preloaded data lies under it as an installed game's data lies under the
-// player's folder on the desktop (--data with --under). tromml_replay, which the page calls
-// with a recording it was given (whose start tromml_recording_start_taken judged first),
-// replays it on the headless device in a scratch copy of the player's folder and hands the
-// page the end state the desktop's --replay prints (or why the recording was refused).
-// tromml_unsaved_edits and tromml_keep_edits serve the page being left, tromml_editing_level
-// the page's other tabs, and tromml_editor_message the page's probe. tromml_click, tromml_press, tromml_drag, tromml_release and tromml_press_key are the page's
+// opened, that level; a challenge's link races its run), recording it, and tells the page
+// when it ended and where the recording is; the page can then offer it for saving, and its
+// "Play again" calls tromml_play for the next game, in the same page and with the page's
+// files as they are. tromml_edit runs the level editor in the same way ("Make a level"). The
+// player's folder, where the editor saves, is the page's "/player", which the page keeps in
+// the browser's storage; the preloaded data lies under it as an installed game's data lies
+// under the player's folder on the desktop (--data with --under). tromml_replay, which the
+// page calls with a recording it was given (whose start tromml_recording_start_taken judged
+// first), replays it on the headless device in a scratch copy of the player's folder and
+// hands the page the end state the desktop's --replay prints (or why the recording was
+// refused). tromml_unsaved_edits and tromml_keep_edits serve the page being left,
+// tromml_editing_level the page's other tabs, and tromml_editor_message the page's probe.
+// tromml_click, tromml_press, tromml_drag, tromml_release and tromml_press_key are the page's
 // touch controls; tromml_paste hands the game what the player pasted into the page.
 #include <malloc.h>
 

@@ -205,7 +205,7 @@ bool saveEdited(EditorState& editor) {
   std::string error;
   std::optional<std::string> list;
   if (listChanges && !(list = changedLevelList(editor, number, error))) return fail(editor, "not saved, " + error);
-  if (!mayWriteOver(editor, path)) return false;
+  if (!change.refusesOthersSaves() && !mayWriteOver(editor, path)) return false;
   if (!platform::writeFileWhole(path, bytes, error)) return fail(editor, error);
   editor.document.level.markSaved();
   editor.document.stamp = platform::fileStampOf(path);

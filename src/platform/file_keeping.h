@@ -29,6 +29,9 @@ class PlayerFilesChange {
   PlayerFilesChange& operator=(const PlayerFilesChange&) = delete;
 
   bool keep(std::string& reason);
+  // True where keep() itself refuses a save over a file that another game saved since this
+  // one read it (the page: another tab's save), so the file's stamp need not be asked.
+  bool refusesOthersSaves() const { return ticket_ != 0; }
 
  private:
   int ticket_ = 0;  // the page's number of this change; 0 once it ended, or where the disk keeps the files
