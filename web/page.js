@@ -9,10 +9,11 @@
 // the game does not name itself (tromml-fonts.js) are loaded after the game's first frame.
 // With ?probe in its address it loads probe.js, through which the page's checks read the
 // game, and starts the game once the probe is in place; without it nothing is counted.
-// A link to the page with "#level=CODE" plays that level (the game reads the fragment), also
-// when typed into the address bar of the open page; why a code was refused is said over the
-// picture, and the game is played as usual. What the browser refuses the game (holding the
-// pointer, full screen) is a short note in the page's note strip, and the game goes on.
+// A link to the page with "#level=CODE" plays that level (the game reads the fragment; a
+// challenge's code races its run, race.js), also when typed into the address bar of the open
+// page; why a code was refused is said over the picture, and the game is played as usual.
+// What the browser refuses the game (holding the pointer, full screen) is a short note in the
+// page's note strip, and the game goes on.
 'use strict';
 
 (function () {
@@ -461,6 +462,7 @@
   const levels = { state: state, canvas: canvas, showPageNote: showPageNote, startSoon: startSoon };
   window.trommlPlayerFiles.install(levels);
   window.trommlLevels.install(levels);
+  window.trommlRace.install(levels);
 
   // A script of the page's, run as soon as it arrives; one that cannot be loaded stops the
   // page unless onError says otherwise.

@@ -15,7 +15,7 @@
 //   gameEnded {exitCode, recording}, replay {exitCode, summary, errors, ms}, errors, stderr,
 //   notes and refusals (page.js), and the player's files' (player_files.js): filesChanged,
 //   filesKept, saves, filesNotKept, filesNotRead, storageLasting, changedElsewhere,
-//   editingLevel.
+//   editingLevel, and the races' (race.js): raceRefused, raceWon, raceLinkCopied.
 'use strict';
 
 window.trommlProbe = {

@@ -1,17 +1,18 @@
 // Tromml in a browser page: the program entry of the web build. Plays a game from the data
 // folder the page preloaded (or, for a link holding a level or a level file the player
-// opened, that level), recording it, and tells the page when it ended and where the
-// recording is; the page can then offer it for saving, and its "Play again" calls
-// tromml_play for the next game, in the same page and with the page's files as they are.
-// tromml_edit runs the level editor in the same way ("Make a level"). The player's folder,
-// where the editor saves, is the page's "/player", which the page keeps in the browser's
-// storage; the preloaded data lies under it as an installed game's data lies under the
-// player's folder on the desktop (--data with --under). tromml_replay, which the page calls
-// with a recording it was given (whose start tromml_recording_start_taken judged first),
-// replays it on the headless device in a scratch copy of the player's folder and hands the
-// page the end state the desktop's --replay prints (or why the recording was refused).
-// tromml_unsaved_edits and tromml_keep_edits serve the page being left, tromml_editing_level
-// the page's other tabs, and tromml_editor_message the page's probe. tromml_click, tromml_press, tromml_drag, tromml_release and tromml_press_key are the page's
+// opened, that level; a challenge's link races its run), recording it, and tells the page
+// when it ended and where the recording is; the page can then offer it for saving, and its
+// "Play again" calls tromml_play for the next game, in the same page and with the page's
+// files as they are. tromml_edit runs the level editor in the same way ("Make a level"). The
+// player's folder, where the editor saves, is the page's "/player", which the page keeps in
+// the browser's storage; the preloaded data lies under it as an installed game's data lies
+// under the player's folder on the desktop (--data with --under). tromml_replay, which the
+// page calls with a recording it was given (whose start tromml_recording_start_taken judged
+// first), replays it on the headless device in a scratch copy of the player's folder and
+// hands the page the end state the desktop's --replay prints (or why the recording was
+// refused). tromml_unsaved_edits and tromml_keep_edits serve the page being left,
+// tromml_editing_level the page's other tabs, and tromml_editor_message the page's probe.
+// tromml_click, tromml_press, tromml_drag, tromml_release and tromml_press_key are the page's
 // touch controls; tromml_paste hands the game what the player pasted into the page.
 #include <malloc.h>
 
@@ -25,6 +26,7 @@
 #include <utility>
 
 #include "app/game_driver.h"
+#include "app/race.h"
 #include "app/replay.h"
 #include "app/shared_level_input.h"
 #include "editor/editor_recovery.h"
@@ -62,15 +64,37 @@ std::optional<tromml::game::SharedLevel> openedLevel;
 
 // The level of the page's link (...#level=CODE), played at once as --play plays it. A
 // refused one is said on the page (and on stderr), and the game starts as usual.
-std::optional<tromml::game::SharedLevel> levelOfThePagesLink() {
+std::optional<tromml::game::DecodedCode> codeOfThePagesLink() {
   const std::string fragment = tromml::platform::pageFragment();
   if (fragment.find(tromml::game::kShareLinkMark) == std::string::npos) return std::nullopt;
   std::string reason;
-  std::optional<tromml::game::SharedLevel> level = tromml::app::sharedLevelIn(fragment, reason);
-  if (level) return level;
+  std::optional<tromml::game::DecodedCode> decoded = tromml::app::sharedCodeIn(fragment, reason);
+  if (decoded) return decoded;
   std::cerr << "tromml: the link's level: " << reason << '\n';
   tromml::platform::tellPageSharedLevelRefused(reason, false);
   return std::nullopt;
+}
+
+// The next game's level: a level file the player opened, else the page's link's, which a
+// challenge's link races as --play races it: its run checked on its level by the page's
+// game; a run that does not win it is said on the page (and on stderr), and the level is
+// played alone.
+void setUpTheLevel(tromml::GameState& state) {
+  if (openedLevel) {
+    state.sharedLevel = std::exchange(openedLevel, std::nullopt);
+    return;
+  }
+  std::optional<tromml::game::DecodedCode> decoded = codeOfThePagesLink();
+  if (!decoded) return;
+  if (decoded->challenge) {
+    std::string reason;
+    state.race = tromml::app::raceOfCode(*decoded, reason);
+    if (!state.race) {
+      std::cerr << "tromml: the link's challenge: the run is refused (" << reason << "); the level is played alone\n";
+      tromml::platform::tellPageRaceRefused(reason);
+    }
+  }
+  state.sharedLevel = std::move(decoded->level);
 }
 
 // One game (or the editor), from start-up to its end; a game is recorded. The page hears
@@ -82,7 +106,7 @@ int runOnThePage(bool edit) {
   tromml::platform::SdlDevice screen(tromml::platform::DisplaySettings{false, 1});
   tromml::platform::PageDevice page(screen);
   tromml::GameState state;
-  if (!edit) state.sharedLevel = openedLevel ? std::exchange(openedLevel, std::nullopt) : levelOfThePagesLink();
+  if (!edit) setUpTheLevel(state);
   std::unique_ptr<tromml::platform::RecordingDevice> recorder;
   if (!edit) {
     recorder = std::make_unique<tromml::platform::RecordingDevice>(page, kRecordingFile,

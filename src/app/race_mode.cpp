@@ -10,6 +10,7 @@
 #include "game/level_flow.h"
 #include "game/player_step.h"
 #include "game/share_code.h"
+#include "platform/race_link.h"
 #include "platform/share_page.h"
 #include "resources/registry.h"
 #include "state/frame_clock.h"
@@ -48,7 +49,7 @@ void drawRaceClock(GameState& state, platform::Platform& platform, std::int32_t 
 }
 
 // The player's run as a challenge: checked as a friend's game will check it, then its link
-// on stdout and in the clipboard.
+// on stdout and where the platform offers it (the page), else in the clipboard.
 void giveChallenge(GameState& state, platform::Platform& platform) {
   const Race& race = *state.race;
   std::string reason;
@@ -63,7 +64,9 @@ void giveChallenge(GameState& state, platform::Platform& platform) {
   }
   const std::string link = game::shareLink(platform::sharePageAddress(), *code);
   std::cout << link << std::endl;
-  platform.setClipboardText(link);
+  const std::string rivalTime = race.rival ? game::runTimeText(race.rival->time) : "";
+  if (!platform::offerRaceLink(link, game::runTimeText(game::runTime(race.own.run)), rivalTime))
+    platform.setClipboardText(link);
   if (state.keepsRuns && keepBestRun(*state.sharedLevel, race.own.run, std::cerr))
     std::cout << "Deine beste Zeit bisher" << std::endl;
 }

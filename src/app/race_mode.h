@@ -4,7 +4,8 @@
 // heads-up display: the time since the level's start and the run's time. Every step the
 // player takes is taken down; at the win the player's time is set against the run's, and
 // the player's run, checked, is printed on stdout as a new challenge's link and put into the
-// clipboard. Then, after a pause, back to the main menu, whose new game races again.
+// clipboard (the page shows it with a button that copies it, platform/race_link.h). Then,
+// after a pause, back to the main menu, whose new game races again.
 #pragma once
 
 #include "app/mode.h"

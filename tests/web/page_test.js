@@ -9,7 +9,8 @@
 // play on a touch screen (taps, swipes, the on-screen buttons), the page starting and playing
 // offline after one visit with an old version's cache dropped and a new version taking over,
 // a link made by --share playing its level (and a damaged one refused, with the game going
-// on), a page that cannot load its WebAssembly saying so, and a level made in the page's
+// on), a challenge's link racing its ghost, won, and a forged one refused (page_race.js), a
+// page that cannot load its WebAssembly saying so, and a level made in the page's
 // editor: saved, linked with F6, downloaded, kept over a reload and a browser restarted on
 // the same profile, listed in the chooser and the level list, played from its downloaded
 // file, with damaged, empty and huge level files refused; and on a touch screen a long press
@@ -28,7 +29,8 @@
 // URL is the page's index.html as served from SITE_DIR (a copy of the page the check may
 // change). With TROMML_PHONE_SHOT=FILE in the environment it only takes the README's picture
 // of the page on a phone into FILE (scripts/screenshots.sh). WORK_DIR holds desktop.rec,
-// desktop-end.txt, menu.ppm, shared.code and shared-N.ppm (made by the desktop) and gets
+// desktop-end.txt, menu.ppm, shared.code and shared-N.ppm, and race.code, forged.code and
+// forged.reason (made by the desktop) and gets the race's files (page_race.js),
 // page.rec, page-replay.txt, figures.txt, and the level made in the editor: made.lvl,
 // made-list.txt (the level list it was saved into), made.name and made.tromml (downloaded);
 // it reads editing.rec and editing-end.txt (an editing session the desktop recorded, and its
@@ -58,6 +60,7 @@ const {
   walkToFirstCoin, clickPageButton, gameLevelCount, levelFiles, waitFor, menuShows, gameRuns, endGameWithEscape,
   playAgain, openChooser, makeAndSaveLevel, checkLevelListed, leaveEditor,
 } = require('./page_driving.js')(check);
+const checkRaces = require('./page_race.js')(check, require('./page_driving.js')(check), workDir, probeUrl);
 
 async function replayFile(page, file) {
   await page.evaluate(() => {
@@ -1239,6 +1242,7 @@ async function main() {
     }
 
     await sharedLevelChecks(browser);
+    await checkRaces(browser).catch((error) => check('the race checks ran to their end', false, error.message));
     const errorsBefore = consoleErrors.length;
     await checkEditorKeepsLevels(consoleErrors);
     await checkTouchPaint(browser, consoleErrors);

@@ -3,15 +3,18 @@
 # and stops (page_test.js does the checking), the recordings compared both ways: one made
 # on the desktop replays in the page to the end state the desktop prints, and the one
 # played in the page replays on the desktop to the end state the page printed; an editing
-# session recorded on the desktop replays in the page without touching the player's files;
-# then the page's journeys in chromium, Firefox ESR and WebKitGTK (engines_test.js; WebKit's
+# session recorded on the desktop replays in the page without touching the player's files; a
+# challenge made on the desktop races in the page with the ghost frame for frame where the
+# desktop shows it, the race won there gives a link the desktop's --play races, and a forged
+# one is refused as on the desktop; then the page's journeys in chromium, Firefox ESR and WebKitGTK (engines_test.js; WebKit's
 # browser in a private X server with a window manager, which this script starts and stops).
 #
 #   run_web_test.sh WEB_DIR RELEASE_DIR
 #
 # WEB_DIR is the page `make web` built; RELEASE_DIR the desktop build (tromml, its runtime
-# folder, tests/web_recording and tests/web_editing_recording). The drivers (puppeteer-core,
-# selenium-webdriver) are installed from package-lock.json into RELEASE_DIR/../web-test once.
+# folder, levelc, tests/web_recording, tests/web_editing_recording and the race's tools,
+# tests/web_race_*). The drivers (puppeteer-core, selenium-webdriver) are installed from
+# package-lock.json into RELEASE_DIR/../web-test once.
 # TROMML_ENGINES names the engines of the journeys (default: "chromium firefox webkit").
 # Exit code 0 when every check passed.
 set -eu
@@ -73,6 +76,20 @@ cp -R "$release_dir/runtime" "$work/editing-data"
 "$release_dir/tromml" --data "$release_dir/runtime" --share 01_wiese.lvl >"$work/shared.code"
 (cd "$work/desktop-data" && "$release_dir/tests/web_shared_frames" "$(cat "$work/shared.code")" "$work/shared" \
   >"$work/shared-frames.txt")
+# A race: the level of race_level.map (one turn right takes every coin) won on the desktop in
+# a race alone and recorded; the real program's replay of it prints the challenge the page
+# races. And a forged challenge, that run with level 1, with why the desktop refuses it.
+cp -R "$release_dir/runtime" "$work/race-data"
+"$release_dir/tools/levelc" compile "$here/race_level.map" "$work/race-data/data/levels/gerade.lvl" >/dev/null
+race_level=$("$release_dir/tromml" --data "$work/race-data" --share gerade.lvl)
+race_route=$("$release_dir/tools/levelc" route "$here/race_level.map")
+(cd "$work/race-data" && "$release_dir/tests/web_race_recording" "$race_level" "$race_route" "$work/race-alone.rec")
+"$release_dir/tromml" --data "$work/race-data" --replay "$work/race-alone.rec" >"$work/race-alone.txt"
+awk '/^Deine Zeit:/ { getline; print; exit }' "$work/race-alone.txt" >"$work/race.code"
+(cd "$work/race-data" && "$release_dir/tests/web_forged_challenge" "$(cat "$work/race.code")" \
+  "$(cat "$work/shared.code")" >"$work/forged.txt")
+sed -n 1p "$work/forged.txt" >"$work/forged.code"
+sed -n 2p "$work/forged.txt" >"$work/forged.reason"
 frames=$(awk '/^frames:/ { print $2 }' "$work/desktop-end.txt")
 echo "FIGURE desktop replay of $frames frames (whole process, best of 3): $best_ms ms"
 
@@ -146,6 +163,66 @@ if [ -f "$work/made.tromml" ]; then
   fi
 else
   echo "FAIL the page gave no level made in its editor"
+  status=1
+fi
+
+# The page's race on the desktop: its recording replayed racing the same challenge, and the
+# frames the page showed while the ghost ran against the desktop's at the same ticks.
+if [ -f "$work/race-page.rec" ]; then
+  # shellcheck disable=SC2046
+  if (cd "$work/race-data" && "$release_dir/tests/web_race_frames" "$(cat "$work/race.code")" "$work/race-page.rec" \
+    "$work/race-desktop" $(cat "$work/race-page-frames.txt")) >"$work/race-frames.txt"; then
+    echo "PASS the page's race replays on the desktop racing the same challenge"
+  else
+    echo "FAIL the page's race replays on the desktop racing the same challenge"
+    status=1
+  fi
+  same=0
+  differing=""
+  for n in $(cat "$work/race-page-frames.txt"); do
+    if cmp -s "$work/race-page-$n.ppm" "$work/race-desktop-$n.ppm"; then same=$((same + 1)); else differing="$differing $n"; fi
+  done
+  places=$(awk 'NF == 4 && $2 >= 0 { print $3 "," $4 }' "$work/race-frames.txt" | sort -u | wc -l)
+  if [ -z "$differing" ] && [ "$same" -ge 10 ] && [ "$places" -ge 3 ]; then
+    echo "PASS the page shows the ghost frame for frame where the desktop shows it ($same frames, the ghost at $places places)"
+  else
+    echo "FAIL the page shows the ghost frame for frame where the desktop shows it ($same frames alike, the ghost at $places places; differing:$differing)"
+    status=1
+  fi
+  page_presented=$(cat "$work/race-page-presented.txt")
+  desktop_presented=$(awk '/^presented / { print $2 }' "$work/race-frames.txt")
+  if [ "$page_presented" = "$desktop_presented" ]; then
+    echo "PASS the page's race and its replay on the desktop show as many frames ($page_presented)"
+  else
+    echo "FAIL the page's race and its replay on the desktop show as many frames (page $page_presented, desktop $desktop_presented)"
+    status=1
+  fi
+else
+  echo "FAIL the page gave no recording of its race"
+  status=1
+fi
+
+# The link of the race won in the page: the desktop's --play races it (its run checked and
+# taken), and ends cleanly when told to quit; its recording's replay ends in the race.
+if [ -f "$work/race-page.link" ]; then
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$release_dir/tromml" --data "$work/race-data" --window \
+    --play "$(cat "$work/race-page.link")" --record "$work/race-link.rec" >"$work/race-link.out" 2>"$work/race-link.err" &
+  link_pid=$!
+  sleep 5  # past its start: the quit signal is then the game's own quit
+  kill -TERM "$link_pid"
+  link_status=0
+  wait "$link_pid" || link_status=$?
+  "$release_dir/tromml" --data "$work/race-data" --replay "$work/race-link.rec" >"$work/race-link-replay.txt" 2>&1 || true
+  if [ "$link_status" -eq 0 ] && ! grep -q "refused" "$work/race-link.err" &&
+    grep -q "^screen state: race" "$work/race-link-replay.txt"; then
+    echo "PASS the desktop's --play races the link of the race won in the page"
+  else
+    echo "FAIL the desktop's --play races the link of the race won in the page (exit code $link_status)"
+    cat "$work/race-link.err" "$work/race-link-replay.txt"
+    status=1
+  fi
+else
+  echo "FAIL the page gave no link of a won race"
   status=1
 fi
 

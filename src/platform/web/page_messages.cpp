@@ -28,6 +28,14 @@ void tellPageSharedLevelRefused(const std::string& reason, bool fromFile) {
       reason.c_str(), fromFile);
 }
 
+void tellPageRaceRefused(const std::string& reason) {
+  EM_ASM(
+      {
+        if (Module.onRaceRefused) Module.onRaceRefused(UTF8ToString($0));
+      },
+      reason.c_str());
+}
+
 void tellPageLevelFile(const std::string& name, const std::string& content, const std::string& reason) {
   EM_ASM(
       {
