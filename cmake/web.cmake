@@ -105,7 +105,7 @@ target_link_options(tromml_web PRIVATE
 
 # The page around the game: its HTML, scripts (the probe only for the page's checks), style,
 # manifest and icons.
-set(page_sources index.html page.js levels.js touch.js probe.js page.css manifest.webmanifest)
+set(page_sources index.html page.js levels.js touch.js keyboard.js probe.js page.css manifest.webmanifest)
 foreach(page_file IN LISTS page_sources)
   configure_file(${PROJECT_SOURCE_DIR}/web/${page_file} ${TROMML_WEB_OUTPUT}/${page_file} COPYONLY)
 endforeach()
@@ -126,3 +126,14 @@ add_custom_command(OUTPUT ${TROMML_WEB_OUTPUT}/sw.js
     ${PROJECT_SOURCE_DIR}/cmake/web_service_worker.cmake
   COMMENT "Writing the page's service worker" VERBATIM)
 add_custom_target(page_service_worker ALL DEPENDS ${TROMML_WEB_OUTPUT}/sw.js)
+
+# The brotli and gzip copies beside every file of the page, written once the service worker is.
+find_program(TROMML_BROTLI brotli REQUIRED)
+find_program(TROMML_GZIP gzip REQUIRED)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/page_compressed.stamp
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${TROMML_WEB_OUTPUT} -DBROTLI=${TROMML_BROTLI} -DGZIP=${TROMML_GZIP}
+    "-DFILES=${page_files};sw.js" -P ${PROJECT_SOURCE_DIR}/cmake/web_compressed_copies.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/page_compressed.stamp
+  DEPENDS ${TROMML_WEB_OUTPUT}/sw.js ${PROJECT_SOURCE_DIR}/cmake/web_compressed_copies.cmake
+  COMMENT "Compressing the page's files" VERBATIM)
+add_custom_target(page_compressed_copies ALL DEPENDS ${CMAKE_BINARY_DIR}/page_compressed.stamp)

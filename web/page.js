@@ -1,7 +1,8 @@
 // The page around the game: loads the game's script (tromml.js, made by emscripten, with
-// its WebAssembly and preloaded data), fits the 1024 x 768 picture into the window with its
-// aspect kept, switches to full screen on a click or Alt+Enter, starts the sound on the first
-// click or key (browsers keep it silent until then), shows startup errors on the page, and
+// its WebAssembly and preloaded data), scales the 1024 x 768 picture (page.css fits it into
+// the window with its aspect kept) smoothly or sharply, switches to full screen on a click or
+// Alt+Enter, starts the sound on the first click or key (browsers keep it silent until
+// then), shows startup errors on the page, and
 // replays a recording the player gives it or saves the recording of the game just played,
 // and when a game has ended offers to play again, in the same page without a reload. Its
 // levels ("Make a level", the level files, the player's folder kept in the browser) are
@@ -15,8 +16,7 @@
 
 (function () {
   const FRAME_WIDTH = 1024;
-  const FRAME_HEIGHT = 768;
-  // The game refuses a recording larger than this without reading it (app/replay.cpp); the
+    // The game refuses a recording larger than this without reading it (app/replay.cpp); the
   // page refuses it before copying it into memory.
   const MAX_RECORDING_BYTES = 256 * 1024 * 1024;
   const LOADED_RECORDING = '/tmp/loaded.rec';
@@ -63,19 +63,19 @@
     replayBox.hidden = false;
   }
 
-  // The largest picture of the frame's aspect that fits the stage; pixels stay square
-  // and sharp (page.css), so a scale of 1.5 shows every pixel as a block of its own.
-  function fit() {
-    const scale = Math.min(stage.clientWidth / FRAME_WIDTH, stage.clientHeight / FRAME_HEIGHT);
-    canvas.style.width = Math.max(1, Math.floor(FRAME_WIDTH * scale)) + 'px';
-    canvas.style.height = Math.max(1, Math.floor(FRAME_HEIGHT * scale)) + 'px';
+  // The picture is fitted by the page's style; here its scaling is chosen: below the frame's
+  // own size on the screen (in the screen's own pixels) it is scaled smoothly, so the text
+  // stays legible, and at its size and above its pixels stay square and sharp.
+  function chooseScaling() {
+    const shownWidth = canvas.getBoundingClientRect().width * (window.devicePixelRatio || 1);
+    canvas.classList.toggle('smooth', shownWidth < FRAME_WIDTH - 0.5);
   }
-  window.addEventListener('resize', fit);
+  if (typeof ResizeObserver === 'function') new ResizeObserver(chooseScaling).observe(canvas);
+  window.addEventListener('resize', chooseScaling); // also where the screen's pixel ratio changed
   // Another level's link pasted into the address bar changes the fragment alone: the game
   // reads it when it starts, so the page starts again.
   window.addEventListener('hashchange', () => location.reload());
-  document.addEventListener('fullscreenchange', fit);
-  fit();
+  chooseScaling();
 
   function toggleFullScreen() {
     if (document.fullscreenElement) {
@@ -332,7 +332,6 @@
       state.playing = true; // main() plays the first game
       state.gamesStarted = 1;
       message.hidden = true;
-      fit();
       canvas.focus();
       // The game's first turn back to the browser comes after its first frame.
       setTimeout(() => {
@@ -372,8 +371,8 @@
     script.onerror = onError;
     document.body.appendChild(script);
   }
-  // Both asked for at once; the game's script runs as soon as it is there (it is asked for
-  // in the page's head), and the game starts once the probe is in place.
+  // Both asked for at once; the game's script runs as soon as the game's data is there (it is
+  // asked for in the page's head), and the game starts once the probe is in place.
   if (probing) {
     let probeInstalled = false;
     let gameWaits = false;
@@ -389,5 +388,40 @@
     };
     loadScript('probe.js', installProbe);
   }
-  loadScript('tromml.js');
+  // The game's WebAssembly and data, asked for in the page's head: the WebAssembly compiled
+  // while it arrives, the data package handed to its loader whole, so that the game's script
+  // runs once the data is there.
+  function bodyOf(response) {
+    if (!response.ok) throw new Error(response.url + ': ' + response.status + ' ' + response.statusText);
+    return response;
+  }
+  const compiled = window.trommlFiles.wasm.then(bodyOf).then((response) =>
+    typeof WebAssembly.compileStreaming === 'function'
+      ? WebAssembly.compileStreaming(response.clone()).catch(() => response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)))
+      : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)),
+  );
+  compiled.catch(() => {}); // said once the game asks for it
+  Module.instantiateWasm = (imports, receive) => {
+    compiled
+      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch((error) => fail('the game\'s WebAssembly could not be loaded: ' + error.message));
+    return {};
+  };
+  let gameData = null;
+  Module.getPreloadedPackage = (name) => {
+    if (name !== 'tromml.data') return null; // the later fonts' loader fetches its own
+    const handed = gameData;
+    gameData = null;
+    return handed;
+  };
+  window.trommlFiles.data
+    .then(bodyOf)
+    .then((response) => response.arrayBuffer())
+    .then(
+      (bytes) => {
+        gameData = bytes;
+        loadScript('tromml.js');
+      },
+      (error) => fail('the game\'s data could not be loaded: ' + error.message),
+    );
 })();

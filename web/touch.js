@@ -36,12 +36,10 @@
 
   function showControls() {
     if (!controls.hidden) return;
-    document.body.classList.add('touch');
+    document.documentElement.classList.add('touch');
     controls.hidden = false;
-    window.dispatchEvent(new Event('resize')); // the picture fits into the room left
   }
-  const touchScreen = navigator.maxTouchPoints > 0 || window.matchMedia('(any-pointer: coarse)').matches;
-  if (touchScreen) showControls();
+  if (document.documentElement.classList.contains('touch')) showControls(); // a touch screen (index.html)
   window.addEventListener('touchstart', showControls, { capture: true, passive: true });
 
   for (const button of controls.querySelectorAll('button[data-key]')) {

@@ -270,9 +270,13 @@ async function checkDesktopPage(page) {
   const fitAt = async (width, height) => {
     await page.setViewport({ width: width, height: height });
     await waitFor(page, 'the picture fits a ' + width + ' x ' + height + ' window',
-                  (height) => document.getElementById('stage').clientHeight === height - 32 &&
-                    Math.abs(document.getElementById('canvas').getBoundingClientRect().height -
-                             Math.min(height - 32, (document.getElementById('stage').clientWidth * 3) / 4)) <= 1,
+                  (height) => {
+                    // The stage is the window above the bar (one line of buttons or more).
+                    const stage = document.getElementById('stage');
+                    const left = height - document.getElementById('bar').offsetHeight;
+                    return stage.clientHeight === left && Math.abs(document.getElementById('canvas').getBoundingClientRect().height -
+                                                                   Math.min(left, (stage.clientWidth * 3) / 4)) <= 1;
+                  },
                   5000, height);
     return page.evaluate(() => {
       const canvas = document.getElementById('canvas');
