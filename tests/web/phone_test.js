@@ -163,6 +163,7 @@ async function checkLayouts(browser) {
 
 // The README's pictures of the page on each screen: the menu of a game just started.
 async function takeShots(browser, folder) {
+  fs.mkdirSync(folder, { recursive: true });
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
