@@ -47,8 +47,25 @@ set(web_font_dir ${CMAKE_BINARY_DIR}/fonts)
 set(web_later_font_dir ${CMAKE_BINARY_DIR}/fonts-later)
 file(REMOVE_RECURSE ${web_font_dir} ${web_later_font_dir})
 file(MAKE_DIRECTORY ${web_font_dir} ${web_later_font_dir})
-file(COPY ${web_fonts} DESTINATION ${web_font_dir})
 file(COPY ${web_later_fonts} DESTINATION ${web_later_font_dir})
+# The game's own faces come before its first picture, so they keep only what the game can
+# draw: the characters of Windows-1252, the code page its text is kept in (the five bytes
+# without a character of their own are control codes, which no font draws), with their
+# outlines, hinting and kerning as they are, so every letter is drawn as the desktop draws it.
+find_program(TROMML_PYFTSUBSET pyftsubset REQUIRED)
+execute_process(COMMAND python3 -c
+  "print(','.join('U+%04X' % ord(bytes([b]).decode('cp1252')) for b in range(32, 256) if b not in (0x81, 0x8d, 0x8f, 0x90, 0x9d)))"
+  OUTPUT_VARIABLE web_font_characters OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set(web_font_subsets "")
+foreach(font IN LISTS web_fonts)
+  get_filename_component(font_name ${font} NAME)
+  add_custom_command(OUTPUT ${web_font_dir}/${font_name}
+    COMMAND ${TROMML_PYFTSUBSET} ${font} --output-file=${web_font_dir}/${font_name} --unicodes=${web_font_characters}
+      --layout-features=* --name-IDs=* --name-languages=* --notdef-outline
+    DEPENDS ${font}
+    COMMENT "Keeping the game's characters of ${font_name}" VERBATIM)
+  list(APPEND web_font_subsets ${web_font_dir}/${font_name})
+endforeach()
 # The page's two data packages are packed here, each run in the page's folder with names
 # relative to it: a package's loader names it by the path it was written to, and the page
 # must not carry the build's folder. The game's own package (the runtime folder and the
@@ -60,7 +77,7 @@ add_custom_command(OUTPUT ${TROMML_WEB_OUTPUT}/tromml.data ${web_data_loader}
   COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py tromml.data
     --preload ${TROMML_WEB_RUNTIME}@/game ${web_font_dir}@/fonts --no-node --js-output=${web_data_loader}
   WORKING_DIRECTORY ${TROMML_WEB_OUTPUT}
-  DEPENDS ${web_runtime_files} ${web_fonts}
+  DEPENDS ${web_runtime_files} ${web_font_subsets}
   COMMENT "Packing the game's data" VERBATIM)
 add_custom_target(page_game_data DEPENDS ${TROMML_WEB_OUTPUT}/tromml.data ${web_data_loader})
 add_custom_command(OUTPUT ${TROMML_WEB_OUTPUT}/tromml-fonts.data ${TROMML_WEB_OUTPUT}/tromml-fonts.js

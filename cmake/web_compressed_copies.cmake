@@ -9,9 +9,9 @@ foreach(name IN LISTS FILES)
   foreach(copy IN ITEMS br gz)
     file(REMOVE ${file}.${copy})
   endforeach()
-  # The copies carry no name and no time (gzip -n) and are as new as they are (brotli does not
-  # take its file's time): the same page gives the same bytes.
-  execute_process(COMMAND ${BROTLI} --best --force --keep --no-copy-stat --output=${file}.br ${file} RESULT_VARIABLE brotli_failed)
+  # The copies carry no name and no time (gzip -n), so the same page gives the same bytes;
+  # written as new files, as readable as the page's own and as new as they are.
+  execute_process(COMMAND ${BROTLI} --best -c ${file} OUTPUT_FILE ${file}.br RESULT_VARIABLE brotli_failed)
   execute_process(COMMAND ${GZIP} -9 -n -c ${file} OUTPUT_FILE ${file}.gz RESULT_VARIABLE gzip_failed)
   if(brotli_failed OR gzip_failed)
     message(FATAL_ERROR "cannot compress ${file}")

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Installs what the browser build and its test need, on top of install-deps.sh:
-# Debian's emscripten, brotli for the page's compressed copies, chromium for the headless
-# page test, npm for the test's driver, and a deb-src entry for Debian's archive so that
-# web-deps.sh can fetch the source packages of the libraries the desktop build links against.
+# Debian's emscripten, brotli for the page's compressed copies, fonttools for its fonts cut to
+# the game's characters, chromium for the headless page test, npm for the test's driver, and
+# a deb-src entry for Debian's archive so that web-deps.sh can fetch the source packages of
+# the libraries the desktop build links against.
 # Idempotent: does nothing when everything is there.
 set -eu
 
@@ -30,7 +31,7 @@ SRC
   need_update=1
 fi
 
-packages="emscripten chromium dpkg-dev brotli"
+packages="emscripten chromium dpkg-dev brotli fonttools"
 missing=""
 for p in $packages; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
