@@ -122,7 +122,7 @@ target_link_options(tromml_web PRIVATE
 
 # The page around the game: its HTML, scripts (the probe only for the page's checks), style,
 # manifest and icons.
-set(page_sources index.html page.js levels.js touch.js keyboard.js probe.js page.css manifest.webmanifest)
+set(page_sources index.html page.js levels.js touch.js keyboard.js editor_touch.js probe.js page.css manifest.webmanifest)
 foreach(page_file IN LISTS page_sources)
   configure_file(${PROJECT_SOURCE_DIR}/web/${page_file} ${TROMML_WEB_OUTPUT}/${page_file} COPYONLY)
 endforeach()

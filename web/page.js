@@ -176,6 +176,7 @@
   function gameEnded(exitCode, recording, editor) {
     state.playing = false;
     state.editing = false;
+    document.documentElement.classList.remove('editing'); // the editor's touch controls go
     state.gameEnded = { exitCode: exitCode, recording: recording, editor: editor };
     if (recording) {
       saveButton.disabled = false;
@@ -210,6 +211,7 @@
     }
     state.playing = true;
     state.editing = kind === 'edit';
+    document.documentElement.classList.toggle('editing', state.editing); // and come (page.css)
     canvas.focus();
     const entry = kind === 'edit' ? 'tromml_edit' : 'tromml_play';
     Module.ccall(entry, 'number', [], [], { async: true }).catch((error) => fail(String(error)));

@@ -952,6 +952,118 @@ async function checkTouchPaint(browser, consoleErrors) {
   await context.close();
 }
 
+// The whole editor by touch alone (taps and long presses; text only typed into the page's
+// field, as a phone's on-screen keyboard types it): its keys shown beside the picture, a new
+// level painted on two screens, undo and redo, the grid hidden and shown, saved, its link
+// copied, play-tested and left, and its code pasted into the page's field opening it again.
+const STATUS_PIXEL = { x: 1020, y: 760 }; // the status line's grey, shown with the grid and the palette
+const COIN_TOOL = { x: 190, y: 20 }; // the palette's second button, the coin
+
+async function paletteShown(page) {
+  const [r, g, b] = await canvasPixels(page, STATUS_PIXEL.x, STATUS_PIXEL.y, 1, 1);
+  return r === 32 && g === 32 && b === 32;
+}
+
+async function checkTouchEditor(browser, consoleErrors) {
+  const context = await browser.createBrowserContext();
+  await context.overridePermissions(new URL(url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  const page = await newPage(context, consoleErrors);
+  await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
+  await page.goto(probeUrl, { waitUntil: 'load' });
+  if (!(await menuShows(page, 'the menu shows on a touch screen'))) return;
+  const levels = await page.evaluate(() =>
+    (new TextDecoder().decode(FS.readFile('/game/data/levels/levellist.txt')).match(/^map\s*=/gm) || []).length);
+  await tapButton(page, '#make-level');
+  const chooser = (await waitFor(page, 'a tap on "Make a level" opens the editor', () => window.tromml.editing, 10000)) &&
+    (await actUntil(async () => {}, () => rowShown(page, newLevelRowY(levels)), 10000));
+  if (!chooser) return;
+  const tapKey = (name) => tapButton(page, '::-p-aria(' + name + '[role="button"])');
+  const names = ['◀ Screen', 'Screen ▶', 'Grid', 'Undo', 'Redo', 'Save', 'Play-test', 'Copy link', 'Leave', 'Open'];
+  for (const [orientation, width, height] of [['upright', 320, 568], ['lying', 568, 320], ['upright', 390, 844]]) {
+    await page.setViewport({ width: width, height: height, hasTouch: true, isMobile: true });
+    await waitFor(page, 'the page takes the ' + width + ' screen', (width) => document.documentElement.clientWidth === width, 5000, width);
+    const picture = await (await page.$('#canvas')).boundingBox();
+    const misplaced = [];
+    for (const name of names.concat(['A level\'s code or link, pasted'])) {
+      const element = await page.$('::-p-aria(' + name + ')');
+      const box = element && (await element.boundingBox());
+      if (!box || overlaps(box, picture) || box.x < 0 || box.y < 0 || box.x + box.width > width + 0.5 ||
+          box.y + box.height > height + 0.5) misplaced.push(name);
+    }
+    check('at ' + width + ' x ' + height + ' (' + orientation + ') the editor\'s keys and the paste field are beside the picture',
+          misplaced.length === 0 && !(await page.$eval('#arrows', (element) => element.getClientRects().length > 0)),
+          'misplaced: ' + misplaced.join(', '));
+  }
+  const opened = await actUntil(async () => {
+    const point = await pagePoint(page, 512, newLevelRowY(levels));
+    await page.touchscreen.tap(point.x, point.y);
+  }, async () => !(await rowShown(page, chooserRowY(0))), 10000, 1000);
+  check('by touch: a tap opens a new level', opened);
+  if (!opened) return;
+  const paint = async (cell) => {
+    const at = await pagePoint(page, cell[0] * 32 + 16, cell[1] * 32 + 16);
+    await page.touchscreen.touchStart(at.x, at.y);
+    const done = await actUntil(async () => {}, () => cellPainted(page, cell), 5000);
+    await page.touchscreen.touchEnd();
+    return done;
+  };
+  const until = (what, done) => actUntil(async () => {}, done, 5000).then((ok) => {
+    check('by touch: ' + what, ok);
+    return ok;
+  });
+  const first = [5, 12];
+  const second = [7, 12];
+  check('by touch: a long press paints on the first screen', await paint(first));
+  // A coin, so that the play-test has a coin to take and does not end at once.
+  const coinTool = await pagePoint(page, COIN_TOOL.x, COIN_TOOL.y);
+  await page.touchscreen.tap(coinTool.x, coinTool.y);
+  check('by touch: the coin chosen in the palette is painted', await paint(PAINTED[2]));
+  await tapKey('Screen ▶');
+  await until('"Screen ▶" shows the next screen', async () => !(await cellPainted(page, first)));
+  check('by touch: a long press paints on the second screen', await paint(second));
+  await tapKey('Undo');
+  await until('"Undo" takes the painting back', async () => !(await cellPainted(page, second)));
+  await tapKey('Redo');
+  await until('"Redo" paints it again', () => cellPainted(page, second));
+  await tapKey('◀ Screen');
+  await until('"◀ Screen" shows the first screen again', () => cellPainted(page, first));
+  await tapKey('Grid');
+  await until('"Grid" hides the grid and the palette', async () => !(await paletteShown(page)));
+  await tapKey('Grid');
+  await until('"Grid" shows them again', () => paletteShown(page));
+  await tapKey('Save');
+  const files = await waitFor(page, 'by touch: "Save" saves the level',
+                              () => window.tromml.filesChanged >= 2 && window.tromml.filesKept === window.tromml.filesChanged, 10000);
+  if (files) check('by touch: "Save" saves the level into the browser\'s storage', true);
+  await tapKey('Copy link');
+  let link = null;
+  if (await waitFor(page, 'by touch: "Copy link" copies the level\'s link', () => window.tromml.copied !== null, 5000)) {
+    link = await page.evaluate(() => window.tromml.copied);
+    check('by touch: "Copy link" gives the page\'s own link to the level', link.startsWith(probeUrl + '#level='), link);
+  }
+  await tapKey('Play-test');
+  await until('"Play-test" plays the level', async () => !(await paletteShown(page)));
+  await tapKey('Leave');
+  await until('"Leave" ends the play-test back in the editor', () => paletteShown(page));
+  await tapKey('Leave');
+  const left = await waitFor(page, 'by touch: "Leave" leaves the saved level\'s editor',
+                             () => !window.tromml.editing && window.tromml.playing, 10000);
+  if (left && link) {
+    check('by touch: "Leave" leaves the saved level\'s editor', true);
+    await tapButton(page, '#make-level');
+    if ((await waitFor(page, 'by touch: "Make a level" opens the editor again', () => window.tromml.editing, 10000)) &&
+        (await actUntil(async () => {}, () => rowShown(page, newLevelRowY(levels + 1)), 10000))) {
+      await page.type('#paste-code', link); // as the on-screen keyboard types it
+      await tapKey('Open');
+      check('by touch: the code pasted into the field opens its level', await actUntil(async () => {},
+        async () => !(await rowShown(page, chooserRowY(0))) && (await cellPainted(page, first)), 10000));
+    } else {
+      check('by touch: "Make a level" opens the chooser again', false);
+    }
+  }
+  await context.close();
+}
+
 async function main() {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -1002,6 +1114,7 @@ async function main() {
     const errorsBefore = consoleErrors.length;
     await checkEditorKeepsLevels(consoleErrors);
     await checkTouchPaint(browser, consoleErrors);
+    await checkTouchEditor(browser, consoleErrors);
     const levelErrors = consoleErrors.slice(errorsBefore);
     check('no errors in the console while levels were made', levelErrors.length === 0, levelErrors.join(' | '));
   } finally {
