@@ -219,6 +219,10 @@ async function checkKeyboard(browser) {
   check('Shift+Tab goes back', (await page.evaluate(() => document.activeElement.id)) === expected[expected.length - 2]);
 
   for (const button of ['open-level-button', 'load-recording-button']) {
+    if (!(await page.$('#' + button))) {
+      check('Enter on "' + button + '" opens its file picker', false, 'there is no such button');
+      continue;
+    }
     await page.focus('#' + button);
     const chooser = page.waitForFileChooser({ timeout: 5000 }).catch(() => null);
     await sleep(200); // the driver takes the picker over before it opens
