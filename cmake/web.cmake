@@ -110,7 +110,7 @@ target_link_options(tromml_web PRIVATE
   # optimises a hot function whole, and the picture decoders inlined into one 30 KB function
   # cost it a quarter of a second of a core while the page starts. Large ones stay apart.
   -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=400
-  -sEXPORTED_FUNCTIONS=_main,_tromml_play,_tromml_edit,_tromml_end_game,_tromml_open_level_file,_tromml_download_level,_tromml_replay,_tromml_click,_tromml_press,_tromml_drag,_tromml_release,_tromml_press_key,_tromml_paste,_tromml_heap_in_use,_malloc,_free
+  -sEXPORTED_FUNCTIONS=_main,_tromml_play,_tromml_edit,_tromml_end_game,_tromml_open_level_file,_tromml_download_level,_tromml_replay,_tromml_click,_tromml_press,_tromml_drag,_tromml_release,_tromml_press_key,_tromml_title_text,_tromml_paste,_tromml_heap_in_use,_malloc,_free
   -lidbfs.js  # the player's folder kept in the browser's storage (web/page.js)
   # What SDL's browser code calls from its JavaScript (the audio's resumption after the
   # first click or key and its callback, the canvas' context), named in a file because

@@ -2,7 +2,7 @@
 // that point (the menu's buttons, the editor's palette and cells), a swipe on it turns Tromml
 // that way (he walks on until turned, so one swipe is one turn), the arrow buttons turn him
 // too, and "Menu" does what Escape does; in the editor the buttons are the editor's keys
-// (editor_touch.js adds the field a level's code is pasted into). In the editor a long press
+// (editor_touch.js). In the editor a long press
 // is the left button held down where the finger is, following it until it is lifted (it
 // paints, as a drag does), and a tap with two fingers is a click of the button the editor
 // erases with, where the first finger went down. The buttons are shown only on a touch screen
@@ -43,11 +43,9 @@
   if (document.documentElement.classList.contains('touch')) showControls(); // a touch screen (index.html)
   window.addEventListener('touchstart', showControls, { capture: true, passive: true });
 
-  // A button's keys (PC scan codes) are pressed together: "29 44" is Ctrl+Z.
+  // The arrows' and "Menu"'s keys (the editor's are editor_touch.js's).
   for (const button of controls.querySelectorAll('button[data-key]')) {
-    button.addEventListener('click', () => {
-      for (const code of button.dataset.key.split(' ')) pressKey(Number(code));
-    });
+    if (button.closest('#editor-keys') === null) button.addEventListener('click', () => pressKey(Number(button.dataset.key)));
   }
 
   // --- taps, swipes, long presses and two-finger taps on the picture ----------------------

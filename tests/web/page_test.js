@@ -1031,10 +1031,28 @@ async function checkTouchEditor(browser, consoleErrors) {
   await until('"Grid" hides the grid and the palette', async () => !(await paletteShown(page)));
   await tapKey('Grid');
   await until('"Grid" shows them again', () => paletteShown(page));
-  await tapKey('Save');
+  // The title, typed on the phone's keyboard into the page's field: the game's field takes it
+  // by its rules (it refuses "\\", which ends a title in the level list).
+  await tapButton(page, '#level-title');
+  check('by touch: a tap on the title\'s field gives it the keyboard',
+        await page.evaluate(() => document.activeElement.id === 'level-title'));
+  check('by touch: the title\'s field shows the level\'s title',
+        (await page.$eval('#level-title', (element) => element.value)) === 'level' + (levels + 1));
+  await sleep(300); // the game's own field takes the keyboard at its next frame
+  await page.evaluate(() => document.getElementById('level-title').select());
+  await page.keyboard.type('Am\\ Bachx');
+  await page.keyboard.press('Backspace');
+  check('by touch: the title\'s field shows what the game\'s field took', (await page.$eval('#level-title',
+        (element) => element.value)) === 'Am Bach');
+  await tapKey('Save'); // leaving the title's field takes the title, and saves
   const files = await waitFor(page, 'by touch: "Save" saves the level',
                               () => window.tromml.filesChanged >= 2 && window.tromml.filesKept === window.tromml.filesChanged, 10000);
-  if (files) check('by touch: "Save" saves the level into the browser\'s storage', true);
+  if (files) {
+    check('by touch: "Save" saves the level into the browser\'s storage', true);
+    const list = await page.evaluate(() => new TextDecoder().decode(FS.readFile('/player/data/levels/levellist.txt')));
+    check('by touch: the title typed into the page\'s field is the saved level\'s, by the field\'s rules',
+          /desc\s*=\s*Am Bach\s*$/m.test(list), list.slice(-160));
+  }
   await tapKey('Copy link');
   let link = null;
   if (await waitFor(page, 'by touch: "Copy link" copies the level\'s link', () => window.tromml.copied !== null, 5000)) {
