@@ -24,24 +24,27 @@
 
   const gameRuns = () => Boolean(window.Module && Module.calledRun);
 
-  // The game's title field's text, after it was given `text` (or as it is, for null).
+  // The game's title field's text, after it was given `text` (or as it is, for null); null
+  // while the editor shows no title field.
   function gameTitle(text) {
-    if (text === null) return UTF8ToString(Module._tromml_title_text(0));
-    const given = Module.allocateUTF8(text);
-    const taken = UTF8ToString(Module._tromml_title_text(given));
-    Module._free(given);
-    return taken;
+    const given = text === null ? 0 : Module.allocateUTF8(text);
+    const taken = Module._tromml_title_text(given);
+    if (given) Module._free(given);
+    return taken ? UTF8ToString(taken) : null;
   }
 
   title.addEventListener('focus', () => {
-    if (!gameRuns()) return;
+    const shown = gameRuns() ? gameTitle(null) : null;
+    if (shown === null) {
+      title.blur(); // no title field to type into (no level open, or the grid hidden)
+      return;
+    }
     Module._tromml_click(TITLE_FIELD.x, TITLE_FIELD.y, 1);
-    title.value = gameTitle(null);
+    title.value = shown;
   });
   function handOver() {
-    if (!gameRuns()) return;
-    const taken = gameTitle(title.value);
-    if (taken !== title.value) title.value = taken;
+    const taken = gameRuns() ? gameTitle(title.value) : null;
+    if (taken !== null && taken !== title.value) title.value = taken;
   }
   title.addEventListener('input', (event) => {
     if (!event.isComposing) handOver();

@@ -177,10 +177,14 @@ extern "C" void tromml_press_key(int pcScanCode) {
 // field only) edits the editor's own title field while that has the keyboard: given the page
 // field's text (UTF-8), the field's whole text becomes it, taken by the field's own rules (the
 // game's code page, its length, the characters a title may not hold); null leaves it as it
-// is. The text the field holds then, as UTF-8, for the page to show, until the next call.
+// is. The text the field holds then, as UTF-8, for the page to show, until the next call;
+// null while the editor shows no title field (no level is open, a dialog asks, or the grid
+// and the palette with the field are hidden), and the page's field then takes no text.
 extern "C" const char* tromml_title_text(const char* utf8) {
   static std::string shown;
-  if (playingState == nullptr) return "";
+  if (playingState == nullptr) return nullptr;
+  const tromml::editor::EditorState& editor = playingState->editor;
+  if (editor.stage != tromml::editor::EditorStage::Editing || !editor.view.gridShown) return nullptr;
   tromml::gui::TextField& field = playingState->editor.titleField;
   if (utf8 != nullptr && field.focused) {
     std::size_t refused = 0;

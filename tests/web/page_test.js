@@ -1029,6 +1029,9 @@ async function checkTouchEditor(browser, consoleErrors) {
   await until('"◀ Screen" shows the first screen again', () => cellPainted(page, first));
   await tapKey('Grid');
   await until('"Grid" hides the grid and the palette', async () => !(await paletteShown(page)));
+  await tapButton(page, '#level-title');
+  check('by touch: with the grid hidden the title\'s field takes no text (the editor shows no title)',
+        await page.evaluate(() => document.activeElement.id !== 'level-title'));
   await tapKey('Grid');
   await until('"Grid" shows them again', () => paletteShown(page));
   // The title, typed on the phone's keyboard into the page's field: the game's field takes it
