@@ -68,7 +68,7 @@ web: deps web-toolchain
 # The page in headless chromium (tests/web): menu, a game, sound, replays both ways; then
 # its journeys in chromium, Firefox ESR and WebKitGTK, one line a journey and engine.
 test-web: web
-	cmake --build $(RELEASE_DIR) -j$(JOBS) --target web_recording web_shared_frames
+	cmake --build $(RELEASE_DIR) -j$(JOBS) --target web_recording web_editing_recording web_shared_frames
 	./tests/web/run_web_test.sh $(WEB_DIR) $(RELEASE_DIR)
 
 # The readers' fuzzers (fuzz/): a clang build of their own.

@@ -93,8 +93,7 @@ target_link_options(tromml_web PRIVATE
   # optimises a hot function whole, and the picture decoders inlined into one 30 KB function
   # cost it a quarter of a second of a core while the page starts. Large ones stay apart.
   -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=400
-  -sEXPORTED_FUNCTIONS=_main,_tromml_play,_tromml_edit,_tromml_end_game,_tromml_open_level_file,_tromml_download_level,_tromml_replay,_tromml_click,_tromml_press,_tromml_drag,_tromml_release,_tromml_press_key,_tromml_paste,_tromml_heap_in_use,_malloc,_free
-  -lidbfs.js  # the player's folder kept in the browser's storage (web/page.js)
+  -sEXPORTED_FUNCTIONS=_main,_tromml_play,_tromml_edit,_tromml_end_game,_tromml_open_level_file,_tromml_download_level,_tromml_replay,_tromml_recording_start_bytes,_tromml_recording_start_taken,_tromml_unsaved_edits,_tromml_keep_edits,_tromml_editing_level,_tromml_editor_message,_tromml_click,_tromml_press,_tromml_drag,_tromml_release,_tromml_press_key,_tromml_paste,_tromml_heap_in_use,_malloc,_free
   # What SDL's browser code calls from its JavaScript (the audio's resumption after the
   # first click or key and its callback, the canvas' context), named in a file because
   # the names begin with "$".
@@ -105,7 +104,7 @@ target_link_options(tromml_web PRIVATE
 
 # The page around the game: its HTML, scripts (the probe only for the page's checks), style,
 # manifest and icons.
-set(page_sources index.html page.js levels.js touch.js probe.js page.css manifest.webmanifest)
+set(page_sources index.html page.js store.js player_files.js levels.js touch.js probe.js page.css manifest.webmanifest)
 foreach(page_file IN LISTS page_sources)
   configure_file(${PROJECT_SOURCE_DIR}/web/${page_file} ${TROMML_WEB_OUTPUT}/${page_file} COPYONLY)
 endforeach()

@@ -1,20 +1,17 @@
-// The page's levels: "Make a level" opens the game's level editor, whose saves the page keeps
-// in the browser's storage (emscripten's IndexedDB file system, mounted on the player's
-// folder "/player" and loaded before the game starts, written back after every file the
-// game writes or removes), so they are there after a reload and after the browser restarts;
-// "Download level" gives the level open in the editor as a ".tromml" file (its share code,
-// as the desktop's --share prints it), and "Open level file" plays such a file as a link's
-// "#level=CODE" plays its level. The editor's share key copies the page's link to the level
-// to the clipboard (where the browser refuses, the link is shown to copy by hand), and
-// Ctrl+V in the editor's chooser pastes what the player pasted into the page.
+// The page's levels: "Make a level" opens the game's level editor (whose saves the page
+// keeps in the browser's storage, player_files.js); "Download level" gives the level open
+// in the editor as a ".tromml" file (its share code, as the desktop's --share prints it),
+// and "Open level file" plays such a file as a link's "#level=CODE" plays its level. The
+// editor's share key copies the page's link to the level to the clipboard (where the
+// browser refuses, the link is shown to copy by hand), and Ctrl+V in the editor's chooser
+// pastes what the player pasted into the page.
 // page.js installs it (window.trommlLevels.install) before the game's script loads.
 'use strict';
 
 window.trommlLevels = {
-  // page: {state, canvas, showNote(text, isError), startSoon(kind)}; kind is 'play' or 'edit'.
+  // page: {state, canvas, showPageNote(text, isError), startSoon(kind)}; kind is 'play' or 'edit'.
   install(page) {
     const state = page.state;
-    const PLAYER_FOLDER = '/player';
     // Level files and pasted text are handed to the game here (app/main_web.cpp).
     const OPENED_FOLDER = '/opened/';
     // A level's file is read no further than the game reads one (app/shared_level_input.h):
@@ -23,69 +20,13 @@ window.trommlLevels = {
     const KEY_V = 47; // by PC scan code
 
     state.editing = false; // the level editor runs
-    state.filesLoaded = false; // the player's folder came from the browser's storage
-    state.filesChanged = 0; // files the game wrote or removed
-    state.filesKept = 0; // of those, how many the browser's storage holds
-    state.filesNotKept = null; // why the player's folder cannot be kept
     state.copied = null; // the text the game last copied
     state.copyRefused = null; // why the browser did not take it
     state.downloaded = null; // {name, content} of the last level downloaded
     state.levelFileRefused = null; // why the last level file opened was refused
 
-    function notKept(error) {
-      state.filesNotKept = String((error && error.message) || error);
-      page.showNote('Your levels are kept for this visit only: the browser\'s storage refused them (' +
-                    state.filesNotKept + ').', true);
-    }
-
-    // --- the player's folder in the browser's storage ------------------------------------
-    // Read from the storage while the game's WebAssembly is still on its way: the game
-    // starts when both are there. The first question to a browser's storage sets it up for
-    // the page, which can take a good part of a second on a first visit: it is asked now,
-    // while the game's script is still being read, so that the folder's own opening is quick.
-    if (window.indexedDB && typeof indexedDB.databases === 'function') indexedDB.databases().catch(() => {});
-    Module.preInit.push(() => {
-      FS.mkdir(PLAYER_FOLDER);
-      FS.mkdir(OPENED_FOLDER);
-      try {
-        FS.mount(FS.filesystems.IDBFS, {}, PLAYER_FOLDER);
-      } catch (error) {
-        notKept(error);
-        state.filesLoaded = true;
-        return;
-      }
-      addRunDependency('player-files');
-      FS.syncfs(true, (error) => {
-        if (error) notKept(error);
-        state.filesLoaded = true;
-        removeRunDependency('player-files');
-      });
-    });
-
-    // One copy to the storage at a time; changes made meanwhile go with the next.
-    let copying = false;
-    let copyAgain = false;
-    function keepFiles() {
-      if (copying) {
-        copyAgain = true;
-        return;
-      }
-      copying = true;
-      const changes = state.filesChanged;
-      FS.syncfs(false, (error) => {
-        copying = false;
-        if (error) notKept(error);
-        else state.filesKept = changes;
-        if (copyAgain) {
-          copyAgain = false;
-          keepFiles();
-        }
-      });
-    }
-    Module.onFilesChanged = () => {
-      state.filesChanged += 1;
-      keepFiles();
-    };
+    const downloadButton = document.getElementById('download-level');
+    Module.preRun.push(() => FS.mkdir(OPENED_FOLDER));
 
     // --- the clipboard ---------------------------------------------------------------------
     const copyNote = document.getElementById('copy-note');
@@ -133,13 +74,13 @@ window.trommlLevels = {
     // --- "Make a level", "Download level", "Open level file" -------------------------------
     document.getElementById('make-level').addEventListener('click', () => page.startSoon('edit'));
 
-    document.getElementById('download-level').addEventListener('click', () => {
+    downloadButton.addEventListener('click', () => {
       page.canvas.focus();
       if (state.running) Module._tromml_download_level();
     });
     Module.onLevelFile = (name, content, reason) => {
       if (!content) {
-        page.showNote('Nothing to download: ' + reason + '. "Make a level" opens one.', true);
+        page.showPageNote('Nothing to download: ' + reason + '. "Make a level" opens one.', true);
         return;
       }
       state.downloaded = { name: name, content: content };
@@ -179,12 +120,12 @@ window.trommlLevels = {
       page.canvas.focus();
       if (!file) return;
       if (!state.running) {
-        page.showNote('The game is not loaded yet; try again in a moment.', true);
+        page.showPageNote('The game is not loaded yet; try again in a moment.', true);
         return;
       }
       file.slice(0, MAX_LEVEL_FILE_BYTES + 1).arrayBuffer().then(
         (buffer) => openLevelBytes(file.name, new Uint8Array(buffer)),
-        (error) => page.showNote(file.name + ': cannot be read: ' + error.message, true),
+        (error) => page.showPageNote(file.name + ': cannot be read: ' + error.message, true),
       );
     });
   },

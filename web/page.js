@@ -4,13 +4,15 @@
 // click or key (browsers keep it silent until then), shows startup errors on the page, and
 // replays a recording the player gives it or saves the recording of the game just played,
 // and when a game has ended offers to play again, in the same page without a reload. Its
-// levels ("Make a level", the level files, the player's folder kept in the browser) are
-// levels.js's. It works offline once visited (sw.js keeps its files). The fonts of faces
+// levels ("Make a level", the level files) are levels.js's, and the player's folder kept in
+// the browser's storage is player_files.js's. It works offline once visited (sw.js keeps its files). The fonts of faces
 // the game does not name itself (tromml-fonts.js) are loaded after the game's first frame.
 // With ?probe in its address it loads probe.js, through which the page's checks read the
 // game, and starts the game once the probe is in place; without it nothing is counted.
-// A link to the page with "#level=CODE" plays that level (the game reads the fragment);
-// why a code was refused is said over the picture, and the game is played as usual.
+// A link to the page with "#level=CODE" plays that level (the game reads the fragment), also
+// when typed into the address bar of the open page; why a code was refused is said over the
+// picture, and the game is played as usual. What the browser refuses the game (holding the
+// pointer, full screen) is a short note in the page's note strip, and the game goes on.
 'use strict';
 
 (function () {
@@ -20,6 +22,7 @@
   // page refuses it before copying it into memory.
   const MAX_RECORDING_BYTES = 256 * 1024 * 1024;
   const LOADED_RECORDING = '/tmp/loaded.rec';
+  const RECORDING_START = '/tmp/loaded-start.rec';
   const probing = new URLSearchParams(window.location.search).has('probe');
 
   const stage = document.getElementById('stage');
@@ -32,6 +35,7 @@
   const endedBox = document.getElementById('ended');
   const playAgainButton = document.getElementById('play-again');
   const saveButtonTitle = saveButton.title;
+  const pageNote = document.getElementById('page-note');
 
   // What the page knows of the game (with ?probe, probe.js shows it as window.tromml).
   const state = {
@@ -42,6 +46,8 @@
     next: null, // what starts once the game being played has ended: 'play' or 'edit'
     replay: null, // {exitCode, summary, errors, ms}
     sharedLevelRefused: null, // why the level of the page's link was refused
+    notes: [], // what the page said in its note below the picture, the last one shown
+    refusals: [], // what the browser refused the game (the pointer, full screen), by its own words
     errors: [],
     stderr: [],
   };
@@ -57,6 +63,24 @@
     showMessage('Tromml cannot run here:\n' + text, true);
   }
 
+  // A note of the page's below the picture, where it covers nothing of the game's (the
+  // editor's status line is the picture's bottom row).
+  function showPageNote(text, isError) {
+    state.notes.push(text);
+    if (state.notes.length > 50) state.notes.shift();
+    document.getElementById('page-note-text').textContent = text;
+    pageNote.classList.toggle('error', Boolean(isError));
+    pageNote.hidden = false;
+    document.body.classList.add('noted');
+    fit();
+  }
+  document.getElementById('page-note-close').addEventListener('click', () => {
+    pageNote.hidden = true;
+    document.body.classList.remove('noted');
+    fit();
+    canvas.focus();
+  });
+
   function showReplay(text, isError) {
     replayBox.textContent = text;
     replayBox.classList.toggle('error', Boolean(isError));
@@ -71,17 +95,50 @@
     canvas.style.height = Math.max(1, Math.floor(FRAME_HEIGHT * scale)) + 'px';
   }
   window.addEventListener('resize', fit);
-  // Another level's link pasted into the address bar changes the fragment alone: the game
-  // reads it when it starts, so the page starts again.
-  window.addEventListener('hashchange', () => location.reload());
   document.addEventListener('fullscreenchange', fit);
   fit();
 
+  // What the browser may refuse the game (full screen, holding the pointer) is a short note,
+  // and the game goes on: a player's browser refuses them for its own reasons (Firefox
+  // refuses the pointer to a window it does not count as focused).
+  const refusalsSaid = new Set(); // each said once a visit: a click asks for the pointer again
+  function refused(what, error) {
+    const why = (error && error.message) || String(error || 'no reason given');
+    state.refusals.push(why);
+    if (state.refusals.length > 50) state.refusals.shift();
+    if (refusalsSaid.has(what)) return;
+    refusalsSaid.add(what);
+    showPageNote(what + ' (' + why + ')', false);
+  }
+  function asked(what, request) {
+    let answer;
+    try {
+      answer = request();
+    } catch (error) {
+      refused(what, error);
+      return undefined;
+    }
+    if (answer && typeof answer.catch === 'function') answer.catch((error) => refused(what, error));
+    return answer;
+  }
+  // SDL asks for the pointer when the picture is clicked.
+  const lockPointer = Element.prototype.requestPointerLock;
+  if (typeof lockPointer === 'function') {
+    Element.prototype.requestPointerLock = function (...options) {
+      return asked('The browser did not let the game hold the pointer; a click on the picture asks again',
+                   () => lockPointer.apply(this, options));
+    };
+  }
+  document.addEventListener('pointerlockerror', () =>
+    refused('The browser did not let the game hold the pointer; a click on the picture asks again', 'refused'));
+
   function toggleFullScreen() {
     if (document.fullscreenElement) {
-      document.exitFullscreen().catch(() => {});
+      asked('Full screen could not be left', () => document.exitFullscreen());
     } else if (stage.requestFullscreen) {
-      stage.requestFullscreen().catch((error) => showReplay('Full screen was refused: ' + error.message, true));
+      asked('Full screen was refused', () => stage.requestFullscreen());
+    } else {
+      refused('Full screen was refused', 'this browser has none for the page');
     }
     canvas.focus();
   }
@@ -137,10 +194,16 @@
     setTimeout(() => {
       const started = performance.now();
       // Called directly: while a game sleeps between frames, this version's ccall would take
-      // the call for an asynchronous one and drop the game's own pending call.
+      // the call for an asynchronous one and drop the game's own pending call. What the
+      // replay writes is the game's scratch folder's, never the player's (app/main_web.cpp).
       const recordingPath = Module.allocateUTF8(LOADED_RECORDING);
-      Module._tromml_replay(recordingPath);
-      Module._free(recordingPath);
+      state.replaying = true;
+      try {
+        Module._tromml_replay(recordingPath);
+      } finally {
+        state.replaying = false;
+        Module._free(recordingPath);
+      }
       if (state.replay) state.replay.ms = performance.now() - started;
       try {
         FS.unlink(LOADED_RECORDING);
@@ -163,11 +226,30 @@
       );
       return;
     }
-    file.arrayBuffer().then(
-      (buffer) => replayBytes(file.name, new Uint8Array(buffer)),
-      (error) => showReplay(file.name + ': cannot be read: ' + error.message, true),
-    );
+    if (!state.running) {
+      showReplay('The game is not loaded yet; try again in a moment.', true);
+      return;
+    }
+    // Its start first: a file that is no recording is refused before the rest is read.
+    const cannotRead = (error) => showReplay(file.name + ': cannot be read: ' + error.message, true);
+    file.slice(0, Module._tromml_recording_start_bytes()).arrayBuffer().then((start) => {
+      if (!recordingStartTaken(file.name, new Uint8Array(start))) return;
+      file.arrayBuffer().then((buffer) => replayBytes(file.name, new Uint8Array(buffer)), cannotRead);
+    }, cannotRead);
   });
+
+  // Whether the game takes the first bytes of a recording as a recording's; it says why not.
+  function recordingStartTaken(name, start) {
+    state.replay = null;
+    FS.writeFile(RECORDING_START, start);
+    const path = Module.allocateUTF8(RECORDING_START);
+    const fileName = Module.allocateUTF8(name);
+    const taken = Module._tromml_recording_start_taken(path, fileName) === 1;
+    Module._free(path);
+    Module._free(fileName);
+    FS.unlink(RECORDING_START);
+    return taken;
+  }
 
   // --- the end of a game, and the next -------------------------------------------------
   // A game or the editor ended. What the player asked for meanwhile starts then; leaving the
@@ -227,6 +309,21 @@
   }
 
   playAgainButton.addEventListener('click', () => start('play'));
+
+  // Another level's link typed or pasted into the address bar changes the fragment alone:
+  // the game reads it when a game starts, so the next game starts with it, in this page.
+  // Unsaved edits in the editor are asked about first; left, they are kept in the level's
+  // recovery file as when the editor is told to quit.
+  window.addEventListener('hashchange', (event) => {
+    if (!state.running) return; // the game reads it when it starts
+    if (levels.unsavedEdits() &&
+        !window.confirm('The level editor has unsaved edits. Leave them for the level of the link? They are ' +
+                        'kept, and the editor offers them the next time you open that level.')) {
+      history.replaceState(history.state, '', event.oldURL);
+      return;
+    }
+    startSoon('play');
+  });
 
   // --- offline ------------------------------------------------------------------------
   // The service worker keeps the page's files for the next visit, with or without network.
@@ -361,7 +458,9 @@
     },
   };
 
-  window.trommlLevels.install({ state: state, canvas: canvas, showNote: showReplay, startSoon: startSoon });
+  const levels = { state: state, canvas: canvas, showPageNote: showPageNote, startSoon: startSoon };
+  window.trommlPlayerFiles.install(levels);
+  window.trommlLevels.install(levels);
 
   // A script of the page's, run as soon as it arrives; one that cannot be loaded stops the
   // page unless onError says otherwise.

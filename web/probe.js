@@ -12,7 +12,10 @@
 //   heapInUse()                     bytes the game holds on its heap (null before it runs)
 //   memoryBytes()                   the size of the game's WebAssembly memory
 //   and the page's own record, read and written through: running, playing, gamesStarted,
-//   gameEnded {exitCode, recording}, replay {exitCode, summary, errors, ms}, errors, stderr.
+//   gameEnded {exitCode, recording}, replay {exitCode, summary, errors, ms}, errors, stderr,
+//   notes and refusals (page.js), and the player's files' (player_files.js): filesChanged,
+//   filesKept, saves, filesNotKept, filesNotRead, storageLasting, changedElsewhere,
+//   editingLevel.
 'use strict';
 
 window.trommlProbe = {

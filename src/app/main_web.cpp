@@ -7,9 +7,11 @@
 // where the editor saves, is the page's "/player", which the page keeps in the browser's
 // storage; the preloaded data lies under it as an installed game's data lies under the
 // player's folder on the desktop (--data with --under). tromml_replay, which the page calls
-// with a recording it was given, replays it on the headless device and hands the page the
-// end state the desktop's --replay prints (or why the recording was refused).
-// tromml_click, tromml_press, tromml_drag, tromml_release and tromml_press_key are the page's
+// with a recording it was given (whose start tromml_recording_start_taken judged first),
+// replays it on the headless device in a scratch copy of the player's folder and hands the
+// page the end state the desktop's --replay prints (or why the recording was refused).
+// tromml_unsaved_edits and tromml_keep_edits serve the page being left, tromml_editing_level
+// the page's other tabs, and tromml_editor_message the page's probe. tromml_click, tromml_press, tromml_drag, tromml_release and tromml_press_key are the page's
 // touch controls; tromml_paste hands the game what the player pasted into the page.
 #include <malloc.h>
 
@@ -25,11 +27,16 @@
 #include "app/game_driver.h"
 #include "app/replay.h"
 #include "app/shared_level_input.h"
+#include "editor/editor_recovery.h"
 #include "editor/editor_share.h"
+#include "editor/editor_state.h"
+#include "game/level_file.h"
 #include "game/share_code.h"
 #include "platform/device/headless_device.h"
+#include "platform/device/input_recording.h"
 #include "platform/device/recording_device.h"
 #include "platform/device/sdl_device.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/quit_signals.h"
 #include "platform/web/page_device.h"
@@ -44,6 +51,8 @@ constexpr const char* kPlayerFolder = "/player";
 constexpr const char* kRecordingFolder = "/recordings";
 constexpr const char* kRecordingFile = "/recordings/played.trr";
 constexpr const char* kOpenedFolder = "/opened/";
+// Where a recording the player gave is replayed, on a copy of the player's files.
+constexpr const char* kReplayFolder = "/replay";
 
 // The page device and the state of the game being played; null between games.
 tromml::platform::PageDevice* playing = nullptr;
@@ -184,20 +193,85 @@ extern "C" void tromml_paste() {
 // nothing behind.
 extern "C" double tromml_heap_in_use() { return static_cast<double>(mallinfo().uordblks); }
 
+// 1 while the level editor has edits that are not saved: the page asks before it is left.
+extern "C" int tromml_unsaved_edits() {
+  return playingState != nullptr && tromml::editor::levelOpen(playingState->editor) &&
+                 tromml::editor::hasUnsavedEdits(playingState->editor)
+             ? 1
+             : 0;
+}
+
+// The page is being left: the editor's unsaved edits go into the level's recovery file, as
+// when the desktop's editor is told to quit, and are offered the next time it is opened.
+extern "C" void tromml_keep_edits() {
+  if (playingState != nullptr) tromml::editor::keepEditsOnQuit(playingState->editor);
+}
+
+// The file of the level open in the editor (its name in the page's file system, below the
+// player's folder), "" when none is open: the page tells other tabs which level it edits.
+extern "C" const char* tromml_editing_level() {
+  static std::string level;
+  level.clear();
+  if (playingState != nullptr && tromml::editor::levelOpen(playingState->editor)) {
+    level = tromml::platform::fileSystemName(tromml::game::kLevelFolder + playingState->editor.document.map);
+  }
+  return level.c_str();
+}
+
+// What the editor's status line says after its text of the screen and the tool (the last
+// save's outcome, say), for the page's probe.
+extern "C" const char* tromml_editor_message() {
+  return playingState != nullptr ? playingState->editor.message.c_str() : "";
+}
+
+// How many bytes of a recording the page hands tromml_recording_start_taken.
+extern "C" int tromml_recording_start_bytes() { return static_cast<int>(tromml::platform::kInputRecordStartBytes); }
+
+// Whether the start of a recording the player gave (the page wrote its first bytes to
+// path) is a recording's: 1, or 0 after the page heard why not, as a replay would say it.
+extern "C" int tromml_recording_start_taken(const char* path, const char* name) {
+  const auto start =
+      tromml::platform::readWholeFile(path != nullptr ? path : "", tromml::platform::kInputRecordStartBytes);
+  const std::string problem =
+      start ? tromml::platform::inputRecordStartProblem(*start) : std::string("not a readable file");
+  if (problem.empty()) return 1;
+  tromml::platform::tellPageReplayDone(tromml::app::kReplayFailed, "",
+                                       std::string("tromml: ") + (name != nullptr ? name : "") + ": " + problem + "\n");
+  return 0;
+}
+
 // The page's request to replay the recording at path (a file it wrote into the page's file
-// system); the result reaches the page through tellPageReplayDone.
+// system); the result reaches the page through tellPageReplayDone. The replay runs in a
+// scratch folder holding a copy of the player's files, so what it saves (an editing
+// session's level and level list) is never one of the player's files. The page calls it
+// while the game sleeps, so nothing in it may hand the browser its turn: a save into the
+// player's folder once did (the flush of a file kept in the browser's storage waited for the
+// storage), which unwound the replay over the sleeping game's saved stack and ended the
+// page's game with "memory access out of bounds".
 extern "C" int tromml_replay(const char* path) {
   std::ostringstream summary;
   std::ostringstream errors;
-  tromml::platform::HeadlessDevice headless;
-  const int exitCode = tromml::app::runReplay(headless, path != nullptr ? path : "", summary, errors);
+  int exitCode = tromml::app::kReplayFailed;
+  std::error_code failed;
+  std::filesystem::remove_all(kReplayFolder, failed);
+  std::filesystem::copy(kPlayerFolder, kReplayFolder, std::filesystem::copy_options::recursive, failed);
+  if (!failed) std::filesystem::current_path(kReplayFolder, failed);
+  if (failed) {
+    errors << "tromml: no scratch folder to replay in: " << failed.message() << '\n';
+  } else {
+    tromml::platform::HeadlessDevice headless;
+    exitCode = tromml::app::runReplay(headless, path != nullptr ? path : "", summary, errors);
+  }
+  std::filesystem::current_path(kPlayerFolder, failed);
+  std::filesystem::remove_all(kReplayFolder, failed);
   tromml::platform::tellPageReplayDone(exitCode, summary.str(), errors.str());
   return exitCode;
 }
 
 int main() {
   std::error_code failed;
-  // The page mounted and loaded the player's folder before this; without it, one for this visit.
+  // The page filled the player's folder from the browser's storage before this; without it, one for
+  // this visit.
   std::filesystem::create_directories(kPlayerFolder, failed);
   std::filesystem::current_path(kPlayerFolder, failed);
   if (failed) {

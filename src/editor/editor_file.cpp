@@ -9,6 +9,7 @@
 #include "game/level_file.h"
 #include "game/level_list.h"
 #include "game/level_list_append.h"
+#include "platform/file_keeping.h"
 #include "platform/file_writing.h"
 #include "platform/files.h"
 #include "platform/preferences.h"
@@ -54,6 +55,25 @@ std::optional<std::string> changedLevelList(const EditorState& editor, std::int3
     return std::nullopt;
   }
   return list;
+}
+
+// What the document knows of the level list, which a save changes.
+struct ListFacts {
+  bool listed;
+  std::int32_t listNumber;
+  bool titleChanged;
+  bool listMissing;
+};
+
+ListFacts listFactsOf(const EditorDocument& document) {
+  return {document.listed, document.listNumber, document.titleChanged, document.listMissing};
+}
+
+void restoreListFacts(EditorDocument& document, const ListFacts& facts) {
+  document.listed = facts.listed;
+  document.listNumber = facts.listNumber;
+  document.titleChanged = facts.titleChanged;
+  document.listMissing = facts.listMissing;
 }
 
 }  // namespace
@@ -130,6 +150,10 @@ bool saveEdited(EditorState& editor) {
     return fail(editor, path + ": not saved, " + std::to_string(bytes.size()) + " bytes, more than the " +
                             std::to_string(game::kMaxLevelFileBytes >> 20) + " MiB the game opens");
   }
+  // From here until the files are kept, no other game changes the player's files, and the
+  // level list read below is the one they hold now (in the browser, other tabs').
+  platform::PlayerFilesChange change;
+  const ListFacts before = listFactsOf(editor.document);
   const bool listChanges = !editor.document.listed || editor.document.titleChanged;
   std::int32_t number = 0;
   std::string error;
@@ -149,8 +173,14 @@ bool saveEdited(EditorState& editor) {
     editor.document.listed = true;
     editor.document.titleChanged = editor.document.listMissing = false;
   }
-  editor.saveFailed = false;
   dropRecovery(editor);
+  if (std::string reason; !change.keep(reason)) {
+    // Neither file is kept: the edits stay unsaved, as they were.
+    restoreListFacts(editor.document, before);
+    editor.document.level.markUnsaved();
+    return fail(editor, editor.document.map + ": not saved, " + reason);
+  }
+  editor.saveFailed = false;
   editor.message = "Gespeichert: " + editor.document.map;
   return true;
 }

@@ -2,6 +2,12 @@
 
 namespace tromml::platform {
 
-void playerFilesChanged() {}  // the disk keeps them
+// The disk keeps them: a file written is kept.
+void playerFileChanged(const std::string& /*path*/) {}
+
+PlayerFilesChange::PlayerFilesChange() = default;
+PlayerFilesChange::~PlayerFilesChange() = default;
+
+bool PlayerFilesChange::keep(std::string& /*reason*/) { return true; }
 
 }  // namespace tromml::platform

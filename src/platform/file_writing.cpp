@@ -130,7 +130,7 @@ bool writeFileWhole(const std::string& path, std::span<const std::uint8_t> bytes
     return false;
   }
   ::fsync(folder.get());  // the rename itself reaches the disk
-  playerFilesChanged();
+  playerFileChanged(name);
   return true;
 }
 
@@ -139,7 +139,7 @@ void removeFile(const std::string& path) {
   struct stat info {};
   const std::string name = fileSystemName(path);
   if (::lstat(name.c_str(), &info) == 0 && !S_ISDIR(info.st_mode) && ::unlink(name.c_str()) == 0) {
-    playerFilesChanged();
+    playerFileChanged(name);
   }
 }
 

@@ -170,6 +170,27 @@ TEST(InputRecording, ADamagedFileIsReadUpToItsFirstBadRecord) {
   }
 }
 
+// The start alone (the magic and the version) tells a file that is no recording, before
+// the rest is read; the start of every good recording is taken, whatever follows it.
+TEST(InputRecording, ItsStartTellsAFileThatIsNoRecording) {
+  const struct {
+    std::string start;
+    const char* problem;
+  } cases[] = {
+      {"", "too short to be an input recording"},
+      {std::string("TROMMLIN\x03", 9), "too short to be an input recording"},
+      {std::string(10, '\0'), "not an input recording"},
+      {std::string("TROMMLIX\x01\x00", 10), "not an input recording"},
+      {std::string("TROMMLIN\x00\x00", 10), "input recording of version 0; this game reads versions 1 to 3"},
+      {std::string("TROMMLIN\x04\x00", 10), "input recording of version 4; this game reads versions 1 to 3"},
+      {std::string("TROMMLIN\x01\x00", 10), ""},
+      {std::string("TROMMLIN\x03\x00", 10), ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(inputRecordStartProblem(bytesOf(c.start)), c.problem) << c.start.size();
+  const std::string good = written(sampleRecords());
+  EXPECT_EQ(inputRecordStartProblem(bytesOf(good.substr(0, kInputRecordStartBytes))), "");
+}
+
 // What the game asks of a device, in one fixed order, with the answers it got.
 struct Answers {
   std::vector<std::uint32_t> ticks;

@@ -13,7 +13,15 @@
 // editor: saved, linked with F6, downloaded, kept over a reload and a browser restarted on
 // the same profile, listed in the chooser and the level list, played from its downloaded
 // file, with damaged, empty and huge level files refused; and on a touch screen a long press
-// painting in the editor and a two-finger tap erasing.
+// painting in the editor and a two-finger tap erasing. What keeps the player's work: a
+// large file that is no recording refused by its start, a desktop editing session replayed
+// without touching the player's files or stopping the game, the store never holding a level
+// without its list entry, the level made coming back whole when the WebAssembly is ready
+// after the store (Firefox's order, made here by holding it back), full and refusing
+// storage, the storage promise, a refused clipboard, storage cleared while the page is open,
+// a reload with unsaved edits, a level link typed into the address bar, two tabs of one
+// browser, a refused pointer and full screen, storage that cannot be read, and the levels
+// the page's earlier version kept.
 //
 //   node page_test.js URL MODULES_DIR WORK_DIR SITE_DIR
 //
@@ -22,8 +30,9 @@
 // of the page on a phone into FILE (scripts/screenshots.sh). WORK_DIR holds desktop.rec,
 // desktop-end.txt, menu.ppm, shared.code and shared-N.ppm (made by the desktop) and gets
 // page.rec, page-replay.txt, figures.txt, and the level made in the editor: made.lvl,
-// made-list.txt (the level list it was saved into), made.name and made.tromml (downloaded). Prints one line a check; exit code 1 when
-// any failed.
+// made-list.txt (the level list it was saved into), made.name and made.tromml (downloaded);
+// it reads editing.rec and editing-end.txt (an editing session the desktop recorded, and its
+// end state). Prints one line a check; exit code 1 when any failed.
 'use strict';
 
 const fs = require('fs');
@@ -45,9 +54,9 @@ function figure(line) {
 }
 const {
   sleep, readPpm, differingPixels, sameRgb, sharedLevelPictures, showsOneOf, actUntil, NEW_GAME, chooserRowY,
-  newLevelRowY, PAINTED, canvasPixels, pagePoint, levelShows, rowShown, cellPainted, clickNewGame,
+  newLevelRowY, PAINTED, canvasPixels, pagePoint, levelShows, rowShown, cellPainted, clickFrameUntil, clickNewGame,
   walkToFirstCoin, clickPageButton, gameLevelCount, levelFiles, waitFor, menuShows, gameRuns, endGameWithEscape,
-  playAgain, makeAndSaveLevel, checkLevelListed, leaveEditor,
+  playAgain, openChooser, makeAndSaveLevel, checkLevelListed, leaveEditor,
 } = require('./page_driving.js')(check);
 
 async function replayFile(page, file) {
@@ -68,6 +77,23 @@ async function replayFile(page, file) {
     shown: document.getElementById('replay').textContent,
     isError: document.getElementById('replay').classList.contains('error'),
   }));
+}
+
+// The player's files: those in the page's player's folder and those its store holds, by name.
+async function playersFiles(page) {
+  return page.evaluate(async () => {
+    const folder = [];
+    const walk = (at, prefix) => {
+      for (const entry of FS.readdir(at)) {
+        if (entry === '.' || entry === '..') continue;
+        if (FS.isDir(FS.stat(at + '/' + entry).mode)) walk(at + '/' + entry, prefix + entry + '/');
+        else folder.push(prefix + entry);
+      }
+    };
+    walk('/player', '');
+    const stored = window.trommlStore ? Array.from((await window.trommlStore.readAll()).keys()) : ['(no store)'];
+    return { folder: folder.sort(), stored: stored.sort() };
+  });
 }
 
 async function newPage(context, consoleErrors) {
@@ -215,6 +241,30 @@ async function checkDesktopPage(page) {
   check('a recording of 257 MiB is refused from its size', hugeResult.isError && /more than/.test(hugeResult.shown),
         hugeResult.shown);
   fs.unlinkSync(huge);
+  // A large file that is no recording is refused by its start, before it is read whole.
+  const large = path.join(workDir, 'large.rec');
+  fs.closeSync(fs.openSync(large, 'w'));
+  fs.truncateSync(large, 200 * 1024 * 1024);
+  const memoryBefore = await page.evaluate(() => window.tromml.memoryBytes());
+  const largeResult = await replayFile(page, large);
+  const memoryAfter = await page.evaluate(() => window.tromml.memoryBytes());
+  check('a 200 MB file that is no recording is refused by its start, the game\'s memory as it was',
+        largeResult.isError && /not an input recording/.test(largeResult.shown) && memoryAfter === memoryBefore,
+        largeResult.shown + ' memory ' + memoryBefore + ' -> ' + memoryAfter);
+  fs.unlinkSync(large);
+
+  // --- an editing session recorded on the desktop: replayed aside, the game going on -----
+  const editingEnd = fs.readFileSync(path.join(workDir, 'editing-end.txt'), 'utf8');
+  const editing = await replayFile(page, path.join(workDir, 'editing.rec'));
+  check('a desktop editing session replays in the page to the desktop\'s end state',
+        editing.replay !== null && editing.replay.exitCode === 0 && editing.replay.summary === editingEnd, editing.shown);
+  const editingRuns = await gameRuns(page, 'the game runs on after the editing session\'s replay');
+  const afterEditing = await page.evaluate(() => ({ errors: window.tromml.errors, shown: document.getElementById('message').hidden ? '' : document.getElementById('message').textContent }));
+  check('the game runs on after the editing session\'s replay, with nothing over the picture',
+        editingRuns && afterEditing.errors.length === 0 && afterEditing.shown === '', JSON.stringify(afterEditing));
+  const ownedAfterReplay = await playersFiles(page);
+  check('the editing session\'s replay writes nothing into the player\'s folder or the browser\'s storage',
+        ownedAfterReplay.folder.length === 0 && ownedAfterReplay.stored.length === 0, JSON.stringify(ownedAfterReplay));
 
   // --- Escape ends the game; its recording is taken from the page ----------------------
   if (await endGameWithEscape(page)) {
@@ -570,7 +620,27 @@ async function checkEditorKeepsLevels(consoleErrors) {
     const page = await openPage(browser, consoleErrors);
     if (!page) return;
     const levels = await gameLevelCount(page);
-    const saved = await makeAndSaveLevel(page, levels);
+    // Fault: a reload right after Ctrl+S kept the level without its list entry. The store is
+    // read while it saves, each read one transaction: it never holds the level alone.
+    const saved = await makeAndSaveLevel(page, levels, PAINTED, () => page.evaluate(() => {
+      window.halfSaves = [];
+      window.storeReads = 0;
+      window.storeWatch = setInterval(() => window.trommlStore.readAll().then((files) => {
+        window.storeReads += 1;
+        const list = files.get('data/levels/levellist.txt');
+        const text = list ? new TextDecoder().decode(list.bytes) : '';
+        for (const name of files.keys()) {
+          if (name.endsWith('.lvl') && !text.includes('map = ' + name.split('/').pop())) window.halfSaves.push(name);
+        }
+      }), 1);
+    }));
+    await sleep(100);
+    const watched = await page.evaluate(() => {
+      clearInterval(window.storeWatch);
+      return { halfSaves: window.halfSaves, reads: window.storeReads };
+    });
+    check('while Ctrl+S saves, the store never holds the level without its list entry',
+          watched.reads > 0 && watched.halfSaves.length === 0, JSON.stringify(watched));
     const files = saved || (await levelFiles(page));
     check('Ctrl+S saves the level and the level list into the browser\'s storage',
           saved !== null && files.length === 2 && files.includes('levellist.txt'), files.join(' '));
@@ -645,10 +715,432 @@ async function checkEditorKeepsLevels(consoleErrors) {
       const files = await levelFiles(restarted);
       check('after the browser restarted the level made is there', files.includes(made), files.join(' '));
       await checkLevelListed(restarted, levels, 'after the browser restarted');
+      await checkLateRuntime(browser, consoleErrors, made);
     }
   } finally {
     await browser.close();
   }
+}
+
+// --- the player's files kept in every order, in every tab, full or cleared ------------------
+const editorMessage = (page) => page.evaluate(() => UTF8ToString(Module._tromml_editor_message()));
+const unsavedEdits = (page) => page.evaluate(() => Module._tromml_unsaved_edits() === 1);
+const LEVELS = 'data/levels/';
+const LIST = LEVELS + 'levellist.txt';
+
+// The store's files as the page's own store reads them: name -> text (Latin-1).
+async function storedFiles(page) {
+  return page.evaluate(async () => {
+    const files = {};
+    for (const [name, file] of await window.trommlStore.readAll()) {
+      files[name] = Array.from(file.bytes, (byte) => String.fromCharCode(byte)).join('');
+    }
+    return files;
+  });
+}
+
+// A page of its own in `context`, with the menu shown; dialogs are answered by `dialogs`
+// (a function of the dialog), else accepted and recorded as errors.
+async function openKeepingPage(context, consoleErrors, beforeLoad) {
+  const page = await newPage(context, consoleErrors);
+  await page.setViewport({ width: 1024, height: 800 });
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
+  await page.goto(probeUrl, { waitUntil: 'load' });
+  return (await menuShows(page, 'the menu shows')) ? page : null;
+}
+
+// The level open in the editor, below the player's folder, once the page follows it too
+// (it holds the level for its tab); "" while none is.
+function levelInEditor(page) {
+  return page.evaluate(() => {
+    const level = UTF8ToString(Module._tromml_editing_level()).replace(/^\.\//, '');
+    return level !== '' && window.tromml.editingLevel === level ? level : '';
+  });
+}
+
+// Opens the editor's chooser (listing `rows` levels) and a new level in it, with a cell
+// painted; the level's name below the player's folder, or null.
+async function editNewLevel(page, rows) {
+  if (!(await openChooser(page, rows))) return null;
+  const opened = await clickFrameUntil(page, 512, newLevelRowY(rows), async () => (await levelInEditor(page)) !== '');
+  check('"NEUES LEVEL" opens a new level', opened);
+  if (!opened || !(await paintCell(page, PAINTED[0]))) return null;
+  return levelInEditor(page);
+}
+
+// Opens row `row` of the chooser (listing `rows` levels); the level's name or null.
+async function editListedLevel(page, rows, row) {
+  if (!(await openChooser(page, rows))) return null;
+  const opened = await clickFrameUntil(page, 512, chooserRowY(row), async () => (await levelInEditor(page)) !== '');
+  return opened ? levelInEditor(page) : null;
+}
+
+// An edit: ground painted into the cell (an empty one), with the game's pointer.
+async function paintCell(page, cell) {
+  return clickFrameUntil(page, cell[0] * 32 + 16, cell[1] * 32 + 16, () => cellPainted(page, cell));
+}
+// Cells for edits one after another, none of them painted before.
+const EDITS = [[10, 14], [12, 14], [14, 14], [16, 14], [18, 14], [20, 14], [22, 14], [24, 14]];
+
+// Ctrl+S, and what the editor's status line says once the save is over.
+async function saveWithCtrlS(page) {
+  const before = await page.evaluate(() => window.tromml.saves);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('s');
+  await page.keyboard.up('Control');
+  await page.waitForFunction((before) => window.tromml.saves > before, { timeout: 20000, polling: 20 }, before)
+    .catch(() => {});
+  return editorMessage(page);
+}
+
+const noteShown = (page) => page.evaluate(() =>
+  (document.getElementById('page-note').hidden ? '' : document.getElementById('page-note-text').textContent));
+
+// The page's note and the picture: side by side, never one over the other.
+async function noteCoversNothing(page) {
+  return page.evaluate(() => {
+    const note = document.getElementById('page-note').getBoundingClientRect();
+    const picture = document.getElementById('canvas').getBoundingClientRect();
+    return note.bottom <= picture.top || note.top >= picture.bottom;
+  });
+}
+
+// Fault: the store read before the game's memory existed (Firefox's order on every reload,
+// WebKit's on two of three) left the files empty. Here the WebAssembly is held back for a
+// moment, so chromium has that order too; the level made must come back whole.
+async function checkLateRuntime(browser, consoleErrors, made) {
+  const page = await newPage(browser.defaultBrowserContext(), consoleErrors);
+  await page.evaluateOnNewDocument(() => {
+    const later = (instantiate) => function (...args) {
+      return new Promise((wait) => setTimeout(wait, 1500)).then(() => instantiate.apply(this, args));
+    };
+    WebAssembly.instantiateStreaming = later(WebAssembly.instantiateStreaming);
+    WebAssembly.instantiate = later(WebAssembly.instantiate);
+  });
+  await page.setViewport({ width: 1024, height: 800 });
+  await page.goto(probeUrl, { waitUntil: 'load' });
+  if (await menuShows(page, 'the page starts with its WebAssembly held back')) {
+    const saved = fs.readFileSync(path.join(workDir, 'made.lvl'));
+    const found = await page.evaluate((name) => {
+      const path = '/player/data/levels/' + name;
+      return { size: FS.analyzePath(path).exists ? FS.stat(path).size : -1, notRead: window.tromml.filesNotRead,
+               errors: window.tromml.errors };
+    }, made);
+    check('with the WebAssembly ready after the store (Firefox\'s order), the level made comes back whole',
+          found.size === saved.length && found.notRead === null && found.errors.length === 0, JSON.stringify(found));
+  }
+  await page.close();
+}
+
+// Full and refused storage, a clipboard refused, storage cleared while the page is open,
+// leaving with unsaved edits, and a level link typed into the address bar.
+async function checkStoreRefusals(browser, consoleErrors) {
+  const context = await browser.createBrowserContext();
+  const page = await openKeepingPage(context, consoleErrors, () => {
+    // A browser that will not promise to keep the page's storage.
+    navigator.storage.persisted = () => Promise.resolve(false);
+    navigator.storage.persist = () => Promise.resolve(false);
+  });
+  if (!page) return;
+  const levels = await gameLevelCount(page);
+  const level = await editNewLevel(page, levels);
+  check('a new level opens in the editor', level === LEVELS + 'level' + (levels + 1) + '.lvl', String(level));
+  if (!level) return;
+  const file = level.split('/').pop();
+
+  // A full store and a refused write: the save says so, the edits stay, the editor goes on.
+  const refusals = [
+    ['QuotaExceededError', 'the browser\'s storage is full'],
+    ['UnknownError', 'the browser\'s storage refused it'],
+  ];
+  for (const [index, [error, said]] of refusals.entries()) {
+    await page.evaluate((error) => {
+      window.realPut = window.realPut || IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = () => {
+        throw new DOMException('The store says no.', error);
+      };
+    }, error);
+    const message = await saveWithCtrlS(page);
+    const after = await page.evaluate(() => ({
+      unsaved: Module._tromml_unsaved_edits() === 1,
+      offered: document.getElementById('download-level').classList.contains('offered'),
+      errors: window.tromml.errors,
+    }));
+    const note = await noteShown(page);
+    const owned = await playersFiles(page);
+    check('a save into storage refusing it with ' + error + ' says "' + said + '" in the status line, the edits kept',
+          message === file + ': not saved, ' + said && after.unsaved && after.errors.length === 0,
+          message + ' ' + JSON.stringify(after));
+    check('after ' + error + ' the note offers "Download level", beside the picture',
+          note.includes(said) && note.includes('"Download level"') && after.offered && (await noteCoversNothing(page)),
+          note);
+    check('after ' + error + ' neither the level nor its list entry is kept, in the folder or the store',
+          !owned.folder.includes(level) && !owned.stored.includes(level) && !owned.folder.includes(LIST),
+          JSON.stringify(owned));
+    check('after ' + error + ' the editor goes on', await paintCell(page, EDITS[index]));
+    await page.evaluate(() => {
+      IDBObjectStore.prototype.put = window.realPut;
+    });
+  }
+  const saved = await saveWithCtrlS(page);
+  const stored = await storedFiles(page);
+  check('with room again, Ctrl+S says "Gespeichert" and the store holds the level and its list entry',
+        saved === 'Gespeichert: ' + file && level in stored && (stored[LIST] || '').includes('map = ' + file),
+        saved + ' ' + Object.keys(stored).join(' '));
+  check('the first save asked the browser to keep the storage, and the page says plainly that it may not',
+        await actUntil(async () => {}, async () => (await page.evaluate(() => window.tromml.storageLasting)) === false &&
+          (await page.evaluate(() => window.tromml.notes.some((note) => note.includes('does not promise to keep them')))), 3000));
+
+  // The clipboard refused: the link is shown to copy by hand, nothing stops.
+  await page.evaluate(() => {
+    navigator.clipboard.writeText = () => Promise.reject(new DOMException('Write permission denied.', 'NotAllowedError'));
+  });
+  await page.keyboard.press('F6');
+  await waitFor(page, 'F6 copies the level\'s link', () => window.tromml.copyRefused !== null, 5000);
+  const copy = await page.evaluate(() => ({ refused: window.tromml.copyRefused, shown: !document.getElementById('copy-note').hidden,
+                                            errors: window.tromml.errors }));
+  check('a refused clipboard shows the link to copy by hand, and nothing stops',
+        copy.refused === 'Write permission denied.' && copy.shown && copy.errors.length === 0, JSON.stringify(copy));
+  await page.click('#copy-close');
+
+  // The site's storage cleared while the page is open: the next save stores the level again.
+  const session = await page.createCDPSession();
+  await session.send('Storage.clearDataForOrigin', { origin: new URL(url).origin, storageTypes: 'indexeddb' });
+  await session.detach();
+  await sleep(300);
+  await paintCell(page, EDITS[2]);
+  const again = await saveWithCtrlS(page);
+  const refilled = await storedFiles(page);
+  const clearedNote = await noteShown(page);
+  check('after the storage was cleared, the next save reaches a store opened again: "Gespeichert", level and list stored',
+        again === 'Gespeichert: ' + file && level in refilled && (refilled[LIST] || '').includes('map = ' + file),
+        again + ' ' + Object.keys(refilled).join(' '));
+  check('the cleared storage is said in the page\'s own words, beside the picture',
+        !/database connection/i.test(clearedNote) && (await page.evaluate(() => window.tromml.notes.some((note) =>
+          note.includes('storage was emptied while the page was open')))) && (await noteCoversNothing(page)), clearedNote);
+
+  // Leaving with unsaved edits asks first, and keeps them for the next visit.
+  await paintCell(page, EDITS[3]);
+  const asked = [];
+  page.removeAllListeners('dialog');
+  page.on('dialog', (dialog) => {
+    asked.push(dialog.type());
+    dialog.accept();
+  });
+  await page.reload({ waitUntil: 'load' });
+  check('a reload with unsaved edits asks first', asked.includes('beforeunload'), asked.join(' '));
+  if (await menuShows(page, 'the page comes back after the reload')) {
+    const kept = await playersFiles(page);
+    check('the unsaved edits left by a reload are kept in the level\'s recovery file for the next visit',
+          kept.folder.includes(level + '.recovery') && kept.stored.includes(level + '.recovery'), JSON.stringify(kept));
+  }
+  await checkLevelLinkTyped(page, asked);
+  await context.close();
+}
+
+// Fault: a level link typed into the address bar reloaded the page, unsaved edits and all.
+// It plays the level in the same page, and asks first when there are unsaved edits.
+async function checkLevelLinkTyped(page, asked) {
+  const code = fs.readFileSync(path.join(workDir, 'shared.code'), 'utf8').trim();
+  await page.evaluate(() => {
+    window.samePage = true;
+  });
+  const games = await page.evaluate(() => window.tromml.gamesStarted);
+  await page.evaluate((code) => {
+    location.hash = '#level=' + code;
+  }, code);
+  const played = await actUntil(async () => {}, () => page.evaluate((games) => window.tromml.gamesStarted > games &&
+    window.tromml.sharedLevelRefused === null, games), 10000);
+  const shown = played && (await actUntil(async () => {}, () => levelShows(page), 10000));
+  check('a level link typed into the address bar plays its level in the same page',
+        shown && (await page.evaluate(() => window.samePage === true)), 'played ' + played);
+
+  const levels = await gameLevelCount(page);
+  const level = await editNewLevel(page, levels + 1);
+  if (!level) return;
+  asked.length = 0;
+  page.removeAllListeners('dialog');
+  page.on('dialog', (dialog) => {
+    asked.push(dialog.type());
+    dialog.dismiss();
+  });
+  await page.evaluate(() => {
+    location.hash = '';
+  });
+  await sleep(500);
+  const stayed = await page.evaluate(() => ({ editing: window.tromml.editing, unsaved: Module._tromml_unsaved_edits() === 1,
+                                              hash: location.hash }));
+  check('with unsaved edits a typed link asks first; "stay" keeps the editor, its edits and the address',
+        asked.includes('confirm') && stayed.editing && stayed.unsaved && stayed.hash === '#level=' + code,
+        asked.join(' ') + ' ' + JSON.stringify(stayed));
+  page.removeAllListeners('dialog');
+  page.on('dialog', (dialog) => dialog.accept());
+  await page.evaluate(() => {
+    location.hash = '';
+  });
+  const left = await waitFor(page, 'a link left to asks and plays', () => !window.tromml.editing && window.tromml.playing, 10000);
+  const owned = await playersFiles(page);
+  check('leaving the edits for the link keeps them in the level\'s recovery file, in the same page',
+        left && owned.stored.includes(level + '.recovery') && (await page.evaluate(() => window.samePage === true)),
+        JSON.stringify(owned));
+}
+
+// Fault: two tabs wiped each other's levels. Two tabs of one browser: each told of the
+// other's saves, new names free in the store, a recovery save deleting nothing, one level
+// open in both told, and a save over the other tab's newer save refused.
+async function checkTwoTabs(browser, consoleErrors) {
+  const context = await browser.createBrowserContext();
+  const lasting = () => {
+    navigator.storage.persisted = () => Promise.resolve(true);
+  };
+  const first = await openKeepingPage(context, consoleErrors, lasting);
+  const second = first && (await openKeepingPage(context, consoleErrors, lasting));
+  if (!second) return;
+  const levels = await gameLevelCount(first);
+  await first.bringToFront();
+  const levelA = await editNewLevel(first, levels);
+  const savedA = levelA && (await saveWithCtrlS(first));
+  check('tab A saves a new level', savedA === 'Gespeichert: ' + String(levelA).split('/').pop(), String(savedA));
+  check('a browser that keeps the storage for good is not warned',
+        (await first.evaluate(() => window.tromml.storageLasting)) === true &&
+          !(await first.evaluate(() => window.tromml.notes.some((note) => note.includes('does not promise')))));
+  const told = await actUntil(async () => {}, () => second.evaluate((level) =>
+    window.tromml.changedElsewhere.includes(level), levelA), 5000);
+  check('tab B is told that tab A changed the levels, and has them', told && (await noteShown(second)).includes(
+    'Another tab of this page changed your levels') && (await playersFiles(second)).folder.includes(levelA),
+        await noteShown(second));
+
+  await second.bringToFront();
+  const levelB = await editNewLevel(second, levels + 1);
+  check('tab B\'s new level takes a name free in the store', levelB === LEVELS + 'level' + (levels + 2) + '.lvl',
+        String(levelB));
+  const savedB = levelB && (await saveWithCtrlS(second));
+  const both = await storedFiles(first);
+  check('tab B\'s save keeps tab A\'s level: the store holds both, and the list names both',
+        savedB === 'Gespeichert: ' + String(levelB).split('/').pop() && levelA in both && levelB in both &&
+          (both[LIST] || '').includes(levelA.split('/').pop()) && (both[LIST] || '').includes(String(levelB).split('/').pop()),
+        savedB + ' ' + Object.keys(both).join(' ') + '\n' + both[LIST]);
+
+  // Tab A, still on its level with an unsaved edit, keeps its recovery (as the minute's
+  // save does): nothing of tab B's goes.
+  await first.bringToFront();
+  await paintCell(first, EDITS[0]);
+  await first.evaluate(() => Module._tromml_keep_edits());
+  await actUntil(async () => {}, async () => (levelA + '.recovery') in (await storedFiles(first)), 5000);
+  const afterRecovery = await storedFiles(first);
+  check('tab A\'s recovery save deletes nothing of tab B\'s',
+        (levelA + '.recovery') in afterRecovery && levelB in afterRecovery &&
+          (afterRecovery[LIST] || '').includes(String(levelB).split('/').pop()), Object.keys(afterRecovery).join(' '));
+
+  // One level open in both tabs: the second is told; tab A saves it; tab B's save of the
+  // same level is refused, so tab A's work stays.
+  const savedAgain = await saveWithCtrlS(first);
+  await second.bringToFront();
+  await leaveEditor(second);
+  const same = await editListedLevel(second, levels + 2, levels);
+  const sameNote = await actUntil(async () => {}, async () => (await noteShown(second)).includes(
+    'is open in the editor in another tab'), 5000);
+  check('tab B opening the level open in tab A is told so', same === levelA && sameNote, String(same) + ' ' +
+        (await noteShown(second)));
+  await first.bringToFront();
+  await paintCell(first, EDITS[1]);
+  const savedThere = await saveWithCtrlS(first);
+  const toldOfSave = await actUntil(async () => {}, async () => (await noteShown(second)).includes(
+    'open in the editor here, was saved there'), 5000);
+  await second.bringToFront();
+  await paintCell(second, EDITS[2]);
+  const refused = await saveWithCtrlS(second);
+  const kept = await storedFiles(first);
+  const tabA = await first.evaluate((name) => Array.from(FS.readFile('/player/' + name), (byte) =>
+    String.fromCharCode(byte)).join(''), levelA);
+  check('tab B is told that tab A saved the level open in both', savedAgain.startsWith('Gespeichert') &&
+        savedThere.startsWith('Gespeichert') && toldOfSave, await noteShown(second));
+  check('tab B\'s save over tab A\'s newer save is refused with the reason, and tab A\'s level stays',
+        refused === levelA.split('/').pop() + ': not saved, another tab saved it since it was opened here' &&
+          kept[levelA] === tabA && (await unsavedEdits(second)), refused);
+  await context.close();
+}
+
+// Fault: Firefox's refusal of the pointer ("The document is not focused.") stopped the page
+// with "Tromml cannot run here". The browser here refuses the pointer and full screen the
+// same way; the game goes on, with a short note.
+async function checkRefusals(browser, consoleErrors) {
+  const context = await browser.createBrowserContext();
+  const page = await openKeepingPage(context, consoleErrors, () => {
+    Element.prototype.requestPointerLock = () =>
+      Promise.reject(new DOMException('The document is not focused.', 'WrongDocumentError'));
+    Element.prototype.requestFullscreen = () => Promise.reject(new TypeError('Permissions check failed'));
+  });
+  if (!page) return;
+  const started = await clickNewGame(page);
+  await page.click('#fullscreen');
+  await sleep(300);
+  const after = await page.evaluate(() => ({ refusals: window.tromml.refusals || [], errors: window.tromml.errors,
+                                             message: document.getElementById('message').hidden ? '' :
+                                               document.getElementById('message').textContent }));
+  check('a refused pointer and a refused full screen are short notes, never "Tromml cannot run here"',
+        after.refusals.includes('The document is not focused.') && after.refusals.includes('Permissions check failed') &&
+          after.errors.length === 0 && after.message === '', JSON.stringify(after));
+  await page.keyboard.down('d');
+  check('with the pointer refused the game goes on: a level starts and Tromml walks to the first coin',
+        started && (await walkToFirstCoin(page, async () => {})));
+  await page.keyboard.up('d');
+  await context.close();
+}
+
+// A browser whose storage cannot be opened: said in the page's own words, and the game plays.
+async function checkStoreUnreadable(browser, consoleErrors) {
+  const context = await browser.createBrowserContext();
+  const page = await openKeepingPage(context, consoleErrors, () => {
+    IDBFactory.prototype.open = () => {
+      throw new DOMException('The user denied permission to access the database.', 'SecurityError');
+    };
+  });
+  if (!page) return;
+  const said = await page.evaluate(() => ({ notRead: window.tromml.filesNotRead, notes: window.tromml.notes || [],
+                                            errors: window.tromml.errors }));
+  check('storage that cannot be read is said in the page\'s own words',
+        said.notRead !== null && said.notes.some((note) => note.startsWith('Your levels could not be read from the ' +
+          'browser\'s storage')) && said.errors.length === 0, JSON.stringify(said));
+  check('with storage that cannot be read the game still plays', await clickNewGame(page));
+  await context.close();
+}
+
+// The levels the page's earlier version kept (emscripten's IndexedDB file system, a database
+// "/player") come into the store on the first visit of this one.
+async function checkEarlierPagesLevels(browser, consoleErrors, made) {
+  const context = await browser.createBrowserContext();
+  const origin = await context.newPage();
+  await origin.goto(new URL('icon-192.png', url).href);
+  const level = Array.from(fs.readFileSync(path.join(workDir, 'made.lvl')));
+  const list = Array.from(fs.readFileSync(path.join(workDir, 'made-list.txt')));
+  await origin.evaluate((made, level, list) => new Promise((done, failed) => {
+    const request = indexedDB.open('/player', 21);
+    request.onupgradeneeded = () => request.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp');
+    request.onerror = () => failed(request.error);
+    request.onsuccess = () => {
+      const writing = request.result.transaction('FILE_DATA', 'readwrite');
+      const files = writing.objectStore('FILE_DATA');
+      const now = new Date();
+      for (const folder of ['/player', '/player/data', '/player/data/levels']) files.put({ timestamp: now, mode: 0o40777 }, folder);
+      files.put({ timestamp: now, mode: 0o100666, contents: new Uint8Array(level) }, '/player/data/levels/' + made);
+      files.put({ timestamp: now, mode: 0o100666, contents: new Uint8Array(list) }, '/player/data/levels/levellist.txt');
+      writing.oncomplete = () => {
+        request.result.close();
+        done();
+      };
+    };
+  }), made, level, list);
+  await origin.close();
+  const page = await openKeepingPage(context, consoleErrors);
+  if (page) {
+    const owned = await playersFiles(page);
+    const size = await page.evaluate((made) => FS.stat('/player/data/levels/' + made).size, made).catch(() => -1);
+    check('the levels the page\'s earlier version kept come into the store, whole',
+          owned.stored.includes(LEVELS + made) && owned.stored.includes(LIST) && size === level.length,
+          JSON.stringify(owned) + ' ' + size);
+  }
+  await context.close();
 }
 
 // A long press in the editor paints where the finger rests and along where it moves; a tap
@@ -747,6 +1239,13 @@ async function main() {
     const errorsBefore = consoleErrors.length;
     await checkEditorKeepsLevels(consoleErrors);
     await checkTouchPaint(browser, consoleErrors);
+    // Each of these in a browser context of its own: one that stops is a failure, and the
+    // others still run.
+    const made = fs.existsSync(path.join(workDir, 'made.name')) ? fs.readFileSync(path.join(workDir, 'made.name'), 'utf8') : null;
+    for (const group of [checkStoreRefusals, checkTwoTabs, checkRefusals, checkStoreUnreadable, checkEarlierPagesLevels]) {
+      if (group === checkEarlierPagesLevels && made === null) continue;
+      await group(browser, consoleErrors, made).catch((error) => check(group.name + ' ran to its end', false, error.message));
+    }
     const levelErrors = consoleErrors.slice(errorsBefore);
     check('no errors in the console while levels were made', levelErrors.length === 0, levelErrors.join(' | '));
   } finally {

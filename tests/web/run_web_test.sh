@@ -2,17 +2,18 @@
 # The web page in headless chromium against a server on 127.0.0.1 that this script starts
 # and stops (page_test.js does the checking), the recordings compared both ways: one made
 # on the desktop replays in the page to the end state the desktop prints, and the one
-# played in the page replays on the desktop to the end state the page printed; then the
-# page's journeys in chromium, Firefox ESR and WebKitGTK (engines_test.js; WebKit's browser
-# in a private X server with a window manager, which this script starts and stops).
+# played in the page replays on the desktop to the end state the page printed; an editing
+# session recorded on the desktop replays in the page without touching the player's files;
+# then the page's journeys in chromium, Firefox ESR and WebKitGTK (engines_test.js; WebKit's
+# browser in a private X server with a window manager, which this script starts and stops).
 #
 #   run_web_test.sh WEB_DIR RELEASE_DIR
 #
 # WEB_DIR is the page `make web` built; RELEASE_DIR the desktop build (tromml, its runtime
-# folder and tests/web_recording). The drivers (puppeteer-core, selenium-webdriver) are
-# installed from package-lock.json into RELEASE_DIR/../web-test once. TROMML_ENGINES names
-# the engines of the journeys (default: "chromium firefox webkit"). Exit code 0 when every
-# check passed.
+# folder, tests/web_recording and tests/web_editing_recording). The drivers (puppeteer-core,
+# selenium-webdriver) are installed from package-lock.json into RELEASE_DIR/../web-test once.
+# TROMML_ENGINES names the engines of the journeys (default: "chromium firefox webkit").
+# Exit code 0 when every check passed.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -62,6 +63,10 @@ if ! cmp -s "$work/recorded-end.txt" "$work/desktop-end.txt"; then
   diff "$work/recorded-end.txt" "$work/desktop-end.txt" || true
   exit 1
 fi
+# An editing session recorded on the desktop (a new level painted and saved), and the end
+# state its replay prints.
+cp -R "$release_dir/runtime" "$work/editing-data"
+(cd "$work/editing-data" && "$release_dir/tests/web_editing_recording" "$work/editing.rec" >"$work/editing-end.txt")
 # A shared level's link: the first level's code as --share prints it, and the frames the
 # desktop shows for it once the banner is gone.
 "$release_dir/tromml" --data "$release_dir/runtime" --share 01_wiese.lvl >"$work/shared.code"

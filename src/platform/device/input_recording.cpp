@@ -141,22 +141,28 @@ void InputRecordWriter::write(const InputRecord& record) {
 
 // --- reading -----------------------------------------------------------------------------
 
+std::string inputRecordStartProblem(std::span<const std::uint8_t> start) {
+  if (start.size() < kInputRecordStartBytes) return "too short to be an input recording";
+  if (std::memcmp(start.data(), kInputRecordMagic, sizeof(kInputRecordMagic)) != 0) return "not an input recording";
+  const std::uint32_t version = readLe16(start, sizeof(kInputRecordMagic));
+  if (version < kFirstInputRecordVersion || version > kInputRecordVersion) {
+    return "input recording of version " + std::to_string(version) + "; this game reads versions " +
+           std::to_string(kFirstInputRecordVersion) + " to " + std::to_string(kInputRecordVersion);
+  }
+  return "";
+}
+
 InputRecordReader::InputRecordReader(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {
-  std::uint8_t header[sizeof(kInputRecordMagic) + 2] = {};
+  std::uint8_t header[kInputRecordStartBytes] = {};
   if (!take(header)) {
-    fail("too short to be an input recording");
+    fail(inputRecordStartProblem({}));
     return;
   }
-  if (std::memcmp(header, kInputRecordMagic, sizeof(kInputRecordMagic)) != 0) {
-    fail("not an input recording");
+  if (const std::string problem = inputRecordStartProblem(header); !problem.empty()) {
+    fail(problem);
     return;
   }
   const std::uint32_t version = readLe16(header, sizeof(kInputRecordMagic));
-  if (version < kFirstInputRecordVersion || version > kInputRecordVersion) {
-    fail("input recording of version " + std::to_string(version) + "; this game reads versions " +
-         std::to_string(kFirstInputRecordVersion) + " to " + std::to_string(kInputRecordVersion));
-    return;
-  }
   if (version >= 2) takeSession(version);
 }
 

@@ -30,6 +30,13 @@ inline constexpr std::size_t kMaxRecordedTextBytes = 64 * 1024;
 // game takes. A recording device hands the game at most this much of the clipboard.
 inline constexpr std::size_t kMaxRecordedPasteBytes = std::size_t{2} << 20;
 
+// The start of every recording: the magic and the version. A file whose start is not a
+// recording's is refused without reading the rest.
+inline constexpr std::size_t kInputRecordStartBytes = sizeof(kInputRecordMagic) + 2;
+// Why a file beginning with `start` (its first kInputRecordStartBytes or fewer) is no
+// recording this game reads; "" when it may be one.
+std::string inputRecordStartProblem(std::span<const std::uint8_t> start);
+
 // What the game started as: the main menu, the level editor on a level (or its chooser
 // when the name is empty), or a shared level played at once. The replay starts the game
 // the same way.
