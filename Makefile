@@ -65,7 +65,8 @@ web: deps web-toolchain
 	  -DTROMML_WEB_ICONS=$(CURDIR)/$(RELEASE_DIR)/web-icons -DTROMML_WEB_OUTPUT=$(CURDIR)/$(WEB_DIR)
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j$(JOBS)
 
-# The page in headless chromium (tests/web): menu, a game, sound, replays both ways.
+# The page in headless chromium (tests/web): menu, a game, sound, replays both ways; then
+# its journeys in chromium, Firefox ESR and WebKitGTK, one line a journey and engine.
 test-web: web
 	cmake --build $(RELEASE_DIR) -j$(JOBS) --target web_recording web_editing_recording web_shared_frames
 	./tests/web/run_web_test.sh $(WEB_DIR) $(RELEASE_DIR)

@@ -52,142 +52,12 @@ function figure(line) {
   console.log('FIGURE ' + line);
   figures.push(line);
 }
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-
-function readPpm(file) {
-  const bytes = fs.readFileSync(file);
-  const header = bytes.subarray(0, 32).toString('latin1').match(/^P6\s+(\d+)\s+(\d+)\s+255\s/);
-  if (!header) throw new Error(file + ' is not a binary PPM');
-  return { width: Number(header[1]), height: Number(header[2]), rgb: bytes.subarray(header[0].length) };
-}
-
-// The canvas' pixels as RGBA, read from the 2D context SDL draws into.
-async function canvasPixels(page, x, y, width, height) {
-  return Buffer.from(
-    await page.evaluate(
-      (x, y, width, height) => {
-        const context = document.getElementById('canvas').getContext('2d');
-        return Array.from(context.getImageData(x, y, width, height).data);
-      },
-      x,
-      y,
-      width,
-      height,
-    ),
-  );
-}
-
-async function waitFor(page, what, predicate, timeoutMs, ...args) {
-  try {
-    await page.waitForFunction(predicate, { timeout: timeoutMs, polling: 20 }, ...args);
-    return true;
-  } catch (error) {
-    check(what, false, 'not within ' + timeoutMs + ' ms');
-    return false;
-  }
-}
-
-// True once the page's game has shown its first frame (the menu).
-function menuShows(page, what) {
-  return waitFor(page, what, () => window.tromml && window.tromml.firstFrameMs !== null, 30000);
-}
-
-// Calls act, then polls done (in node) every 50 ms, acting again every actEveryMs, until done
-// answers true or limitMs has passed. True when done.
-async function actUntil(act, done, limitMs, actEveryMs = 400) {
-  const end = Date.now() + limitMs;
-  while (Date.now() < end) {
-    await act();
-    const actAgain = Math.min(end, Date.now() + actEveryMs);
-    while (Date.now() < actAgain) {
-      if (await done()) return true;
-      await sleep(50);
-    }
-  }
-  return done();
-}
-
-// The game's menu button "F1 NEW GAME" (x 400..540, y 200..230 of the frame).
-const NEW_GAME = { x: 451, y: 216 };
-// A pixel of the level's black background, white on the main menu.
-const LEVEL_PIXEL = { x: 780, y: 180 };
-
-function levelShows(page) {
-  return page.evaluate((at) => {
-    const pixel = document.getElementById('canvas').getContext('2d').getImageData(at.x, at.y, 1, 1).data;
-    return pixel[0] === 0 && pixel[1] === 0 && pixel[2] === 0;
-  }, LEVEL_PIXEL);
-}
-
-// Where a point of the frame is on the page.
-async function pagePoint(page, frameX, frameY) {
-  const box = await (await page.$('#canvas')).boundingBox();
-  return { x: box.x + ((frameX + 0.5) * box.width) / 1024, y: box.y + ((frameY + 0.5) * box.height) / 768 };
-}
-
-// Clicks "F1 NEW GAME" with the mouse until a level shows. The game's pointer moves by
-// relative motion: pull it from the bottom right to the top left, then move it onto the
-// button and press it; let go once the game has shown a frame with the button down.
-async function clickNewGame(page) {
-  const corner = await pagePoint(page, 0, 0);
-  const farCorner = await pagePoint(page, 1023, 767);
-  const button = await pagePoint(page, NEW_GAME.x, NEW_GAME.y);
-  return actUntil(
-    async () => {
-      await page.mouse.move(farCorner.x, farCorner.y);
-      await page.mouse.move(corner.x, corner.y, { steps: 2 });
-      await page.mouse.move(button.x, button.y, { steps: 4 });
-      const frames = await framesPresented(page);
-      await page.mouse.down();
-      await page.waitForFunction((frames) => window.tromml.framesPresented >= frames + 2, { timeout: 5000, polling: 10 },
-                                 frames).catch(() => {});
-      await page.mouse.up();
-    },
-    () => levelShows(page),
-    10000,
-    1000,
-  );
-}
-
-// Steers with steer (again and again: keys are not taken in the level's start pause) until
-// the heads-up display's coin count changes, that is, Tromml walked to the first coin.
-async function walkToFirstCoin(page, steer) {
-  const hudBefore = await canvasPixels(page, 0, 0, 320, 60);
-  return actUntil(steer, async () => !hudBefore.equals(await canvasPixels(page, 0, 0, 320, 60)), 15000);
-}
-
-async function framesPresented(page) {
-  return page.evaluate(() => window.tromml.framesPresented);
-}
-
-// Waits until a game is being played and has shown a frame since: it runs. A game shows a
-// frame only when its picture changed, so the pointer is moved over the picture meanwhile
-// (the game draws it) for a game that would otherwise stand still.
-async function gameRuns(page, what) {
-  const before = await framesPresented(page);
-  const box = await (await page.$('#canvas')).boundingBox();
-  let moves = 0;
-  const ran = await actUntil(
-    async () => {
-      moves += 1;
-      await page.mouse.move(box.x + box.width / 2 + (moves % 2) * 20, box.y + (box.height * 3) / 4, { steps: 3 });
-    },
-    () => page.evaluate((before) => window.tromml.playing && window.tromml.framesPresented > before, before),
-    15000,
-  );
-  if (!ran) check(what, false, 'not within 15000 ms');
-  return ran;
-}
-
-async function endGameWithEscape(page) {
-  await page.keyboard.press('Escape');
-  return waitFor(page, 'Escape ends the game', () => window.tromml.gameEnded !== null, 10000);
-}
-
-async function playAgain(page) {
-  await page.click('#play-again');
-  return gameRuns(page, '"Play again" starts the game again');
-}
+const {
+  sleep, readPpm, differingPixels, sameRgb, sharedLevelPictures, showsOneOf, actUntil, NEW_GAME, chooserRowY,
+  newLevelRowY, PAINTED, canvasPixels, pagePoint, levelShows, rowShown, cellPainted, clickFrameUntil, clickNewGame,
+  walkToFirstCoin, clickPageButton, gameLevelCount, levelFiles, waitFor, menuShows, gameRuns, endGameWithEscape,
+  playAgain, openChooser, makeAndSaveLevel, checkLevelListed, leaveEditor,
+} = require('./page_driving.js')(check);
 
 async function replayFile(page, file) {
   await page.evaluate(() => {
@@ -276,12 +146,7 @@ async function checkDesktopPage(page) {
   const menu = readPpm(path.join(workDir, 'menu.ppm'));
   // The first frame as the page showed it (later frames of the menu are cleared white).
   const shown = Buffer.from(await page.evaluate(() => Array.from(window.tromml.firstFrame)));
-  let differing = 0;
-  for (let i = 0, j = 0; i < menu.width * menu.height; ++i, j += 3) {
-    if (shown[i * 4] !== menu.rgb[j] || shown[i * 4 + 1] !== menu.rgb[j + 1] || shown[i * 4 + 2] !== menu.rgb[j + 2]) {
-      differing += 1;
-    }
-  }
+  const differing = differingPixels(shown, menu);
   check('the menu\'s pixels are the desktop\'s', differing === 0, differing + ' pixels differ');
   // The fonts of faces the game does not name itself follow the first frame, with their bytes whole.
   const laterFonts = await waitFor(page, 'the later fonts arrive', () =>
@@ -674,39 +539,19 @@ async function takePhoneShot(browser, file) {
   }
 }
 
-function sameRgb(rgba, picture) {
-  for (let i = 0, j = 0; i < picture.width * picture.height; ++i, j += 3) {
-    if (rgba[i * 4] !== picture.rgb[j] || rgba[i * 4 + 1] !== picture.rgb[j + 1] || rgba[i * 4 + 2] !== picture.rgb[j + 2]) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // A link made by --share opens the page on the level's first screen, pixel for pixel as the
 // desktop's --play shows it once the banner is gone (any of the pictures the coins take
 // turns in), and plays it; a damaged link says why on the page and the menu comes up.
 async function sharedLevelChecks(browser) {
   const code = fs.readFileSync(path.join(workDir, 'shared.code'), 'utf8').trim();
-  const pictures = [];
-  for (let i = 1; fs.existsSync(path.join(workDir, 'shared-' + i + '.ppm')); ++i) {
-    pictures.push(readPpm(path.join(workDir, 'shared-' + i + '.ppm')));
-  }
+  const pictures = sharedLevelPictures(workDir);
   check('the desktop shows the shared level', code.length > 0 && pictures.length > 0, code);
 
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport({ width: 1024, height: 800 });
   await page.goto(probeUrl + '#level=' + code, { waitUntil: 'load' });
-  let same = false;
-  for (const end = Date.now() + 30000; !same && Date.now() < end; ) {
-    const shown = await page.evaluate(() => window.tromml && window.tromml.framesPresented > 0);
-    if (shown) {
-      const pixels = await canvasPixels(page, 0, 0, 1024, 768);
-      same = pictures.some((picture) => sameRgb(pixels, picture));
-    }
-    if (!same) await sleep(200);
-  }
+  const same = await showsOneOf(page, pictures, 30000);
   check('a link made by --share shows the level\'s first screen as the desktop\'s --play does', same);
   const box = await (await page.$('#canvas')).boundingBox();
   await page.mouse.click(box.x + 900, box.y + 700);
@@ -738,68 +583,6 @@ async function sharedLevelChecks(browser) {
 }
 
 // --- the editor in the page: a level made, kept over a reload and a browser restart --------
-// The chooser lists the levels in rows 34 pixels apart from y 80, with "NEUES LEVEL" 10 pixels
-// below the last; a row shows as a button's pixels, the room below it as black.
-const chooserRowY = (row) => 80 + 34 * row + 15;
-const newLevelRowY = (levels) => 80 + 34 * levels + 25;
-// The cells the check paints (ground, ground, a coin), well below the palette.
-const PAINTED = [[5, 10], [6, 10], [8, 11]];
-
-async function rowShown(page, y) {
-  const pixels = await canvasPixels(page, 330, y - 4, 360, 8);
-  let lit = 0;
-  for (let i = 0; i < pixels.length; i += 4) lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 60;
-  return lit > pixels.length / 8;
-}
-
-// Whether the cell shows an object, judged by its top left quarter: the game's pointer, left
-// at the middle of the cell it last edited, draws its cursor down and right from there.
-async function cellPainted(page, [column, row]) {
-  const pixels = await canvasPixels(page, column * 32 + 4, row * 32 + 4, 11, 11);
-  let lit = 0;
-  for (let i = 0; i < pixels.length; i += 4) lit += pixels[i] + pixels[i + 1] + pixels[i + 2] > 60;
-  return lit > 12;
-}
-
-// A click of the game's pointer at (x, y) of the frame, as clickNewGame makes one, again
-// until done answers true.
-async function clickFrameUntil(page, x, y, done) {
-  const corner = await pagePoint(page, 0, 0);
-  const farCorner = await pagePoint(page, 1023, 767);
-  const at = await pagePoint(page, x, y);
-  return actUntil(
-    async () => {
-      await page.mouse.move(farCorner.x, farCorner.y);
-      await page.mouse.move(corner.x, corner.y, { steps: 2 });
-      await page.mouse.move(at.x, at.y, { steps: 4 });
-      const frames = await framesPresented(page);
-      await page.mouse.down();
-      await page.waitForFunction((frames) => window.tromml.framesPresented >= frames + 2, { timeout: 5000, polling: 10 },
-                                 frames).catch(() => {});
-      await page.mouse.up();
-    },
-    done,
-    10000,
-    1000,
-  );
-}
-
-// The page's own buttons: the game holds the pointer once the picture was clicked (as a
-// player frees it from the browser), so it is let go first.
-async function clickPageButton(page, selector) {
-  await page.evaluate(() => document.exitPointerLock());
-  await page.click(selector);
-}
-
-// "Make a level": the editor starts and its chooser shows the levels and "NEUES LEVEL".
-async function openChooser(page, levels) {
-  const before = await framesPresented(page);
-  await clickPageButton(page, '#make-level');
-  return waitFor(page, 'the chooser shows',
-                 (before) => window.tromml.editing && window.tromml.framesPresented > before, 10000, before) &&
-    actUntil(async () => {}, () => rowShown(page, newLevelRowY(levels)), 10000);
-}
-
 async function startProfileBrowser(profile) {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -815,24 +598,6 @@ async function openPage(browser, consoleErrors) {
   await page.goto(probeUrl, { waitUntil: 'load' });
   const ok = await menuShows(page, 'the menu shows');
   return ok ? page : null;
-}
-
-const levelFiles = (page) => page.evaluate(() => FS.readdir('/player/data/levels').filter((name) => !name.startsWith('.')));
-
-// The level made: listed in the chooser below the game's own, and opened again with what was painted.
-async function checkLevelListed(page, levels, when) {
-  if (!(await openChooser(page, levels + 1))) {
-    check(when + ', the editor\'s chooser lists the level made', false, 'no row for it');
-    return;
-  }
-  check(when + ', the editor\'s chooser lists the level made',
-        await actUntil(async () => {}, () => rowShown(page, chooserRowY(levels)), 5000));
-  const opened = await clickFrameUntil(page, 512, chooserRowY(levels), () => cellPainted(page, PAINTED[0]));
-  const painted = [];
-  for (const cell of PAINTED) painted.push(await cellPainted(page, cell));
-  check(when + ', the level made opens with what was painted', opened && painted.every(Boolean), JSON.stringify(painted));
-  await page.keyboard.press('Escape');
-  await waitFor(page, 'leaving the editor starts a game', () => !window.tromml.editing && window.tromml.playing, 10000);
 }
 
 async function openLevelFile(page, file) {
@@ -858,20 +623,10 @@ async function checkEditorKeepsLevels(consoleErrors) {
                                                                                     'clipboard-sanitized-write']);
     const page = await openPage(browser, consoleErrors);
     if (!page) return;
-    const levels = await page.evaluate(() =>
-      (new TextDecoder().decode(FS.readFile('/game/data/levels/levellist.txt')).match(/^map\s*=/gm) || []).length);
-    check('"Make a level" opens the editor\'s chooser with the game\'s levels and "NEUES LEVEL"', await openChooser(page, levels));
-    check('a new level opens', await clickFrameUntil(page, 512, newLevelRowY(levels), async () => !(await rowShown(page, chooserRowY(0)))));
-    for (const [index, cell] of PAINTED.entries()) {
-      if (index === 2) await page.keyboard.press('2'); // the coin
-      await clickFrameUntil(page, cell[0] * 32 + 16, cell[1] * 32 + 16, () => cellPainted(page, cell));
-    }
-    const painted = [];
-    for (const cell of PAINTED) painted.push(await cellPainted(page, cell));
-    check('clicks in the editor place ground and a coin', painted.every(Boolean), JSON.stringify(painted));
+    const levels = await gameLevelCount(page);
     // Fault: a reload right after Ctrl+S kept the level without its list entry. The store is
     // read while it saves, each read one transaction: it never holds the level alone.
-    await page.evaluate(() => {
+    const saved = await makeAndSaveLevel(page, levels, PAINTED, () => page.evaluate(() => {
       window.halfSaves = [];
       window.storeReads = 0;
       window.storeWatch = setInterval(() => window.trommlStore.readAll().then((files) => {
@@ -882,12 +637,7 @@ async function checkEditorKeepsLevels(consoleErrors) {
           if (name.endsWith('.lvl') && !text.includes('map = ' + name.split('/').pop())) window.halfSaves.push(name);
         }
       }), 1);
-    });
-    await page.keyboard.down('Control');
-    await page.keyboard.press('s');
-    await page.keyboard.up('Control');
-    const kept = await waitFor(page, 'Ctrl+S saves the level into the browser\'s storage',
-                               () => window.tromml.filesChanged >= 2 && window.tromml.filesKept === window.tromml.filesChanged, 10000);
+    }));
     await sleep(100);
     const watched = await page.evaluate(() => {
       clearInterval(window.storeWatch);
@@ -895,9 +645,9 @@ async function checkEditorKeepsLevels(consoleErrors) {
     });
     check('while Ctrl+S saves, the store never holds the level without its list entry',
           watched.reads > 0 && watched.halfSaves.length === 0, JSON.stringify(watched));
-    const files = await levelFiles(page);
+    const files = saved || (await levelFiles(page));
     check('Ctrl+S saves the level and the level list into the browser\'s storage',
-          kept && files.length === 2 && files.includes('levellist.txt'), files.join(' '));
+          saved !== null && files.length === 2 && files.includes('levellist.txt'), files.join(' '));
     const made = files.find((name) => name.endsWith('.lvl'));
 
     // F6: the page's link to the level, in the clipboard.
@@ -924,8 +674,7 @@ async function checkEditorKeepsLevels(consoleErrors) {
       }
       fs.writeFileSync(path.join(workDir, 'made.name'), made);
     }
-    await page.keyboard.press('Escape');
-    await waitFor(page, 'leaving the editor starts a game', () => !window.tromml.editing && window.tromml.playing, 10000);
+    await leaveEditor(page);
 
     await page.reload({ waitUntil: 'load' });
     if (await menuShows(page, 'the page comes back after a reload')) {
@@ -980,8 +729,6 @@ async function checkEditorKeepsLevels(consoleErrors) {
 // --- the player's files kept in every order, in every tab, full or cleared ------------------
 const editorMessage = (page) => page.evaluate(() => UTF8ToString(Module._tromml_editor_message()));
 const unsavedEdits = (page) => page.evaluate(() => Module._tromml_unsaved_edits() === 1);
-const gameLevels = (page) => page.evaluate(() =>
-  (new TextDecoder().decode(FS.readFile('/game/data/levels/levellist.txt')).match(/^map\s*=/gm) || []).length);
 const LEVELS = 'data/levels/';
 const LIST = LEVELS + 'levellist.txt';
 
@@ -1050,11 +797,6 @@ async function saveWithCtrlS(page) {
   return editorMessage(page);
 }
 
-async function leaveEditor(page) {
-  await page.keyboard.press('Escape');
-  return waitFor(page, 'leaving the editor starts a game', () => !window.tromml.editing && window.tromml.playing, 10000);
-}
-
 const noteShown = (page) => page.evaluate(() =>
   (document.getElementById('page-note').hidden ? '' : document.getElementById('page-note-text').textContent));
 
@@ -1104,7 +846,7 @@ async function checkStoreRefusals(browser, consoleErrors) {
     navigator.storage.persist = () => Promise.resolve(false);
   });
   if (!page) return;
-  const levels = await gameLevels(page);
+  const levels = await gameLevelCount(page);
   const level = await editNewLevel(page, levels);
   check('a new level opens in the editor', level === LEVELS + 'level' + (levels + 1) + '.lvl', String(level));
   if (!level) return;
@@ -1217,7 +959,7 @@ async function checkLevelLinkTyped(page, asked) {
   check('a level link typed into the address bar plays its level in the same page',
         shown && (await page.evaluate(() => window.samePage === true)), 'played ' + played);
 
-  const levels = await gameLevels(page);
+  const levels = await gameLevelCount(page);
   const level = await editNewLevel(page, levels + 1);
   if (!level) return;
   asked.length = 0;
@@ -1258,7 +1000,7 @@ async function checkTwoTabs(browser, consoleErrors) {
   const first = await openKeepingPage(context, consoleErrors, lasting);
   const second = first && (await openKeepingPage(context, consoleErrors, lasting));
   if (!second) return;
-  const levels = await gameLevels(first);
+  const levels = await gameLevelCount(first);
   await first.bringToFront();
   const levelA = await editNewLevel(first, levels);
   const savedA = levelA && (await saveWithCtrlS(first));
@@ -1415,8 +1157,7 @@ async function checkTouchPaint(browser, consoleErrors) {
   if (!(await menuShows(page, 'the menu shows on a touch screen'))) {
     return;
   }
-  const levels = await page.evaluate(() =>
-    (new TextDecoder().decode(FS.readFile('/game/data/levels/levellist.txt')).match(/^map\s*=/gm) || []).length);
+  const levels = await gameLevelCount(page);
   await tapButton(page, '#make-level');
   const chooser = await waitFor(page, 'a tap on "Make a level" opens the editor', () => window.tromml.editing, 10000) &&
     (await actUntil(async () => {}, () => rowShown(page, newLevelRowY(levels)), 10000));

@@ -1,17 +1,19 @@
 #!/bin/sh
 # The web page in headless chromium against a server on 127.0.0.1 that this script starts
-# and stops (page_test.js does the checking), and the recordings compared both ways:
-# one made on the desktop replays in the page to the end state the desktop prints, and
-# the one played in the page replays on the desktop to the end state the page printed; an
-# editing session recorded on the desktop replays in the page without touching the player's
-# files.
+# and stops (page_test.js does the checking), the recordings compared both ways: one made
+# on the desktop replays in the page to the end state the desktop prints, and the one
+# played in the page replays on the desktop to the end state the page printed; an editing
+# session recorded on the desktop replays in the page without touching the player's files;
+# then the page's journeys in chromium, Firefox ESR and WebKitGTK (engines_test.js; WebKit's
+# browser in a private X server with a window manager, which this script starts and stops).
 #
 #   run_web_test.sh WEB_DIR RELEASE_DIR
 #
 # WEB_DIR is the page `make web` built; RELEASE_DIR the desktop build (tromml, its runtime
-# folder, tests/web_recording and tests/web_editing_recording). puppeteer-core is installed
-# from package-lock.json into RELEASE_DIR/../web-test once. Exit code 0 when every check
-# passed.
+# folder, tests/web_recording and tests/web_editing_recording). The drivers (puppeteer-core,
+# selenium-webdriver) are installed from package-lock.json into RELEASE_DIR/../web-test once.
+# TROMML_ENGINES names the engines of the journeys (default: "chromium firefox webkit").
+# Exit code 0 when every check passed.
 set -eu
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,9 +22,10 @@ release_dir=$(cd "$2" && pwd)
 modules_dir=$(dirname "$release_dir")/web-test
 start=$(date +%s)
 
-for tool in node npm python3 chromium; do
+for tool in node npm python3 chromium firefox-esr WebKitWebDriver Xvfb xwininfo openbox; do
   command -v "$tool" >/dev/null || { echo "run_web_test: $tool is missing (make web-toolchain)"; exit 1; }
 done
+. "$here/../../scripts/xvfb.sh"
 [ -f "$web_dir/index.html" ] && [ -f "$web_dir/tromml.wasm" ] || { echo "run_web_test: no page in $web_dir"; exit 1; }
 
 # The driver, from the lock file; again only when the lock file changed.
@@ -34,8 +37,11 @@ fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tromml-web-XXXXXX")
 server_pid=""
+window_manager_pid=""
 cleanup() {
   [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+  [ -n "$window_manager_pid" ] && kill "$window_manager_pid" 2>/dev/null
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT INT TERM
@@ -146,6 +152,17 @@ if [ -f "$work/made.tromml" ]; then
   fi
 else
   echo "FAIL the page gave no level made in its editor"
+  status=1
+fi
+
+# The page's journeys in the three engines, one line a journey and engine.
+if start_xvfb 1280x1024; then
+  openbox >"$work/openbox.log" 2>&1 &
+  window_manager_pid=$!
+  # shellcheck disable=SC2086
+  node "$here/engines_test.js" "$work/site" "$modules_dir" "$work" ${TROMML_ENGINES:-} || status=1
+else
+  echo "FAIL the engines' journeys: no X server for WebKit's browser"
   status=1
 fi
 
