@@ -47,8 +47,25 @@ set(web_font_dir ${CMAKE_BINARY_DIR}/fonts)
 set(web_later_font_dir ${CMAKE_BINARY_DIR}/fonts-later)
 file(REMOVE_RECURSE ${web_font_dir} ${web_later_font_dir})
 file(MAKE_DIRECTORY ${web_font_dir} ${web_later_font_dir})
-file(COPY ${web_fonts} DESTINATION ${web_font_dir})
 file(COPY ${web_later_fonts} DESTINATION ${web_later_font_dir})
+# The game's own faces come before its first picture, so they keep only what the game can
+# draw: the characters of Windows-1252, the code page its text is kept in (the five bytes
+# without a character of their own are control codes, which no font draws), with their
+# outlines, hinting and kerning as they are, so every letter is drawn as the desktop draws it.
+find_program(TROMML_PYFTSUBSET pyftsubset REQUIRED)
+execute_process(COMMAND python3 -c
+  "print(','.join('U+%04X' % ord(bytes([b]).decode('cp1252')) for b in range(32, 256) if b not in (0x81, 0x8d, 0x8f, 0x90, 0x9d)))"
+  OUTPUT_VARIABLE web_font_characters OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set(web_font_subsets "")
+foreach(font IN LISTS web_fonts)
+  get_filename_component(font_name ${font} NAME)
+  add_custom_command(OUTPUT ${web_font_dir}/${font_name}
+    COMMAND ${TROMML_PYFTSUBSET} ${font} --output-file=${web_font_dir}/${font_name} --unicodes=${web_font_characters}
+      --layout-features=* --name-IDs=* --name-languages=* --notdef-outline
+    DEPENDS ${font}
+    COMMENT "Keeping the game's characters of ${font_name}" VERBATIM)
+  list(APPEND web_font_subsets ${web_font_dir}/${font_name})
+endforeach()
 # The page's two data packages are packed here, each run in the page's folder with names
 # relative to it: a package's loader names it by the path it was written to, and the page
 # must not carry the build's folder. The game's own package (the runtime folder and the
@@ -60,7 +77,7 @@ add_custom_command(OUTPUT ${TROMML_WEB_OUTPUT}/tromml.data ${web_data_loader}
   COMMAND python3 ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py tromml.data
     --preload ${TROMML_WEB_RUNTIME}@/game ${web_font_dir}@/fonts --no-node --js-output=${web_data_loader}
   WORKING_DIRECTORY ${TROMML_WEB_OUTPUT}
-  DEPENDS ${web_runtime_files} ${web_fonts}
+  DEPENDS ${web_runtime_files} ${web_font_subsets}
   COMMENT "Packing the game's data" VERBATIM)
 add_custom_target(page_game_data DEPENDS ${TROMML_WEB_OUTPUT}/tromml.data ${web_data_loader})
 add_custom_command(OUTPUT ${TROMML_WEB_OUTPUT}/tromml-fonts.data ${TROMML_WEB_OUTPUT}/tromml-fonts.js
@@ -93,7 +110,7 @@ target_link_options(tromml_web PRIVATE
   # optimises a hot function whole, and the picture decoders inlined into one 30 KB function
   # cost it a quarter of a second of a core while the page starts. Large ones stay apart.
   -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=400
-  -sEXPORTED_FUNCTIONS=_main,_tromml_play,_tromml_edit,_tromml_end_game,_tromml_open_level_file,_tromml_download_level,_tromml_replay,_tromml_recording_start_bytes,_tromml_recording_start_taken,_tromml_unsaved_edits,_tromml_keep_edits,_tromml_editing_level,_tromml_editor_message,_tromml_click,_tromml_press,_tromml_drag,_tromml_release,_tromml_press_key,_tromml_paste,_tromml_heap_in_use,_malloc,_free
+  -sEXPORTED_FUNCTIONS=_main,_tromml_play,_tromml_edit,_tromml_end_game,_tromml_open_level_file,_tromml_download_level,_tromml_replay,_tromml_recording_start_bytes,_tromml_recording_start_taken,_tromml_unsaved_edits,_tromml_keep_edits,_tromml_editing_level,_tromml_editor_message,_tromml_click,_tromml_press,_tromml_drag,_tromml_release,_tromml_press_key,_tromml_title_text,_tromml_paste,_tromml_heap_in_use,_malloc,_free
   # What SDL's browser code calls from its JavaScript (the audio's resumption after the
   # first click or key and its callback, the canvas' context), named in a file because
   # the names begin with "$".
@@ -104,7 +121,8 @@ target_link_options(tromml_web PRIVATE
 
 # The page around the game: its HTML, scripts (the probe only for the page's checks), style,
 # manifest and icons.
-set(page_sources index.html page.js store.js player_files.js levels.js race.js touch.js probe.js page.css manifest.webmanifest)
+set(page_sources index.html page.js store.js player_files.js levels.js race.js touch.js keyboard.js editor_touch.js probe.js
+  page.css manifest.webmanifest)
 foreach(page_file IN LISTS page_sources)
   configure_file(${PROJECT_SOURCE_DIR}/web/${page_file} ${TROMML_WEB_OUTPUT}/${page_file} COPYONLY)
 endforeach()
@@ -125,3 +143,14 @@ add_custom_command(OUTPUT ${TROMML_WEB_OUTPUT}/sw.js
     ${PROJECT_SOURCE_DIR}/cmake/web_service_worker.cmake
   COMMENT "Writing the page's service worker" VERBATIM)
 add_custom_target(page_service_worker ALL DEPENDS ${TROMML_WEB_OUTPUT}/sw.js)
+
+# The brotli and gzip copies beside every file of the page, written once the service worker is.
+find_program(TROMML_BROTLI brotli REQUIRED)
+find_program(TROMML_GZIP gzip REQUIRED)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/page_compressed.stamp
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${TROMML_WEB_OUTPUT} -DBROTLI=${TROMML_BROTLI} -DGZIP=${TROMML_GZIP}
+    "-DFILES=${page_files};sw.js" -P ${PROJECT_SOURCE_DIR}/cmake/web_compressed_copies.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/page_compressed.stamp
+  DEPENDS ${TROMML_WEB_OUTPUT}/sw.js ${PROJECT_SOURCE_DIR}/cmake/web_compressed_copies.cmake
+  COMMENT "Compressing the page's files" VERBATIM)
+add_custom_target(page_compressed_copies ALL DEPENDS ${CMAKE_BINARY_DIR}/page_compressed.stamp)

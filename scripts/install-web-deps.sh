@@ -1,9 +1,11 @@
 #!/bin/sh
 # Installs what the browser build and its test need, on top of install-deps.sh:
-# Debian's emscripten; the three engines the page test drives (chromium, Firefox ESR, and
-# WebKitGTK's WebDriver with its MiniBrowser, which runs in a private X server that an
-# openbox window manager sizes); npm for the test's drivers; and a deb-src entry for Debian's archive so that web-deps.sh can fetch
-# the source packages of the libraries the desktop build links against.
+# Debian's emscripten; brotli for the page's compressed copies and fonttools for its fonts
+# cut to the game's characters; the three engines the page test drives (chromium, Firefox
+# ESR, and WebKitGTK's WebDriver with its MiniBrowser, which runs in a private X server that
+# an openbox window manager sizes); npm for the test's drivers; and a deb-src entry for
+# Debian's archive so that web-deps.sh can fetch the source packages of the libraries the
+# desktop build links against.
 # Idempotent: does nothing when everything is there.
 set -eu
 
@@ -31,7 +33,7 @@ SRC
   need_update=1
 fi
 
-packages="emscripten chromium firefox-esr webkit2gtk-driver openbox xvfb dpkg-dev"
+packages="emscripten chromium firefox-esr webkit2gtk-driver openbox xvfb dpkg-dev brotli fonttools"
 missing=""
 for p in $packages; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -162,7 +162,8 @@ echo "screenshots in $out: menu.png banner.png level.png gameover.png editor.png
 
 # The web page on a phone standing upright (page-phone.png), when the page is built (make
 # web) and its check's driver installed (make test-web): the page's check takes it, after a
-# tap on "F1 NEW GAME" and swipes that walked Tromml to the first coin.
+# tap on "F1 NEW GAME" and swipes that walked Tromml to the first coin; and the phone check
+# takes the menu on phones and tablets, upright and lying.
 web_dir=$(dirname "$build")/web
 modules_dir=$(dirname "$build")/web-test
 if [ -f "$web_dir/index.html" ] && [ -d "$modules_dir/node_modules" ]; then
@@ -176,9 +177,15 @@ if [ -f "$web_dir/index.html" ] && [ -d "$modules_dir/node_modules" ]; then
   shot_status=0
   TROMML_PHONE_SHOT="$out/page-phone.png" node "$(dirname "$0")/../tests/web/page_test.js" \
     "http://127.0.0.1:$port/index.html" "$(realpath "$modules_dir")" "$work" "$web_dir" || shot_status=1
+  # The menu on phones of 320 and 390 pixels and a tablet, upright and lying (page-*.png).
+  TROMML_SHOTS_DIR="$work/page-shots" node "$(dirname "$0")/../tests/web/phone_test.js" \
+    "http://127.0.0.1:$port/index.html" "$(realpath "$modules_dir")" "$work" || shot_status=1
   kill "$server_pid"
   [ "$shot_status" -eq 0 ] || die "the page on a phone was not shown as promised"
-  echo "and page-phone.png"
+  for shot_file in "$work"/page-shots/page-*.png; do
+    convert "$shot_file" +dither -colors 256 "PNG8:$out/$(basename "$shot_file")"
+  done
+  echo "and page-phone.png, $(cd "$work/page-shots" && echo page-*.png)"
 else
   echo "screenshots: no page-phone.png without the web page and its check's driver (make test-web)"
 fi

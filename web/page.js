@@ -1,11 +1,13 @@
 // The page around the game: loads the game's script (tromml.js, made by emscripten, with
-// its WebAssembly and preloaded data), fits the 1024 x 768 picture into the window with its
-// aspect kept, switches to full screen on a click or Alt+Enter, starts the sound on the first
-// click or key (browsers keep it silent until then), shows startup errors on the page, and
+// its WebAssembly and preloaded data), scales the 1024 x 768 picture (page.css fits it into
+// the window with its aspect kept) smoothly or sharply, switches to full screen on a click or
+// Alt+Enter, starts the sound on the first click or key (browsers keep it silent until
+// then), shows startup errors on the page, and
 // replays a recording the player gives it or saves the recording of the game just played,
 // and when a game has ended offers to play again, in the same page without a reload. Its
 // levels ("Make a level", the level files) are levels.js's, and the player's folder kept in
-// the browser's storage is player_files.js's. It works offline once visited (sw.js keeps its files). The fonts of faces
+// the browser's storage is player_files.js's. It works offline once visited (sw.js keeps its
+// files). The fonts of faces
 // the game does not name itself (tromml-fonts.js) are loaded after the game's first frame.
 // With ?probe in its address it loads probe.js, through which the page's checks read the
 // game, and starts the game once the probe is in place; without it nothing is counted.
@@ -18,8 +20,7 @@
 
 (function () {
   const FRAME_WIDTH = 1024;
-  const FRAME_HEIGHT = 768;
-  // The game refuses a recording larger than this without reading it (app/replay.cpp); the
+    // The game refuses a recording larger than this without reading it (app/replay.cpp); the
   // page refuses it before copying it into memory.
   const MAX_RECORDING_BYTES = 256 * 1024 * 1024;
   const LOADED_RECORDING = '/tmp/loaded.rec';
@@ -72,13 +73,11 @@
     document.getElementById('page-note-text').textContent = text;
     pageNote.classList.toggle('error', Boolean(isError));
     pageNote.hidden = false;
-    document.body.classList.add('noted');
-    fit();
+    document.body.classList.add('noted'); // the page's grid gives it a row (page.css)
   }
   document.getElementById('page-note-close').addEventListener('click', () => {
     pageNote.hidden = true;
     document.body.classList.remove('noted');
-    fit();
     canvas.focus();
   });
 
@@ -88,16 +87,16 @@
     replayBox.hidden = false;
   }
 
-  // The largest picture of the frame's aspect that fits the stage; pixels stay square
-  // and sharp (page.css), so a scale of 1.5 shows every pixel as a block of its own.
-  function fit() {
-    const scale = Math.min(stage.clientWidth / FRAME_WIDTH, stage.clientHeight / FRAME_HEIGHT);
-    canvas.style.width = Math.max(1, Math.floor(FRAME_WIDTH * scale)) + 'px';
-    canvas.style.height = Math.max(1, Math.floor(FRAME_HEIGHT * scale)) + 'px';
+  // The picture is fitted by the page's style; here its scaling is chosen: below the frame's
+  // own size on the screen (in the screen's own pixels) it is scaled smoothly, so the text
+  // stays legible, and at its size and above its pixels stay square and sharp.
+  function chooseScaling() {
+    const shownWidth = canvas.getBoundingClientRect().width * (window.devicePixelRatio || 1);
+    canvas.classList.toggle('smooth', shownWidth < FRAME_WIDTH - 0.5);
   }
-  window.addEventListener('resize', fit);
-  document.addEventListener('fullscreenchange', fit);
-  fit();
+  if (typeof ResizeObserver === 'function') new ResizeObserver(chooseScaling).observe(canvas);
+  window.addEventListener('resize', chooseScaling); // also where the screen's pixel ratio changed
+  chooseScaling();
 
   // What the browser may refuse the game (full screen, holding the pointer) is a short note,
   // and the game goes on: a player's browser refuses them for its own reasons (Firefox
@@ -259,6 +258,7 @@
   function gameEnded(exitCode, recording, editor) {
     state.playing = false;
     state.editing = false;
+    document.documentElement.classList.remove('editing'); // the editor's touch controls go
     state.gameEnded = { exitCode: exitCode, recording: recording, editor: editor };
     if (recording) {
       saveButton.disabled = false;
@@ -293,6 +293,7 @@
     }
     state.playing = true;
     state.editing = kind === 'edit';
+    document.documentElement.classList.toggle('editing', state.editing); // and come (page.css)
     canvas.focus();
     const entry = kind === 'edit' ? 'tromml_edit' : 'tromml_play';
     Module.ccall(entry, 'number', [], [], { async: true }).catch((error) => fail(String(error)));
@@ -430,7 +431,6 @@
       state.playing = true; // main() plays the first game
       state.gamesStarted = 1;
       message.hidden = true;
-      fit();
       canvas.focus();
       // The game's first turn back to the browser comes after its first frame.
       setTimeout(() => {
@@ -473,8 +473,8 @@
     script.onerror = onError;
     document.body.appendChild(script);
   }
-  // Both asked for at once; the game's script runs as soon as it is there (it is asked for
-  // in the page's head), and the game starts once the probe is in place.
+  // Both asked for at once; the game's script runs as soon as the game's data is there (it is
+  // asked for in the page's head), and the game starts once the probe is in place.
   if (probing) {
     let probeInstalled = false;
     let gameWaits = false;
@@ -490,5 +490,40 @@
     };
     loadScript('probe.js', installProbe);
   }
-  loadScript('tromml.js');
+  // The game's WebAssembly and data, asked for in the page's head: the WebAssembly compiled
+  // while it arrives, the data package handed to its loader whole, so that the game's script
+  // runs once the data is there.
+  function bodyOf(response) {
+    if (!response.ok) throw new Error(response.url + ': ' + response.status + ' ' + response.statusText);
+    return response;
+  }
+  const compiled = window.trommlFiles.wasm.then(bodyOf).then((response) =>
+    typeof WebAssembly.compileStreaming === 'function'
+      ? WebAssembly.compileStreaming(response.clone()).catch(() => response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)))
+      : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes)),
+  );
+  compiled.catch(() => {}); // said once the game asks for it
+  Module.instantiateWasm = (imports, receive) => {
+    compiled
+      .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+      .catch((error) => fail('the game\'s WebAssembly could not be loaded: ' + error.message));
+    return {};
+  };
+  let gameData = null;
+  Module.getPreloadedPackage = (name) => {
+    if (name !== 'tromml.data') return null; // the later fonts' loader fetches its own
+    const handed = gameData;
+    gameData = null;
+    return handed;
+  };
+  window.trommlFiles.data
+    .then(bodyOf)
+    .then((response) => response.arrayBuffer())
+    .then(
+      (bytes) => {
+        gameData = bytes;
+        loadScript('tromml.js');
+      },
+      (error) => fail('the game\'s data could not be loaded: ' + error.message),
+    );
 })();

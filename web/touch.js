@@ -1,13 +1,14 @@
 // The page on a touch screen, where there are no keys: a tap on the picture is a click at
 // that point (the menu's buttons, the editor's palette and cells), a swipe on it turns Tromml
 // that way (he walks on until turned, so one swipe is one turn), the arrow buttons turn him
-// too, and "Menu" does what Escape does. In the editor a long press is the left button held
-// down where the finger is, following it until it is lifted (it paints, as a drag does), and
-// a tap with two fingers is a click of the button the editor erases with, where the first
-// finger went down. The buttons are shown only on a touch screen (or once the page was touched),
-// below the picture or beside it (page.css). The game takes all of these through its page
-// device (tromml_click, tromml_press, tromml_drag, tromml_release, tromml_press_key in
-// app/main_web.cpp).
+// too, and "Menu" does what Escape does; in the editor the buttons are the editor's keys
+// (editor_touch.js). In the editor a long press
+// is the left button held down where the finger is, following it until it is lifted (it
+// paints, as a drag does), and a tap with two fingers is a click of the button the editor
+// erases with, where the first finger went down. The buttons are shown only on a touch screen
+// (or once the page was touched), below the picture or beside it (page.css). The game takes
+// all of these through its page device (tromml_click, tromml_press, tromml_drag,
+// tromml_release, tromml_press_key in app/main_web.cpp).
 'use strict';
 
 (function () {
@@ -36,16 +37,15 @@
 
   function showControls() {
     if (!controls.hidden) return;
-    document.body.classList.add('touch');
+    document.documentElement.classList.add('touch');
     controls.hidden = false;
-    window.dispatchEvent(new Event('resize')); // the picture fits into the room left
   }
-  const touchScreen = navigator.maxTouchPoints > 0 || window.matchMedia('(any-pointer: coarse)').matches;
-  if (touchScreen) showControls();
+  if (document.documentElement.classList.contains('touch')) showControls(); // a touch screen (index.html)
   window.addEventListener('touchstart', showControls, { capture: true, passive: true });
 
+  // The arrows' and "Menu"'s keys (the editor's are editor_touch.js's).
   for (const button of controls.querySelectorAll('button[data-key]')) {
-    button.addEventListener('click', () => pressKey(Number(button.dataset.key)));
+    if (button.closest('#editor-keys') === null) button.addEventListener('click', () => pressKey(Number(button.dataset.key)));
   }
 
   // --- taps, swipes, long presses and two-finger taps on the picture ----------------------

@@ -12,8 +12,9 @@
 // hands the page the end state the desktop's --replay prints (or why the recording was
 // refused). tromml_unsaved_edits and tromml_keep_edits serve the page being left,
 // tromml_editing_level the page's other tabs, and tromml_editor_message the page's probe.
-// tromml_click, tromml_press, tromml_drag, tromml_release and tromml_press_key are the page's
-// touch controls; tromml_paste hands the game what the player pasted into the page.
+// tromml_click, tromml_press, tromml_drag, tromml_release, tromml_press_key and
+// tromml_title_text are the page's touch controls; tromml_paste hands the game what the
+// player pasted into the page.
 #include <malloc.h>
 
 #include <filesystem>
@@ -34,6 +35,8 @@
 #include "editor/editor_state.h"
 #include "game/level_file.h"
 #include "game/share_code.h"
+#include "gui/text_field.h"
+#include "platform/code_page.h"
 #include "platform/device/headless_device.h"
 #include "platform/device/input_recording.h"
 #include "platform/device/recording_device.h"
@@ -201,6 +204,27 @@ extern "C" void tromml_release() {
 // A swipe, an on-screen arrow or the "Menu" button: a key by PC scan code, pressed and let go.
 extern "C" void tromml_press_key(int pcScanCode) {
   if (playing != nullptr) playing->pressKey(pcScanCode);
+}
+
+// The page's field for the level's title (a touch screen's keyboard comes up for a page's
+// field only) edits the editor's own title field while that has the keyboard: given the page
+// field's text (UTF-8), the field's whole text becomes it, taken by the field's own rules (the
+// game's code page, its length, the characters a title may not hold); null leaves it as it
+// is. The text the field holds then, as UTF-8, for the page to show, until the next call;
+// null while the editor shows no title field (no level is open, a dialog asks, or the grid
+// and the palette with the field are hidden), and the page's field then takes no text.
+extern "C" const char* tromml_title_text(const char* utf8) {
+  static std::string shown;
+  if (playingState == nullptr) return nullptr;
+  const tromml::editor::EditorState& editor = playingState->editor;
+  if (editor.stage != tromml::editor::EditorStage::Editing || !editor.view.gridShown) return nullptr;
+  tromml::gui::TextField& field = playingState->editor.titleField;
+  if (utf8 != nullptr && field.focused) {
+    std::size_t refused = 0;
+    tromml::gui::replaceText(field, tromml::platform::typedTextToCodePage(utf8, refused));
+  }
+  shown = tromml::platform::codePageToUtf8(field.text);
+  return shown.c_str();
 }
 
 // What the player pasted into the page (UTF-8), which the page wrote as kOpenedFolder +

@@ -98,6 +98,16 @@ bool typeInto(TextField& field, std::string_view text) {
   return true;
 }
 
+std::size_t replaceText(TextField& field, std::string_view text) {
+  field.text.clear();
+  field.caret = 0;
+  std::size_t refused = 0;
+  for (const char c : text) {
+    if (!typeInto(field, std::string_view(&c, 1))) ++refused;
+  }
+  return refused;
+}
+
 void pressKey(TextField& field, int code) {
   field.caret = std::min(field.caret, field.text.size());
   switch (code) {

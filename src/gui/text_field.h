@@ -44,6 +44,11 @@ struct TextField {
 // was, when any of it is refused: a control code, a refused byte, or more characters
 // than the limit leaves room for.
 bool typeInto(TextField& field, std::string_view text);
+// The whole text replaced by code-page `text`, taken character by character as typed text is
+// (a character refused is left out, the others kept in order), with the caret at its end;
+// for a field edited elsewhere (the web page's field for a touch screen's keyboard). The
+// number of characters left out.
+std::size_t replaceText(TextField& field, std::string_view text);
 // One press of an editing key (Backspace, Delete, Left, Right, Home, End); others do nothing.
 void pressKey(TextField& field, int code);
 

@@ -61,6 +61,32 @@ TEST(TextField, EditsAtTheCaret) {
   }
 }
 
+TEST(TextField, ReplacedTextKeepsWhatTheFieldTakes_InOrder_TheCaretAtItsEnd) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string expectedText;
+    std::size_t expectedRefused;
+  };
+  const Case cases[] = {
+      {"all of it", "Am Bach", "Am Bach", 0},
+      {"nothing", "", "", 0},
+      {"a refused byte left out", "Am\\ Bach", "Am Bach", 1},
+      {"control codes left out", "a\nb\tc", "abc", 2},
+      {"cut at the limit", "123456789", "12345678", 1},
+  };
+  for (const Case& c : cases) {
+    TextField field;
+    field.maxLength = 8;
+    field.refusedBytes = "\\";
+    field.text = "level13";
+    field.caret = 2;
+    EXPECT_EQ(replaceText(field, c.text), c.expectedRefused) << c.name;
+    EXPECT_EQ(field.text, c.expectedText) << c.name;
+    EXPECT_EQ(field.caret, c.expectedText.size()) << c.name;
+  }
+}
+
 TEST(TextField, RefusesWholeWhatItCannotHold) {
   struct Case {
     const char* name;

@@ -85,11 +85,12 @@ async function startServer() {
 }
 
 // --- what a journey looks at ----------------------------------------------------------------
-// The texts of the page's error boxes that show over the picture.
+// The texts of the page's error boxes that show over the picture or in the note strip
+// beside it.
 function errorsOverPicture(page) {
   return page.evaluate(() => {
     const shown = [];
-    for (const id of ['message', 'replay', 'shared-note']) {
+    for (const id of ['message', 'replay', 'shared-note', 'page-note']) {
       const element = document.getElementById(id);
       if (element && !element.hidden && element.classList.contains('error')) shown.push(element.textContent.trim());
     }
@@ -401,7 +402,7 @@ async function takeJourneys(engineName) {
     report(journeyChecks.length === 0 ? 'PASS' : 'FAIL', engineName, journey.name, seconds, journeyChecks.join('; '));
   }
   if (engine !== null) await engine.close();
-  report(errors.length === 0 && pagesLooked > 0 ? 'PASS' : 'FAIL', engineName, 'no error shown over the picture in any journey',
+  report(errors.length === 0 && pagesLooked > 0 ? 'PASS' : 'FAIL', engineName, 'no error shown over the picture or beside it in any journey',
          null, pagesLooked > 0 ? errors.join(' | ') : 'no page could be looked at');
   console.log('FIGURE ' + engineName + '\'s journeys: ' + ((Date.now() - engineStart) / 1000).toFixed(0) + ' s');
 }

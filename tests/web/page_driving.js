@@ -249,8 +249,9 @@ module.exports = function pageDriving(check) {
   // A new level made in the editor: the cells painted by clicks (the first two ground, the
   // third a coin), saved with Ctrl+S into the browser's storage. "NEUES LEVEL" is the
   // chooser's last row, below the game's levels and any the player made. The names of the
-  // player's files after the save, or null when it did not get that far.
-  async function makeAndSaveLevel(page, levels, cells = PAINTED) {
+  // player's files after the save, or null when it did not get that far. beforeSave runs
+  // between the painting and Ctrl+S.
+  async function makeAndSaveLevel(page, levels, cells = PAINTED, beforeSave = async () => {}) {
     check('"Make a level" opens the editor\'s chooser with the game\'s levels and "NEUES LEVEL"', await openChooser(page, levels));
     let rows = 0;
     while (rows < 20 && (await rowShown(page, chooserRowY(rows)))) rows += 1;
@@ -264,6 +265,7 @@ module.exports = function pageDriving(check) {
     for (const cell of cells) painted.push(await cellPainted(page, cell));
     check('clicks in the editor place ground and a coin', painted.every(Boolean), JSON.stringify(painted));
     const changedBefore = await page.evaluate(() => window.tromml.filesChanged);
+    await beforeSave();
     await page.keyboard.down('Control');
     await page.keyboard.press('s');
     await page.keyboard.up('Control');

@@ -164,9 +164,13 @@ async function checkDesktopPage(page) {
   const fitAt = async (width, height) => {
     await page.setViewport({ width: width, height: height });
     await waitFor(page, 'the picture fits a ' + width + ' x ' + height + ' window',
-                  (height) => document.getElementById('stage').clientHeight === height - 32 &&
-                    Math.abs(document.getElementById('canvas').getBoundingClientRect().height -
-                             Math.min(height - 32, (document.getElementById('stage').clientWidth * 3) / 4)) <= 1,
+                  (height) => {
+                    // The stage is the window above the bar (one line of buttons or more).
+                    const stage = document.getElementById('stage');
+                    const left = height - document.getElementById('bar').offsetHeight;
+                    return stage.clientHeight === left && Math.abs(document.getElementById('canvas').getBoundingClientRect().height -
+                                                                   Math.min(left, (stage.clientWidth * 3) / 4)) <= 1;
+                  },
                   5000, height);
     return page.evaluate(() => {
       const canvas = document.getElementById('canvas');
@@ -625,7 +629,7 @@ async function checkEditorKeepsLevels(consoleErrors) {
     const levels = await gameLevelCount(page);
     // Fault: a reload right after Ctrl+S kept the level without its list entry. The store is
     // read while it saves, each read one transaction: it never holds the level alone.
-    await page.evaluate(() => {
+    const saved = await makeAndSaveLevel(page, levels, PAINTED, () => page.evaluate(() => {
       window.halfSaves = [];
       window.storeReads = 0;
       window.storeWatch = setInterval(() => window.trommlStore.readAll().then((files) => {
@@ -636,8 +640,7 @@ async function checkEditorKeepsLevels(consoleErrors) {
           if (name.endsWith('.lvl') && !text.includes('map = ' + name.split('/').pop())) window.halfSaves.push(name);
         }
       }), 1);
-    });
-    const saved = await makeAndSaveLevel(page, levels);
+    }));
     await sleep(100);
     const watched = await page.evaluate(() => {
       clearInterval(window.storeWatch);
@@ -729,8 +732,6 @@ async function checkEditorKeepsLevels(consoleErrors) {
 // --- the player's files kept in every order, in every tab, full or cleared ------------------
 const editorMessage = (page) => page.evaluate(() => UTF8ToString(Module._tromml_editor_message()));
 const unsavedEdits = (page) => page.evaluate(() => Module._tromml_unsaved_edits() === 1);
-const gameLevels = (page) => page.evaluate(() =>
-  (new TextDecoder().decode(FS.readFile('/game/data/levels/levellist.txt')).match(/^map\s*=/gm) || []).length);
 const LEVELS = 'data/levels/';
 const LIST = LEVELS + 'levellist.txt';
 
@@ -848,7 +849,7 @@ async function checkStoreRefusals(browser, consoleErrors) {
     navigator.storage.persist = () => Promise.resolve(false);
   });
   if (!page) return;
-  const levels = await gameLevels(page);
+  const levels = await gameLevelCount(page);
   const level = await editNewLevel(page, levels);
   check('a new level opens in the editor', level === LEVELS + 'level' + (levels + 1) + '.lvl', String(level));
   if (!level) return;
@@ -907,7 +908,7 @@ async function checkStoreRefusals(browser, consoleErrors) {
                                             errors: window.tromml.errors }));
   check('a refused clipboard shows the link to copy by hand, and nothing stops',
         copy.refused === 'Write permission denied.' && copy.shown && copy.errors.length === 0, JSON.stringify(copy));
-  await page.click('#copy-close');
+  await clickPageButton(page, '#copy-close'); // the game holds the pointer since the picture was clicked
 
   // The site's storage cleared while the page is open: the next save stores the level again.
   const session = await page.createCDPSession();
@@ -961,7 +962,7 @@ async function checkLevelLinkTyped(page, asked) {
   check('a level link typed into the address bar plays its level in the same page',
         shown && (await page.evaluate(() => window.samePage === true)), 'played ' + played);
 
-  const levels = await gameLevels(page);
+  const levels = await gameLevelCount(page);
   const level = await editNewLevel(page, levels + 1);
   if (!level) return;
   asked.length = 0;
@@ -1002,7 +1003,7 @@ async function checkTwoTabs(browser, consoleErrors) {
   const first = await openKeepingPage(context, consoleErrors, lasting);
   const second = first && (await openKeepingPage(context, consoleErrors, lasting));
   if (!second) return;
-  const levels = await gameLevels(first);
+  const levels = await gameLevelCount(first);
   await first.bringToFront();
   const levelA = await editNewLevel(first, levels);
   const savedA = levelA && (await saveWithCtrlS(first));
@@ -1195,6 +1196,139 @@ async function checkTouchPaint(browser, consoleErrors) {
   await context.close();
 }
 
+// The whole editor by touch alone (taps and long presses; text only typed into the page's
+// field, as a phone's on-screen keyboard types it): its keys shown beside the picture, a new
+// level painted on two screens, undo and redo, the grid hidden and shown, saved, its link
+// copied, play-tested and left, and its code pasted into the page's field opening it again.
+const STATUS_PIXEL = { x: 1020, y: 760 }; // the status line's grey, shown with the grid and the palette
+const COIN_TOOL = { x: 190, y: 20 }; // the palette's second button, the coin
+
+async function paletteShown(page) {
+  const [r, g, b] = await canvasPixels(page, STATUS_PIXEL.x, STATUS_PIXEL.y, 1, 1);
+  return r === 32 && g === 32 && b === 32;
+}
+
+async function checkTouchEditor(browser, consoleErrors) {
+  const context = await browser.createBrowserContext();
+  await context.overridePermissions(new URL(url).origin, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  const page = await newPage(context, consoleErrors);
+  await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
+  await page.goto(probeUrl, { waitUntil: 'load' });
+  if (!(await menuShows(page, 'the menu shows on a touch screen'))) return;
+  const levels = await page.evaluate(() =>
+    (new TextDecoder().decode(FS.readFile('/game/data/levels/levellist.txt')).match(/^map\s*=/gm) || []).length);
+  await tapButton(page, '#make-level');
+  const chooser = (await waitFor(page, 'a tap on "Make a level" opens the editor', () => window.tromml.editing, 10000)) &&
+    (await actUntil(async () => {}, () => rowShown(page, newLevelRowY(levels)), 10000));
+  if (!chooser) return;
+  const tapKey = (name) => tapButton(page, '::-p-aria(' + name + '[role="button"])');
+  const names = ['◀ Screen', 'Screen ▶', 'Grid', 'Undo', 'Redo', 'Save', 'Play-test', 'Copy link', 'Leave', 'Open'];
+  for (const [orientation, width, height] of [['upright', 320, 568], ['lying', 568, 320], ['upright', 390, 844]]) {
+    await page.setViewport({ width: width, height: height, hasTouch: true, isMobile: true });
+    await waitFor(page, 'the page takes the ' + width + ' screen', (width) => document.documentElement.clientWidth === width, 5000, width);
+    const picture = await (await page.$('#canvas')).boundingBox();
+    const misplaced = [];
+    for (const name of names.concat(['A level\'s code or link, pasted'])) {
+      const element = await page.$('::-p-aria(' + name + ')');
+      const box = element && (await element.boundingBox());
+      if (!box || overlaps(box, picture) || box.x < 0 || box.y < 0 || box.x + box.width > width + 0.5 ||
+          box.y + box.height > height + 0.5) misplaced.push(name);
+    }
+    check('at ' + width + ' x ' + height + ' (' + orientation + ') the editor\'s keys and the paste field are beside the picture',
+          misplaced.length === 0 && !(await page.$eval('#arrows', (element) => element.getClientRects().length > 0)),
+          'misplaced: ' + misplaced.join(', '));
+  }
+  const opened = await actUntil(async () => {
+    const point = await pagePoint(page, 512, newLevelRowY(levels));
+    await page.touchscreen.tap(point.x, point.y);
+  }, async () => !(await rowShown(page, chooserRowY(0))), 10000, 1000);
+  check('by touch: a tap opens a new level', opened);
+  if (!opened) return;
+  const paint = async (cell) => {
+    const at = await pagePoint(page, cell[0] * 32 + 16, cell[1] * 32 + 16);
+    await page.touchscreen.touchStart(at.x, at.y);
+    const done = await actUntil(async () => {}, () => cellPainted(page, cell), 5000);
+    await page.touchscreen.touchEnd();
+    return done;
+  };
+  const until = (what, done) => actUntil(async () => {}, done, 5000).then((ok) => {
+    check('by touch: ' + what, ok);
+    return ok;
+  });
+  const first = [5, 12];
+  const second = [7, 12];
+  check('by touch: a long press paints on the first screen', await paint(first));
+  // A coin, so that the play-test has a coin to take and does not end at once.
+  const coinTool = await pagePoint(page, COIN_TOOL.x, COIN_TOOL.y);
+  await page.touchscreen.tap(coinTool.x, coinTool.y);
+  check('by touch: the coin chosen in the palette is painted', await paint(PAINTED[2]));
+  await tapKey('Screen ▶');
+  await until('"Screen ▶" shows the next screen', async () => !(await cellPainted(page, first)));
+  check('by touch: a long press paints on the second screen', await paint(second));
+  await tapKey('Undo');
+  await until('"Undo" takes the painting back', async () => !(await cellPainted(page, second)));
+  await tapKey('Redo');
+  await until('"Redo" paints it again', () => cellPainted(page, second));
+  await tapKey('◀ Screen');
+  await until('"◀ Screen" shows the first screen again', () => cellPainted(page, first));
+  await tapKey('Grid');
+  await until('"Grid" hides the grid and the palette', async () => !(await paletteShown(page)));
+  await tapButton(page, '#level-title');
+  check('by touch: with the grid hidden the title\'s field takes no text (the editor shows no title)',
+        await page.evaluate(() => document.activeElement.id !== 'level-title'));
+  await tapKey('Grid');
+  await until('"Grid" shows them again', () => paletteShown(page));
+  // The title, typed on the phone's keyboard into the page's field: the game's field takes it
+  // by its rules (it refuses "\\", which ends a title in the level list).
+  await tapButton(page, '#level-title');
+  check('by touch: a tap on the title\'s field gives it the keyboard',
+        await page.evaluate(() => document.activeElement.id === 'level-title'));
+  check('by touch: the title\'s field shows the level\'s title',
+        (await page.$eval('#level-title', (element) => element.value)) === 'level' + (levels + 1));
+  await sleep(300); // the game's own field takes the keyboard at its next frame
+  await page.evaluate(() => document.getElementById('level-title').select());
+  await page.keyboard.type('Am\\ Bachx');
+  await page.keyboard.press('Backspace');
+  check('by touch: the title\'s field shows what the game\'s field took', (await page.$eval('#level-title',
+        (element) => element.value)) === 'Am Bach');
+  await tapKey('Save'); // leaving the title's field takes the title, and saves
+  const files = await waitFor(page, 'by touch: "Save" saves the level',
+                              () => window.tromml.filesChanged >= 2 && window.tromml.filesKept === window.tromml.filesChanged, 10000);
+  if (files) {
+    check('by touch: "Save" saves the level into the browser\'s storage', true);
+    const list = await page.evaluate(() => new TextDecoder().decode(FS.readFile('/player/data/levels/levellist.txt')));
+    check('by touch: the title typed into the page\'s field is the saved level\'s, by the field\'s rules',
+          /desc\s*=\s*Am Bach\s*$/m.test(list), list.slice(-160));
+  }
+  await tapKey('Copy link');
+  let link = null;
+  if (await waitFor(page, 'by touch: "Copy link" copies the level\'s link', () => window.tromml.copied !== null, 5000)) {
+    link = await page.evaluate(() => window.tromml.copied);
+    check('by touch: "Copy link" gives the page\'s own link to the level', link.startsWith(probeUrl + '#level='), link);
+  }
+  await tapKey('Play-test');
+  await until('"Play-test" plays the level', async () => !(await paletteShown(page)));
+  await tapKey('Leave');
+  await until('"Leave" ends the play-test back in the editor', () => paletteShown(page));
+  await tapKey('Leave');
+  const left = await waitFor(page, 'by touch: "Leave" leaves the saved level\'s editor',
+                             () => !window.tromml.editing && window.tromml.playing, 10000);
+  if (left && link) {
+    check('by touch: "Leave" leaves the saved level\'s editor', true);
+    await tapButton(page, '#make-level');
+    if ((await waitFor(page, 'by touch: "Make a level" opens the editor again', () => window.tromml.editing, 10000)) &&
+        (await actUntil(async () => {}, () => rowShown(page, newLevelRowY(levels + 1)), 10000))) {
+      await page.type('#paste-code', link); // as the on-screen keyboard types it
+      await tapKey('Open');
+      check('by touch: the code pasted into the field opens its level', await actUntil(async () => {},
+        async () => !(await rowShown(page, chooserRowY(0))) && (await cellPainted(page, first)), 10000));
+    } else {
+      check('by touch: "Make a level" opens the chooser again', false);
+    }
+  }
+  await context.close();
+}
+
 async function main() {
   const browser = await puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -1246,6 +1380,7 @@ async function main() {
     const errorsBefore = consoleErrors.length;
     await checkEditorKeepsLevels(consoleErrors);
     await checkTouchPaint(browser, consoleErrors);
+    await checkTouchEditor(browser, consoleErrors);
     // Each of these in a browser context of its own: one that stops is a failure, and the
     // others still run.
     const made = fs.existsSync(path.join(workDir, 'made.name')) ? fs.readFileSync(path.join(workDir, 'made.name'), 'utf8') : null;

@@ -93,21 +93,27 @@ sed -n 2p "$work/forged.txt" >"$work/forged.reason"
 frames=$(awk '/^frames:/ { print $2 }' "$work/desktop-end.txt")
 echo "FIGURE desktop replay of $frames frames (whole process, best of 3): $best_ms ms"
 
-# The whole download as a web server would send it, compressed.
+# The whole download as a web server would send it: the files, and the copies the build
+# compressed beside them (a file without a copy is sent as it is).
 raw=0
-compressed=0
+gzipped=0
+brotli=0
 for file in "$web_dir"/*; do
+  case "$file" in *.br | *.gz) continue ;; esac
   [ -f "$file" ] || continue
-  raw=$((raw + $(wc -c <"$file")))
-  compressed=$((compressed + $(gzip -9c "$file" | wc -c)))
+  size=$(wc -c <"$file")
+  raw=$((raw + size))
+  if [ -f "$file.gz" ]; then gzipped=$((gzipped + $(wc -c <"$file.gz"))); else gzipped=$((gzipped + size)); fi
+  if [ -f "$file.br" ]; then brotli=$((brotli + $(wc -c <"$file.br"))); else brotli=$((brotli + size)); fi
 done
-echo "FIGURE the page's files: $raw bytes, $compressed bytes compressed with gzip -9"
+echo "FIGURE the page's files: $raw bytes, $gzipped bytes as gzip copies, $brotli bytes as brotli copies"
 
 # A server for a copy of the page alone (the check changes its service worker to make a new
-# version), on a free port of 127.0.0.1.
-cp -R "$web_dir" "$work/site"
+# version), on a free port of 127.0.0.1, sending the compressed copies as a web server set
+# up as the README says does; its log has every answer (serve_page.py).
+cp -Rp "$web_dir" "$work/site"
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-python3 -m http.server --bind 127.0.0.1 --directory "$work/site" "$port" >"$work/server.log" 2>&1 &
+python3 "$here/serve_page.py" "$work/site" "$port" "$work/server.log" 2>"$work/server.err" &
 server_pid=$!
 for _ in $(seq 1 100); do
   python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/index.html')" 2>/dev/null && break
@@ -124,6 +130,7 @@ else
   echo "PASS the page's files name no folder of the build"
 fi
 node "$here/page_test.js" "http://127.0.0.1:$port/index.html" "$modules_dir" "$work" "$work/site" || status=1
+node "$here/phone_test.js" "http://127.0.0.1:$port/index.html" "$modules_dir" "$work" || status=1
 
 # A page frame against a desktop frame: the same recording replayed, best of 3 each.
 page_ms=$(sed -n 's/^page replay of [0-9]* frames (best of 3): \([0-9.]*\) ms.*/\1/p' "$work/figures.txt" 2>/dev/null)
