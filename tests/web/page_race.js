@@ -1,7 +1,7 @@
 // The page's races, in chromium, for page_test.js: a challenge made on the desktop raced in
 // the page (its link opened), the page's frames taken while Tromml stands and the ghost runs,
 // as race-page-N.ppm (N the frame's number, counted from the game's first as the probe counts
-// them; race-page-frames.txt lists them), the game's recording as race-page.rec and the count of
+// them; race-page-frames.txt lists them, one a line), the game's recording as race-page.rec and the count of
 // its frames as race-page-presented.txt, which run_web_test.sh replays on the desktop
 // (web_race_frames) and compares frame for frame; the race raced again ("Play again") and won,
 // its link shown with a button that copies it, written as race-page.link for the desktop's
@@ -55,7 +55,7 @@ module.exports = function pageRace(check, driving, workDir, probeUrl) {
       numbers.push(frame.number);
       writePpm(path.join(workDir, 'race-page-' + frame.number + '.ppm'), frame.pixels);
     }
-    fs.writeFileSync(path.join(workDir, 'race-page-frames.txt'), numbers.join(' ') + '\n');
+    fs.writeFileSync(path.join(workDir, 'race-page-frames.txt'), numbers.join('\n') + '\n');
     await page.keyboard.press('Escape');
     if (!(await waitFor(page, 'Escape ends the race', () => window.tromml.gameEnded !== null, 10000))) return false;
     const ended = await page.evaluate(() => ({ recording: window.tromml.gameEnded.recording,

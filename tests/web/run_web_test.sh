@@ -186,9 +186,9 @@ if [ -f "$work/race-page.rec" ]; then
   fi
   same=0
   differing=""
-  for n in $(cat "$work/race-page-frames.txt"); do
+  while read -r n; do
     if cmp -s "$work/race-page-$n.ppm" "$work/race-desktop-$n.ppm"; then same=$((same + 1)); else differing="$differing $n"; fi
-  done
+  done <"$work/race-page-frames.txt"
   places=$(awk 'NF == 4 && $2 >= 0 { print $3 "," $4 }' "$work/race-frames.txt" | sort -u | wc -l)
   if [ -z "$differing" ] && [ "$same" -ge 10 ] && [ "$places" -ge 3 ]; then
     echo "PASS the page shows the ghost frame for frame where the desktop shows it ($same frames, the ghost at $places places)"
