@@ -27,14 +27,21 @@ const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 // A browser's processes: puppeteer starts the browser, and this file WebKitWebDriver (which
-// starts MiniBrowser), each as the first of a process group of its own.
+// starts MiniBrowser), each as the first of a process group of its own. Those still running
+// when the check ends, however it ends, are ended with it.
+const running = new Set();
 function killGroup(child) {
+  running.delete(child);
+  if (child.exitCode !== null || child.signalCode !== null) return;
   try {
     process.kill(-child.pid, 'SIGKILL');
   } catch (error) {
     child.kill('SIGKILL'); // no group left: at most the process itself
   }
 }
+process.on('exit', () => {
+  for (const child of running) killGroup(child);
+});
 
 async function freePort() {
   return new Promise((resolve, reject) => {
@@ -95,6 +102,7 @@ async function startPuppeteer(name, modulesDir, profile) {
           executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
         };
   const browser = await puppeteer.launch({ ...options, headless: true, userDataDir: profile, protocolTimeout: COMMAND_LIMIT_MS });
+  if (browser.process()) running.add(browser.process());
   return {
     name,
     async openPage(url) {
@@ -109,7 +117,7 @@ async function startPuppeteer(name, modulesDir, profile) {
     async close() {
       const child = browser.process();
       await Promise.race([browser.close(), sleep(10000)]).catch(() => {});
-      if (child && child.exitCode === null) killGroup(child);
+      if (child) killGroup(child);
     },
   };
 }
@@ -262,6 +270,7 @@ async function startWebKit(modulesDir, profile) {
   // What MiniBrowser writes goes into the profile folder, not the home folder.
   const env = { ...process.env, XDG_DATA_HOME: path.join(profile, 'data'), XDG_CACHE_HOME: path.join(profile, 'cache') };
   const server = spawn('WebKitWebDriver', ['--port=' + port, '--host=127.0.0.1'], { env, stdio: 'ignore', detached: true });
+  running.add(server);
   const stopServer = () => killGroup(server);
   const address = 'http://127.0.0.1:' + port;
   let driver;
