@@ -47,17 +47,7 @@ function check(what, ok, detail) {
 function figure(what, value, unit, goal, met) {
   console.log('FIGURE ' + what + ': ' + value + ' ' + unit + ' (goal ' + goal + ': ' + (met ? 'met' : 'NOT met') + ')');
 }
-const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-
-async function waitFor(page, what, predicate, timeoutMs, ...args) {
-  try {
-    await page.waitForFunction(predicate, { timeout: timeoutMs, polling: 20 }, ...args);
-    return true;
-  } catch (error) {
-    check(what, false, 'not within ' + timeoutMs + ' ms');
-    return false;
-  }
-}
+const { sleep, waitFor } = require('./page_driving.js')(check);
 
 function menuShows(page, what, timeoutMs = 30000) {
   return waitFor(page, what, () => window.tromml && window.tromml.firstFrameMs !== null, timeoutMs);
