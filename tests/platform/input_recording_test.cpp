@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -231,9 +233,16 @@ void ask(Device& device, Answers& answers) {
   answers.clipboard.push_back(device.clipboardText());
 }
 
+// A file of the test's own: tests run side by side, each in a process of its own.
 struct TempFile {
-  std::string path = ::testing::TempDir() + "input_recording_test.rec";
+  TempFile() {
+    std::string pattern = ::testing::TempDir() + "input_recording_test-XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd >= 0) ::close(fd);
+    path = pattern;
+  }
   ~TempFile() { std::remove(path.c_str()); }
+  std::string path;
 };
 
 TEST(InputRecording, AReplayAnswersWhatTheRecordedDeviceAnswered) {
