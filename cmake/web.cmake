@@ -126,6 +126,15 @@ set(page_sources index.html page.js store.js player_files.js levels.js race.js t
 foreach(page_file IN LISTS page_sources)
   configure_file(${PROJECT_SOURCE_DIR}/web/${page_file} ${TROMML_WEB_OUTPUT}/${page_file} COPYONLY)
 endforeach()
+# The numbers and names the page shares with the game, from the game's sources.
+set(game_constant_sources src/platform/platform.h src/platform/types.h src/platform/wave.h src/game/share_code.h
+  src/app/shared_level_input.h src/app/replay.cpp src/app/main_web.cpp)
+list(TRANSFORM game_constant_sources PREPEND ${PROJECT_SOURCE_DIR}/)
+add_custom_command(OUTPUT ${TROMML_WEB_OUTPUT}/game_constants.js
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DVERSION=${PROJECT_VERSION}
+    -DOUTPUT=${TROMML_WEB_OUTPUT}/game_constants.js -P ${PROJECT_SOURCE_DIR}/cmake/web_game_constants.cmake
+  DEPENDS ${game_constant_sources} ${PROJECT_SOURCE_DIR}/cmake/web_game_constants.cmake
+  COMMENT "Writing the page's game constants" VERBATIM)
 set(page_icons icon-192.png icon-512.png)
 foreach(icon IN LISTS page_icons)
   configure_file(${TROMML_WEB_ICONS}/${icon} ${TROMML_WEB_OUTPUT}/${icon} COPYONLY)
@@ -133,13 +142,13 @@ endforeach()
 
 # The service worker, written after the game is linked and the later fonts are packed: its
 # version is a hash of every file it keeps for offline play.
-set(page_files ${page_sources} ${page_icons} tromml.js tromml.wasm tromml.data tromml-fonts.js tromml-fonts.data)
+set(page_files ${page_sources} game_constants.js ${page_icons} tromml.js tromml.wasm tromml.data tromml-fonts.js tromml-fonts.data)
 list(TRANSFORM page_sources PREPEND ${PROJECT_SOURCE_DIR}/web/ OUTPUT_VARIABLE page_source_paths)
 list(TRANSFORM page_icons PREPEND ${TROMML_WEB_ICONS}/ OUTPUT_VARIABLE page_icon_paths)
 add_custom_command(OUTPUT ${TROMML_WEB_OUTPUT}/sw.js
   COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${TROMML_WEB_OUTPUT} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/sw.js.in
     "-DFILES=${page_files}" -P ${PROJECT_SOURCE_DIR}/cmake/web_service_worker.cmake
-  DEPENDS tromml_web ${TROMML_WEB_OUTPUT}/tromml-fonts.data ${page_source_paths} ${page_icon_paths} ${PROJECT_SOURCE_DIR}/web/sw.js.in
+  DEPENDS tromml_web ${TROMML_WEB_OUTPUT}/tromml-fonts.data ${TROMML_WEB_OUTPUT}/game_constants.js ${page_source_paths} ${page_icon_paths} ${PROJECT_SOURCE_DIR}/web/sw.js.in
     ${PROJECT_SOURCE_DIR}/cmake/web_service_worker.cmake
   COMMENT "Writing the page's service worker" VERBATIM)
 add_custom_target(page_service_worker ALL DEPENDS ${TROMML_WEB_OUTPUT}/sw.js)

@@ -13,11 +13,11 @@ window.trommlLevels = {
   install(page) {
     const state = page.state;
     // Level files and pasted text are handed to the game here (app/main_web.cpp).
-    const OPENED_FOLDER = '/opened/';
+    const OPENED_FOLDER = trommlGame.folders.opened;
     // A level's file is read no further than the game reads one (app/shared_level_input.h):
     // the game sees a larger file as larger and refuses it with its own reason.
-    const MAX_LEVEL_FILE_BYTES = (1 << 20) + 4096;
-    const KEY_V = 47; // by PC scan code
+    const MAX_LEVEL_FILE_BYTES = trommlGame.maxLevelFileBytes;
+    const KEY_V = trommlGame.key.V;
 
     state.editing = false; // the level editor runs
     state.copied = null; // the text the game last copied

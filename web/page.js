@@ -19,10 +19,10 @@
 'use strict';
 
 (function () {
-  const FRAME_WIDTH = 1024;
-    // The game refuses a recording larger than this without reading it (app/replay.cpp); the
+  const FRAME_WIDTH = trommlGame.frame.width;
+  // The game refuses a recording larger than this without reading it (app/replay.cpp); the
   // page refuses it before copying it into memory.
-  const MAX_RECORDING_BYTES = 256 * 1024 * 1024;
+  const MAX_RECORDING_BYTES = trommlGame.maxRecordingBytes;
   const LOADED_RECORDING = '/tmp/loaded.rec';
   const RECORDING_START = '/tmp/loaded-start.rec';
   const probing = new URLSearchParams(window.location.search).has('probe');
@@ -366,7 +366,7 @@
   // game's first frame is shown the sound moves to a real context of the same rate. SDL
   // takes the context it finds in Module.SDL2 (and makes its own for later games). The rate
   // is the game's mixing rate, so nothing is converted on the way.
-  const SOUND_RATE = 44100;
+  const SOUND_RATE = trommlGame.mixRate;
 
   function makeSoundStandIn() {
     if (typeof OfflineAudioContext !== 'function' || typeof AudioContext !== 'function') return;

@@ -15,7 +15,7 @@ window.trommlPlayerFiles = {
   // page: {state, showPageNote(text, isError)}. It adds unsavedEdits() for the page.
   install(page) {
     const state = page.state;
-    const PLAYER_FOLDER = '/player';
+    const PLAYER_FOLDER = trommlGame.folders.player;
 
     state.replaying = false; // a recording the player gave is being replayed (page.js says)
     state.filesLoaded = false; // the player's folder came from the browser's storage

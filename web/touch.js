@@ -12,17 +12,17 @@
 'use strict';
 
 (function () {
-  const FRAME_WIDTH = 1024;
-  const FRAME_HEIGHT = 768;
+  const FRAME_WIDTH = trommlGame.frame.width;
+  const FRAME_HEIGHT = trommlGame.frame.height;
   // The least travel of a finger, in CSS pixels, that makes a swipe rather than a tap.
   const SWIPE_MIN_PX = 24;
   // How long a finger rests before it holds the button down.
   const LONG_PRESS_MS = 450;
   // The mouse buttons, as the game numbers them: the left, and the one the editor erases with.
-  const PAINT_BUTTON = 1;
-  const ERASE_BUTTON = 2;
+  const PAINT_BUTTON = trommlGame.mouseButton.Left;
+  const ERASE_BUTTON = trommlGame.mouseButton.Right;
   // The keys of the four ways, by PC scan code.
-  const KEY = { up: 17, left: 30, down: 31, right: 32 };
+  const KEY = { up: trommlGame.key.W, left: trommlGame.key.A, down: trommlGame.key.S, right: trommlGame.key.D };
 
   const canvas = document.getElementById('canvas');
   const controls = document.getElementById('controls');

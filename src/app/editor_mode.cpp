@@ -153,8 +153,8 @@ FrameAction keyEdits(GameState& state, platform::Platform& platform) {
     const bool chosen = platform.releasedWithModifiers(key::digit(editor::keyOfTool(tool)), held);
     if (chosen && !held.ctrl) editor.view.tool = tool;
   }
-  bool released[256] = {};
-  platform::KeyModifiers modifiers[256] = {};  // those held while each key released now was down
+  bool released[platform::kKeyCount] = {};
+  platform::KeyModifiers modifiers[platform::kKeyCount] = {};  // those held while each key released now was down
   for (const int code : {key::Z, key::Y, key::S, key::G, key::F5, key::PageUp, key::PageDown, key::Left, key::Right}) {
     released[code] = platform.releasedWithModifiers(code, modifiers[code]);
   }
@@ -363,7 +363,8 @@ FrameOutcome editorFrame(GameState& state, platform::Platform& platform) {
 // The keys and the pointer as this frame saw them.
 InputSeen inputOf(platform::Platform& platform) {
   InputSeen seen;
-  for (int code = 0; code < 256; ++code) seen.keys[static_cast<std::size_t>(code)] = platform.keyDown(code);
+  for (int code = 0; code < platform::kKeyCount; ++code)
+    seen.keys[static_cast<std::size_t>(code)] = platform.keyDown(code);
   seen.x = platform.mouseX();
   seen.y = platform.mouseY();
   for (int button = 1; button <= 3; ++button) {

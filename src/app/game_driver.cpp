@@ -16,7 +16,7 @@ namespace tromml::app {
 
 namespace {
 
-constexpr const char* kWindowTitle = "Tromml 1.0";
+constexpr const char* kWindowTitle = "Tromml " TROMML_VERSION;
 constexpr const char* kStyleSheet = "gui.style";
 
 void reportFailedService(const char* name, const platform::Platform& platform) {

@@ -32,7 +32,7 @@ struct Shell {
 
 // The keys held and the pointer with its buttons, as a frame saw them.
 struct InputSeen {
-  std::array<bool, 256> keys{};
+  std::array<bool, platform::kKeyCount> keys{};
   int x = 0;
   int y = 0;
   std::array<bool, 3> buttons{};

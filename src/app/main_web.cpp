@@ -184,7 +184,7 @@ extern "C" void tromml_download_level() {
                                       reason);
 }
 
-// A tap on the picture: a click of `button` (1 left, 3 what the editor erases with) at (x, y).
+// A tap on the picture: a click of `button` (1 left, 2 the right one, which the editor erases with) at (x, y).
 extern "C" void tromml_click(int x, int y, int button) {
   if (playing != nullptr) playing->click(x, y, button);
 }

@@ -17,7 +17,7 @@ namespace {
 
 // A frame records about 50 bytes: an hour of play at 100 frames a second is about 20 MB,
 // so this holds about twelve hours. A larger file is refused before it is read; the page
-// refuses it too, with its own copy of the figure (tests/structure/mirrored_limits.sh).
+// refuses it too, with the figure the build reads from here (cmake/web_game_constants.cmake).
 constexpr std::int64_t kMaxRecordingBytes = std::int64_t{256} << 20;
 
 // Why the file at path cannot be a recording, judged from its size; "" when it may be read.

@@ -216,9 +216,9 @@ class Platform {
   bool shownAgain_ = false;
   std::uint64_t sleepCount_ = 0;
 
-  bool keys_[256] = {};
-  bool keyMarks_[256] = {};
-  KeyModifiers modifiersWhileDown_[256] = {};
+  bool keys_[kKeyCount] = {};
+  bool keyMarks_[kKeyCount] = {};
+  KeyModifiers modifiersWhileDown_[kKeyCount] = {};
   bool keyboardValid_ = false;
 
   int mouseX_ = 0;

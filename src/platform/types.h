@@ -85,6 +85,9 @@ inline constexpr Colour kBlack = 0;
 inline constexpr Colour kWhite = 16777215;
 inline constexpr Colour kMagenta = 16711935;
 
+// How many keys the game tells apart: every scan code (below) is less than this.
+inline constexpr int kKeyCount = 256;
+
 // Keyboard scan codes (PC set 1) of the keys the game, the editor and its text field read:
 // the one place they are written.
 namespace key {

@@ -157,8 +157,8 @@ class WebDriverPage {
     const atFrame = (name, ...args) =>
       this.evaluate((name, x, y, args) => {
         const box = document.getElementById('canvas').getBoundingClientRect();
-        const frameX = Math.floor(((x - box.x) * 1024) / box.width);
-        const frameY = Math.floor(((y - box.y) * 768) / box.height);
+        const frameX = Math.floor(((x - box.x) * trommlGame.frame.width) / box.width);
+        const frameY = Math.floor(((y - box.y) * trommlGame.frame.height) / box.height);
         Module[name](frameX, frameY, ...args);
       }, name, this.pointer.x, this.pointer.y, args);
     this.mouse = {

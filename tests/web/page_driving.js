@@ -13,6 +13,7 @@
 
 const fs = require('fs');
 const path = require('path');
+const game = require('./game_constants.js');
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -93,7 +94,7 @@ async function showsOneOf(page, pictures, limitMs) {
   for (const end = Date.now() + limitMs; Date.now() < end; ) {
     const shown = await page.evaluate(() => window.tromml && window.tromml.framesPresented > 0);
     if (shown) {
-      const pixels = await canvasPixels(page, 0, 0, 1024, 768);
+      const pixels = await canvasPixels(page, 0, 0, game.frame.width, game.frame.height);
       if (pictures.some((picture) => sameRgb(pixels, picture))) return true;
     }
     await sleep(200);
@@ -112,7 +113,10 @@ function boxOf(page, selector) {
 // Where a point of the frame is on the page.
 async function pagePoint(page, frameX, frameY) {
   const box = await boxOf(page, '#canvas');
-  return { x: box.x + ((frameX + 0.5) * box.width) / 1024, y: box.y + ((frameY + 0.5) * box.height) / 768 };
+  return {
+    x: box.x + ((frameX + 0.5) * box.width) / game.frame.width,
+    y: box.y + ((frameY + 0.5) * box.height) / game.frame.height,
+  };
 }
 
 function framesPresented(page) {

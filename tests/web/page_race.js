@@ -16,20 +16,22 @@
 
 const fs = require('fs');
 const path = require('path');
+const game = require('./game_constants.js');
 
 // How long the ghost is watched: the start pause and the ghost's whole run.
 const WATCH_MS = 9000;
 const SAMPLE_EVERY_MS = 400;
-const KEY_RIGHT = 32; // by PC scan code
+const KEY_RIGHT = game.key.D;
 
 function writePpm(file, rgba) {
-  const rgb = Buffer.alloc(1024 * 768 * 3);
+  const { width, height } = game.frame;
+  const rgb = Buffer.alloc(width * height * 3);
   for (let i = 0, j = 0; j < rgb.length; i += 4, j += 3) {
     rgb[j] = rgba[i];
     rgb[j + 1] = rgba[i + 1];
     rgb[j + 2] = rgba[i + 2];
   }
-  fs.writeFileSync(file, Buffer.concat([Buffer.from('P6\n1024 768\n255\n', 'latin1'), rgb]));
+  fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${width} ${height}\n255\n`, 'latin1'), rgb]));
 }
 
 module.exports = function pageRace(check, driving, workDir, probeUrl) {
@@ -38,7 +40,7 @@ module.exports = function pageRace(check, driving, workDir, probeUrl) {
   // The frame shown now and its number, read at once (the game runs between the page's turns).
   async function frameNow(page) {
     const taken = await page.evaluate(() => {
-      const data = document.getElementById('canvas').getContext('2d').getImageData(0, 0, 1024, 768).data;
+      const data = document.getElementById('canvas').getContext('2d').getImageData(0, 0, trommlGame.frame.width, trommlGame.frame.height).data;
       let text = '';
       for (let i = 0; i < data.length; i += 0x8000) text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));
       return { number: window.tromml.framesPresented, pixels: btoa(text) };

@@ -39,6 +39,7 @@
 
 const fs = require('fs');
 const path = require('path');
+const game = require('./game_constants.js');
 
 const [url, modulesDir, workDir, siteDir] = process.argv.slice(2);
 const probeUrl = url + '?probe';
@@ -139,7 +140,7 @@ async function firstPictureInANewBrowser(browser, consoleErrors) {
 async function checkDesktopPage(page) {
   await page.setViewport({ width: 1024, height: 800 });
   await page.goto(probeUrl, { waitUntil: 'load' });
-  check('the page title is "Tromml 1.0"', (await page.title()) === 'Tromml 1.0', await page.title());
+  check(`the page title is "Tromml ${game.version}"`, (await page.title()) === `Tromml ${game.version}`, await page.title());
   if (!(await menuShows(page, 'the menu shows'))) {
     return false;
   }
@@ -188,7 +189,7 @@ async function checkDesktopPage(page) {
   check('a tall window shows the picture as wide as it fits',
         Math.abs(tall.width - tall.stageWidth) <= 1 && Math.abs(tall.width / tall.height - 4 / 3) < 0.01, JSON.stringify(tall));
   const native = await fitAt(1024, 800);
-  check('the window of the frame\'s size shows it 1:1', native.width === 1024 && native.height === 768, JSON.stringify(native));
+  check('the window of the frame\'s size shows it 1:1', native.width === game.frame.width && native.height === game.frame.height, JSON.stringify(native));
 
   // --- "F1 NEW GAME" and a walk to the first coin ----------------------------------------
   check('a click on "F1 NEW GAME" starts a level', await clickNewGame(page));

@@ -30,6 +30,9 @@ for tool in node npm python3 chromium firefox-esr WebKitWebDriver Xvfb xwininfo 
 done
 . "$here/../../scripts/xvfb.sh"
 if [ ! -f "$web_dir/index.html" ] || [ ! -f "$web_dir/tromml.wasm" ]; then echo "run_web_test: no page in $web_dir"; exit 1; fi
+# What the page shares with the game, for the checks (game_constants.js in this folder).
+TROMML_GAME_CONSTANTS=$(cd "$web_dir" && pwd)/game_constants.js
+export TROMML_GAME_CONSTANTS
 
 # The driver, from the lock file; again only when the lock file changed.
 mkdir -p "$modules_dir"

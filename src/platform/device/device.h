@@ -70,7 +70,7 @@ class Device : public Clock {
 
   // Copies the state of the 256 keys (by PC scan code) into down.
   // False while the keyboard is lost; down is then left alone.
-  virtual bool readKeyboard(bool (&down)[256]) = 0;
+  virtual bool readKeyboard(bool (&down)[kKeyCount]) = 0;
   // Takes the oldest pending mouse event. False when none is pending.
   virtual bool takeMouseEvent(MouseEvent& event) = 0;
   // False while the screen is not active; the mouse is let go meanwhile.

@@ -33,7 +33,7 @@ class ForwardingDevice : public Device {
   void changedBeforePresent(std::span<const FrameRect> changed) override { inner_.changedBeforePresent(changed); }
   bool showAgain() override { return inner_.showAgain(); }
 
-  bool readKeyboard(bool (&down)[256]) override { return inner_.readKeyboard(down); }
+  bool readKeyboard(bool (&down)[kKeyCount]) override { return inner_.readKeyboard(down); }
   bool takeMouseEvent(MouseEvent& event) override { return inner_.takeMouseEvent(event); }
   bool mouseActive() override { return inner_.mouseActive(); }
   void textInput(bool on) override { inner_.textInput(on); }

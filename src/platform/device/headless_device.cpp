@@ -142,14 +142,14 @@ std::span<const Pixel> HeadlessDevice::presentedPixels() const {
 // --- input -------------------------------------------------------------------------------
 
 void HeadlessDevice::setKey(int code, bool down) {
-  if (code >= 0 && code < 256) {
+  if (code >= 0 && code < kKeyCount) {
     keys_[code] = down;
   }
 }
 
 void HeadlessDevice::releaseAllKeys() { std::fill(std::begin(keys_), std::end(keys_), false); }
 
-bool HeadlessDevice::readKeyboard(bool (&down)[256]) {
+bool HeadlessDevice::readKeyboard(bool (&down)[kKeyCount]) {
   if (keyboardLost_) {
     return false;
   }

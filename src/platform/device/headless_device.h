@@ -55,7 +55,7 @@ class HeadlessDevice final : public Device {
   void changedBeforePresent(std::span<const FrameRect> changed) override;
   bool showAgain() override;
 
-  bool readKeyboard(bool (&down)[256]) override;
+  bool readKeyboard(bool (&down)[kKeyCount]) override;
   bool takeMouseEvent(MouseEvent& event) override;
   bool mouseActive() override { return mouseActive_; }
   void textInput(bool on) override { textInput_ = on; }
@@ -168,7 +168,7 @@ class HeadlessDevice final : public Device {
   int framesPresented_ = 0;
   int framesShownAgain_ = 0;
 
-  bool keys_[256] = {};
+  bool keys_[kKeyCount] = {};
   bool keyboardLost_ = false;
   MouseQueue mouseEvents_;
   bool mouseActive_ = true;

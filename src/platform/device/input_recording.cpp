@@ -4,12 +4,13 @@
 #include <cstring>
 
 #include "platform/little_endian.h"
+#include "platform/types.h"
 
 namespace tromml::platform {
 
 namespace {
 
-constexpr std::size_t kKeyBytes = 32;  // 256 keys, one bit each
+constexpr std::size_t kKeyBytes = kKeyCount / 8;  // one bit each
 
 void put(std::ostream& out, std::span<const std::uint8_t> bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

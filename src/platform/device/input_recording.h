@@ -61,7 +61,7 @@ struct InputRecord {
   Kind kind = Kind::Ticks;
   std::uint32_t ticks = 0;
   bool answer = false;  // what readKeyboard, takeMouseEvent or mouseActive answered
-  std::array<bool, 256> keys{};
+  std::array<bool, kKeyCount> keys{};
   MouseEvent event;
   std::string text;        // the typed text or the clipboard's, UTF-8
   std::uint32_t size = 0;  // the opened level's size in bytes

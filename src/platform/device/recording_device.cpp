@@ -119,7 +119,7 @@ void RecordingDevice::flushEverySecond(std::uint32_t recordedTicks) {
   flushedOnce_ = true;
 }
 
-bool RecordingDevice::readKeyboard(bool (&down)[256]) {
+bool RecordingDevice::readKeyboard(bool (&down)[kKeyCount]) {
   InputRecord record;
   record.kind = InputRecord::Kind::Keyboard;
   record.answer = inner().readKeyboard(down);

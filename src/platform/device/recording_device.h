@@ -36,7 +36,7 @@ class RecordingDevice final : public ForwardingDevice {
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
 
-  bool readKeyboard(bool (&down)[256]) override;
+  bool readKeyboard(bool (&down)[kKeyCount]) override;
   bool takeMouseEvent(MouseEvent& event) override;
   bool mouseActive() override;
   std::string takeTypedText() override;

@@ -48,7 +48,7 @@ std::uint32_t ReplayDevice::ReplayClock::ticks() {
   return replay_.lastTicks_;
 }
 
-bool ReplayDevice::readKeyboard(bool (&down)[256]) {
+bool ReplayDevice::readKeyboard(bool (&down)[kKeyCount]) {
   // Past the end the keys stay as last recorded: a key the recording holds down when it
   // ends was never let go, and nothing acts on a release that did not happen.
   InputRecord record;

@@ -33,7 +33,7 @@ class ReplayDevice final : public ForwardingDevice {
   // What the recorded game started as.
   const RecordedSession& session() const { return reader_.session(); }
 
-  bool readKeyboard(bool (&down)[256]) override;
+  bool readKeyboard(bool (&down)[kKeyCount]) override;
   bool takeMouseEvent(MouseEvent& event) override;
   bool mouseActive() override;
   std::string takeTypedText() override;

@@ -145,7 +145,7 @@ void SdlDevice::handleEvent(const SDL_Event& event) {
   window_.handleEvent(event);
 }
 
-bool SdlDevice::readKeyboard(bool (&down)[256]) {
+bool SdlDevice::readKeyboard(bool (&down)[kKeyCount]) {
   pumpEvents(true);
   if (!videoUp_) {
     return false;

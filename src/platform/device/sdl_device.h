@@ -46,7 +46,7 @@ class SdlDevice final : public Device {
   void changedBeforePresent(std::span<const FrameRect> changed) override;
   bool showAgain() override;
 
-  bool readKeyboard(bool (&down)[256]) override;
+  bool readKeyboard(bool (&down)[kKeyCount]) override;
   bool takeMouseEvent(MouseEvent& event) override;
   bool mouseActive() override;
   void textInput(bool on) override;

@@ -125,7 +125,7 @@ void SdlGamepads::handleEvent(const SDL_Event& event, bool focused, KeyPresses& 
   }
 }
 
-void SdlGamepads::addKeys(bool (&down)[256]) {
+void SdlGamepads::addKeys(bool (&down)[kKeyCount]) {
   const auto hold = [&down](int code) {
     if (code != 0) down[code] = true;
   };

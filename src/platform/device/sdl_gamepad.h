@@ -16,6 +16,7 @@
 #include <map>
 
 #include "platform/device/mouse_queue.h"
+#include "platform/types.h"
 
 struct _SDL_GameController;
 union SDL_Event;
@@ -23,7 +24,7 @@ union SDL_Event;
 namespace tromml::platform {
 
 // Keys pressed since the keyboard's last snapshot, by PC scan code.
-using KeyPresses = std::array<bool, 256>;
+using KeyPresses = std::array<bool, kKeyCount>;
 
 // How far a stick must be pushed (of 32767) before it counts.
 inline constexpr int kStickDeadZone = 8000;
@@ -51,7 +52,7 @@ class SdlGamepads {
   // presses are ignored (pads still come and go).
   void handleEvent(const SDL_Event& event, bool focused, KeyPresses& pressed, MouseQueue& mouse);
   // Adds the keys the pads hold now to a keyboard snapshot.
-  void addKeys(bool (&down)[256]);
+  void addKeys(bool (&down)[kKeyCount]);
   // Adds the pointer motion of the sticks since the last call (at most kPointerLongestGapMs
   // of it) to mouse; nothing while the sticks rest.
   void addPointerMotion(std::uint32_t nowMs, MouseQueue& mouse);

@@ -144,7 +144,7 @@ void SdlInput::textInput(bool on) {
 
 std::string SdlInput::takeTypedText() { return std::exchange(typed_, {}); }
 
-bool SdlInput::readKeyboard(bool (&down)[256]) {
+bool SdlInput::readKeyboard(bool (&down)[kKeyCount]) {
   inputSinceSnapshot_ = false;
   if (!hasFocus_) {
     return false;

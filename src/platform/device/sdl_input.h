@@ -35,7 +35,7 @@ class SdlInput {
   bool arrivedSinceSnapshot() const { return inputSinceSnapshot_; }
 
   // The snapshot: false while the focus is away (down is then left alone).
-  bool readKeyboard(bool (&down)[256]);
+  bool readKeyboard(bool (&down)[kKeyCount]);
   bool mouseEventPending() const { return mouseEvents_.size() != 0; }
   // The oldest pending mouse event; with none pending, the sticks' pointer motion up to now.
   bool takeMouseEvent(MouseEvent& event, std::uint32_t nowMs);

@@ -7,11 +7,11 @@
 
 #include "platform/device/alsa_quiet.h"
 #include "platform/stderr_report.h"
+#include "platform/wave.h"
 
 namespace tromml::platform {
 namespace {
 
-constexpr int kMixRate = 44100;
 constexpr int kMixChannelsOut = 2;  // stereo
 // A sound starts within a chunk of its play(): 1,024 samples are 23 ms.
 constexpr int kMixChunkSamples = 1024;
@@ -31,7 +31,7 @@ bool SdlSound::openMixer(int chunkSamples, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     return fail(error, SDL_GetError());
   }
-  if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, kMixChannelsOut, chunkSamples) != 0) {
+  if (Mix_OpenAudio(static_cast<int>(kMixedSampleRate), MIX_DEFAULT_FORMAT, kMixChannelsOut, chunkSamples) != 0) {
     fail(error, Mix_GetError());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;

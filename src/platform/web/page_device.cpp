@@ -49,7 +49,7 @@ void PageDevice::setClipboardText(const std::string& utf8) {
       utf8.c_str());
 }
 
-bool PageDevice::readKeyboard(bool (&down)[256]) { return input_.readKeyboard(inner(), down); }
+bool PageDevice::readKeyboard(bool (&down)[kKeyCount]) { return input_.readKeyboard(inner(), down); }
 
 bool PageDevice::takeMouseEvent(MouseEvent& event) { return input_.takeMouseEvent(inner(), event); }
 

@@ -51,7 +51,7 @@ class PageDevice final : public ForwardingDevice {
 
   void present() override;
   void playSound(SoundHandle handle) override;
-  bool readKeyboard(bool (&down)[256]) override;
+  bool readKeyboard(bool (&down)[kKeyCount]) override;
   bool takeMouseEvent(MouseEvent& event) override;
   std::string clipboardText() override { return clipboard_; }
   void setClipboardText(const std::string& utf8) override;

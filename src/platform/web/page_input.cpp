@@ -59,7 +59,7 @@ void PageInput::pressKey(int pcScanCode) {
   keysPending_ = true;
 }
 
-bool PageInput::readKeyboard(Device& inner, bool (&down)[256]) {
+bool PageInput::readKeyboard(Device& inner, bool (&down)[kKeyCount]) {
   if (!inner.readKeyboard(down)) return false;
   if (!keysPending_) return true;
   for (std::size_t code = 0; code < keys_.size(); ++code) {

@@ -41,7 +41,7 @@ class PageInput {
 
   // The device's keyboard: inner's keys with the keys pressed since the last snapshot;
   // false (the keys waiting on) while inner's keyboard is lost.
-  bool readKeyboard(Device& inner, bool (&down)[256]);
+  bool readKeyboard(Device& inner, bool (&down)[kKeyCount]);
   // The device's mouse: waiting steps' events first, then inner's. A press ends the sample
   // (false) after its button went down, so a click is let go in the next sample.
   bool takeMouseEvent(Device& inner, MouseEvent& event);
@@ -54,7 +54,7 @@ class PageInput {
   bool roomFor(std::size_t steps) const;
 
   std::deque<Step> steps_;
-  std::array<bool, 256> keys_{};
+  std::array<bool, kKeyCount> keys_{};
   bool keysPending_ = false;
   int heldButton_ = 0;  // the button of the press not let go yet, 0 for none
   int heldX_ = 0;       // where its pointer is
