@@ -90,8 +90,7 @@ class Field {
         std::min<std::int64_t>(floorDiv(std::int64_t{solid.y} + kCellSize - 1, kCellSize), kRowsPerScreen - 1);
     for (std::int64_t column = firstColumn; column <= lastColumn; ++column) {
       for (std::int64_t row = firstRow; row <= lastRow; ++row) {
-        deadly_[static_cast<std::size_t>(cellId(solid.screen, static_cast<int>(column), static_cast<int>(row)))] =
-            true;
+        deadly_[static_cast<std::size_t>(cellId(solid.screen, static_cast<int>(column), static_cast<int>(row)))] = true;
       }
     }
   }

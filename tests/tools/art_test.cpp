@@ -153,10 +153,9 @@ TEST(ArtFiles, EveryFileOfTheAssetTableAndEveryKindsPictureIsPainted) {
   EXPECT_EQ(unpaintedFileNames(), std::vector<std::string>{});
   const std::vector<std::string> names = gameFileNames();
   for (const game::KnownKind& known : game::kKnownKinds) {
-    const auto row = std::find_if(std::begin(resources::kDefaultAssets), std::end(resources::kDefaultAssets),
-                                  [&](const resources::DefaultAsset& asset) {
-                                    return std::string_view(asset.name) == known.picture;
-                                  });
+    const auto row = std::find_if(
+        std::begin(resources::kDefaultAssets), std::end(resources::kDefaultAssets),
+        [&](const resources::DefaultAsset& asset) { return std::string_view(asset.name) == known.picture; });
     ASSERT_NE(row, std::end(resources::kDefaultAssets)) << known.text << ": no row for " << known.picture;
     EXPECT_NE(std::string_view(row->kind).find("sprite"), std::string_view::npos) << known.picture;
     EXPECT_NE(std::find(names.begin(), names.end(), row->file), names.end()) << row->file;
