@@ -19,46 +19,31 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct OutputFile {
-  std::string name;
-  std::function<Bytes()> make;
-};
-
 Bytes asBmp(const Canvas& canvas) { return encodeBmp(canvas.picture()); }
 Bytes asPng(const Canvas& canvas) { return encodePng(canvas.picture()); }
 Bytes asTiff(const Canvas& canvas) { return encodeTiff(canvas.picture()); }
 Bytes asJpeg(const Canvas& canvas) { return encodeJpeg(canvas.picture(), 92); }
 Bytes asWav(const std::vector<std::int16_t>& samples) { return encodeWav(samples, kSampleRate, 1); }
 
-// How each file of the default game is made, by its name in the asset table.
+// How each file of the default game is made, by its name in the asset table. A name the
+// table gains without a painter here fails the run (writeGameFiles) and the tools' tests.
 const std::map<std::string, std::function<Bytes()>>& painters() {
   static const std::map<std::string, std::function<Bytes()>> kPainters = {
-      {"mainscreen.jpg", [] { return asJpeg(paintMainScreen()); }},
-      {"cursor.png", [] { return asPng(paintCursor()); }},
-      {"stromml.bmp", [] { return asBmp(paintTromml(Facing::Front)); }},
-      {"ltromml.bmp", [] { return asBmp(paintTromml(Facing::Left)); }},
-      {"rtromml.bmp", [] { return asBmp(paintTromml(Facing::Right)); }},
-      {"boden1.tiff", [] { return asTiff(paintGround()); }},
-      {"coin1.png", [] { return asPng(paintCoin(0)); }},
-      {"coin2.bmp", [] { return asBmp(paintCoin(1)); }},
-      {"grass.png", [] { return asPng(paintGrass()); }},
-      {"grassr.png", [] { return asPng(paintGrassRight()); }},
-      {"blankframe.tiff", [] { return asTiff(paintBannerFrame()); }},
-      {"eat.wav", [] { return asWav(synthEat()); }},
-      {"finish.wav", [] { return asWav(synthFinish()); }},
+      {resources::file::kMainScreen, [] { return asJpeg(paintMainScreen()); }},
+      {resources::file::kCursor, [] { return asPng(paintCursor()); }},
+      {resources::file::kPlayerFront, [] { return asBmp(paintTromml(Facing::Front)); }},
+      {resources::file::kPlayerLeft, [] { return asBmp(paintTromml(Facing::Left)); }},
+      {resources::file::kPlayerRight, [] { return asBmp(paintTromml(Facing::Right)); }},
+      {resources::file::kGround, [] { return asTiff(paintGround()); }},
+      {resources::file::kCoin, [] { return asPng(paintCoin(0)); }},
+      {resources::file::kCoinSecond, [] { return asBmp(paintCoin(1)); }},
+      {resources::file::kGrass, [] { return asPng(paintGrass()); }},
+      {resources::file::kGrassRight, [] { return asPng(paintGrassRight()); }},
+      {resources::file::kBannerFrame, [] { return asTiff(paintBannerFrame()); }},
+      {resources::file::kEat, [] { return asWav(synthEat()); }},
+      {resources::file::kFinish, [] { return asWav(synthFinish()); }},
   };
   return kPainters;
-}
-
-// Every file the asset table names, in its order; a file without a painter makes nothing.
-std::vector<OutputFile> gameFiles() {
-  std::vector<OutputFile> files;
-  for (const std::string& name : gameFileNames()) {
-    const auto painter = painters().find(name);
-    files.push_back(
-        {name, painter != painters().end() ? painter->second : std::function<Bytes()>{[] { return Bytes{}; }}});
-  }
-  return files;
 }
 
 bool writeOne(const std::string& path, const Bytes& bytes) {
@@ -78,6 +63,14 @@ std::vector<std::string> gameFileNames() {
   return names;
 }
 
+std::vector<std::string> unpaintedFileNames() {
+  std::vector<std::string> unpainted;
+  for (const std::string& name : gameFileNames()) {
+    if (!painters().contains(name)) unpainted.push_back(name);
+  }
+  return unpainted;
+}
+
 std::string resourceList() {
   std::string list = resources::kDefaultAssetsHeader;
   for (const resources::DefaultAsset& asset : resources::kDefaultAssets) {
@@ -94,7 +87,15 @@ std::string resourceList() {
 // its files are there.
 bool writeGameFiles(const std::string& folder) {
   bool allWritten = true;
-  for (const OutputFile& file : gameFiles()) allWritten = writeOne(folder + "/" + file.name, file.make()) && allWritten;
+  for (const std::string& name : gameFileNames()) {
+    const auto painter = painters().find(name);
+    if (painter == painters().end()) {
+      std::fprintf(stderr, "artgen: nothing paints %s\n", name.c_str());
+      allWritten = false;
+      continue;
+    }
+    allWritten = writeOne(folder + "/" + name, painter->second()) && allWritten;
+  }
   const std::string list = resourceList();
   return writeOne(folder + "/" + kResourceListName, Bytes(list.begin(), list.end())) && allWritten;
 }

@@ -17,6 +17,9 @@ inline constexpr const char* kResourceListName = "ressources.txt";
 // table (resources/default_assets.h) names them.
 std::vector<std::string> gameFileNames();
 
+// The names of gameFileNames that artgen has no painter for: none, or the run fails.
+std::vector<std::string> unpaintedFileNames();
+
 // The default game's resource list, written from the asset table.
 std::string resourceList();
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "game/level_file.h"
+#include "game/level_fill.h"
 
 namespace tromml::editor {
 
@@ -182,19 +182,8 @@ const game::ObjectsByScreen& EditorLevel::index() {
 }
 
 void EditorLevel::fillLevelData(game::LevelData& data) const {
-  game::clearLevel(data);
-  data.level = source_.header;
-  data.level.objectCount = static_cast<std::int32_t>(objects_.size());
-  for (const std::int32_t value : source_.values) data.levelValues.add() = value;
-  data.levelObjects.reset();
-  const std::span<game::LevelObject> added = data.levelObjects.addMany(objects_.size());
-  std::int32_t coins = 0;
-  for (std::size_t i = 0; i < objects_.size(); ++i) {
-    added[i] = objects_[i].object;
-    if (added[i].kind == game::kCoin) ++coins;
-  }
-  data.level.totalCoins = coins;
-  game::rebuildObjectsByScreen(data.objectsByScreen, data.levelObjects);
+  game::fillLevel(data, source_.header, source_.values, objects_.size(),
+                  [this](std::size_t i) -> const game::LevelObject& { return objects_[i].object; });
 }
 
 const game::LevelVerdict& EditorLevel::verdict() {

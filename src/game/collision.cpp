@@ -39,8 +39,8 @@ std::int32_t touchTest(PlayState& play, LevelData& levelData, resources::Registr
        objectsOnScreen(levelData.objectsByScreen, levelData.levelObjects, play.screenIndex)) {
     const LevelObject& object = levelData.levelObjects.begin()[static_cast<std::ptrdiff_t>(position)];
     if (!touches(registry, clock, platform, px, py, object)) continue;
-    if (object.kind == kGround) return kTouchedGround;
-    if (object.kind != kCoin) continue;  // grass and other kinds are touched to no effect
+    if (isSolid(object.kind)) return kTouchedGround;
+    if (!isCoin(object.kind)) continue;  // the other kinds are touched to no effect
     platform.playSound(resources::lookupSound(registry, resources::asset::kEat));
     removeIndexedObject(levelData.objectsByScreen, levelData.levelObjects, position);
     play.player.coins += 1;

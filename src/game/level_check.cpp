@@ -33,8 +33,8 @@ class Field {
         deadly_(static_cast<std::size_t>(screens_ * kCellColumns * kRowsPerScreen), false) {
     for (std::size_t position = 0; position < count; ++position) {
       const PlacedObject object = objectAt(position);
-      if (object.kind == kGround) markGround(object);
-      if (object.kind == kCoin) coinCells_.push_back(centreCell(object));
+      if (isSolid(object.kind)) markSolid(object);
+      if (isCoin(object.kind)) coinCells_.push_back(centreCell(object));
     }
   }
   Field(std::span<const PlacedObject> objects, int screens)
@@ -80,18 +80,17 @@ class Field {
  private:
   static int cellId(int screen, int column, int row) { return (screen * kCellColumns + column) * kRowsPerScreen + row; }
 
-  void markGround(const PlacedObject& ground) {
-    if (ground.screen < 0 || ground.screen >= screens_) return;
-    const std::int64_t firstColumn = std::max<std::int64_t>(floorDiv(ground.x, kCellSize), 0);
+  void markSolid(const PlacedObject& solid) {
+    if (solid.screen < 0 || solid.screen >= screens_) return;
+    const std::int64_t firstColumn = std::max<std::int64_t>(floorDiv(solid.x, kCellSize), 0);
     const std::int64_t lastColumn =
-        std::min<std::int64_t>(floorDiv(std::int64_t{ground.x} + kCellSize - 1, kCellSize), kCellColumns - 1);
-    const std::int64_t firstRow = std::max<std::int64_t>(floorDiv(ground.y, kCellSize), 0);
+        std::min<std::int64_t>(floorDiv(std::int64_t{solid.x} + kCellSize - 1, kCellSize), kCellColumns - 1);
+    const std::int64_t firstRow = std::max<std::int64_t>(floorDiv(solid.y, kCellSize), 0);
     const std::int64_t lastRow =
-        std::min<std::int64_t>(floorDiv(std::int64_t{ground.y} + kCellSize - 1, kCellSize), kRowsPerScreen - 1);
+        std::min<std::int64_t>(floorDiv(std::int64_t{solid.y} + kCellSize - 1, kCellSize), kRowsPerScreen - 1);
     for (std::int64_t column = firstColumn; column <= lastColumn; ++column) {
       for (std::int64_t row = firstRow; row <= lastRow; ++row) {
-        deadly_[static_cast<std::size_t>(cellId(ground.screen, static_cast<int>(column), static_cast<int>(row)))] =
-            true;
+        deadly_[static_cast<std::size_t>(cellId(solid.screen, static_cast<int>(column), static_cast<int>(row)))] = true;
       }
     }
   }
@@ -174,7 +173,7 @@ LevelVerdict checkLevel(std::size_t count, const std::function<PlacedObject(std:
       verdict.startOnGround ? std::nullopt : std::optional<Search>(std::in_place, field, field.start(), nullptr);
   std::size_t coin = 0;
   for (std::size_t position = 0; position < count; ++position) {
-    if (objectAt(position).kind != kCoin) continue;
+    if (!isCoin(objectAt(position).kind)) continue;
     const int cell = field.coinCells()[coin++];
     if (!search || cell == kNoCell || !search->touched[static_cast<std::size_t>(cell)]) {
       verdict.unreachableCoins.push_back(position);

@@ -59,7 +59,7 @@ struct AppendedRecords {
   object.kind = kind;
   object.objectByte = fields[kByteAt];
   object.screen = int32At(fields + kScreenAt);
-  return kind == kCoin;
+  return isCoin(kind);
 }
 
 // Where the fields of a record begin, after its text's end: CR LF is one text end; a lone
@@ -229,7 +229,7 @@ void loadLevelFromFile(LevelData& levelData, platform::Platform& platform, platf
   }
   // The coins are counted over the whole list: those it held before, then each one loaded.
   auto coins = static_cast<std::int32_t>(std::count_if(levelData.levelObjects.begin(), levelData.levelObjects.end(),
-                                                       [](const LevelObject& object) { return object.kind == kCoin; }));
+                                                       [](const LevelObject& object) { return isCoin(object.kind); }));
   const std::int32_t objectCount = std::min(header.objectCount, kMaxLevelObjects);
   std::int32_t loaded = 0;
   while (loaded < objectCount) {
@@ -246,7 +246,7 @@ void loadLevelFromFile(LevelData& levelData, platform::Platform& platform, platf
     // A record longer than the view, or the last one of a file that ends inside it.
     LevelObject& object = levelData.levelObjects.add();
     readLevelRecord(fields, object);
-    if (object.kind == kCoin) ++coins;
+    if (isCoin(object.kind)) ++coins;
     ++loaded;
   }
   header.totalCoins = coins;

@@ -17,8 +17,8 @@ inline constexpr std::int32_t kGrass = 13;
 inline constexpr std::int32_t kGrassRight = 14;
 
 // The kinds the game draws and acts on, in this order: the one table of what each kind is
-// called and shown as. Share codes number the kinds by this order, so a kind the game
-// learns goes at the end.
+// called, shown as and does. Share codes number the kinds by this order, so a kind the game
+// learns goes at the end. Adding one: docs/HACKING.md, "How to add an object kind".
 struct KnownKind {
   std::int32_t kind;
   std::string_view text;  // the text a new record of it gets, and its name in a map's object lines
@@ -26,12 +26,14 @@ struct KnownKind {
   const char* picture;    // the picture the game and the editor draw it with
   int key;                // the digit key that picks it from the editor's palette
   const char* caption;    // its name on the palette and the editor's status line (code page)
+  bool solid;             // touching it costs a life, so the reachability check keeps out of its cells
+  bool coin;              // touching it collects it; the level's coins count it and must all be reachable
 };
 inline constexpr KnownKind kKnownKinds[] = {
-    {kGround, "ground", '#', resources::asset::kGround, 1, "Boden"},
-    {kCoin, "coin", 'o', resources::asset::kCoin, 2, "M\xFCnze"},
-    {kGrass, "grass", 'g', resources::asset::kGrass, 3, "Gras"},
-    {kGrassRight, "grassr", 'r', resources::asset::kGrassRight, 4, "Gras r."},
+    {kGround, "ground", '#', resources::asset::kGround, 1, "Boden", true, false},
+    {kCoin, "coin", 'o', resources::asset::kCoin, 2, "M\xFCnze", false, true},
+    {kGrass, "grass", 'g', resources::asset::kGrass, 3, "Gras", false, false},
+    {kGrassRight, "grassr", 'r', resources::asset::kGrassRight, 4, "Gras r.", false, false},
 };
 
 // The row of a kind; nullptr for a kind the game neither draws nor acts on.
@@ -46,6 +48,18 @@ constexpr const KnownKind* knownKind(std::int32_t kind) {
 constexpr std::string_view kindText(std::int32_t kind) {
   const KnownKind* known = knownKind(kind);
   return known != nullptr ? known->text : std::string_view();
+}
+
+// Whether touching a kind costs a life; false for a kind the game does not act on.
+constexpr bool isSolid(std::int32_t kind) {
+  const KnownKind* known = knownKind(kind);
+  return known != nullptr && known->solid;
+}
+
+// Whether a kind is a coin: collected on touch and counted in the level's coins.
+constexpr bool isCoin(std::int32_t kind) {
+  const KnownKind* known = knownKind(kind);
+  return known != nullptr && known->coin;
 }
 
 // The start cell: the top-left corner, in pixels, of where the player stands at every level

@@ -45,7 +45,7 @@ void readLevelSource(std::vector<std::uint8_t> bytes, LevelSource& source, std::
     SourcedObject& sourced = objects.emplace_back();
     LevelObject& object = sourced.object;
     readLevelRecord(reader, object);
-    if (object.kind == kCoin) ++coins;
+    if (isCoin(object.kind)) ++coins;
     source.lastRecordShort = reader.pastEnd();
     const std::size_t end = std::min(reader.position(), source.bytes.size());
     sourced.offset = static_cast<std::uint32_t>(start);

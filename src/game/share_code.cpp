@@ -3,8 +3,7 @@
 #include <array>
 #include <span>
 
-#include "game/level_file.h"
-#include "game/objects_by_screen.h"
+#include "game/level_fill.h"
 #include "game/payload_bytes.h"
 #include "game/share_payload.h"
 #include "platform/code_page.h"
@@ -248,18 +247,8 @@ std::string shareLink(std::string_view pageAddress, std::string_view code) {
 }
 
 void fillLevelData(const SharedLevel& level, LevelData& data) {
-  clearLevel(data);
-  data.level = LevelHeader{};
-  data.level.objectCount = static_cast<std::int32_t>(level.objects.size());
-  data.levelObjects.reset();
-  const std::span<LevelObject> added = data.levelObjects.addMany(level.objects.size());
-  std::int32_t coins = 0;
-  for (std::size_t i = 0; i < level.objects.size(); ++i) {
-    added[i] = level.objects[i];
-    if (added[i].kind == kCoin) ++coins;
-  }
-  data.level.totalCoins = coins;
-  rebuildObjectsByScreen(data.objectsByScreen, data.levelObjects);
+  fillLevel(data, LevelHeader{}, {}, level.objects.size(),
+            [&level](std::size_t i) -> const LevelObject& { return level.objects[i]; });
 }
 
 }  // namespace tromml::game

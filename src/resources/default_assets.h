@@ -22,6 +22,23 @@ inline constexpr const char* kEat = "eat";
 inline constexpr const char* kFinish = "finish";
 }  // namespace asset
 
+// The files in data/ they are made from, which artgen paints or synthesises by these names.
+namespace file {
+inline constexpr const char* kMainScreen = "mainscreen.jpg";
+inline constexpr const char* kCursor = "cursor.png";
+inline constexpr const char* kPlayerFront = "stromml.bmp";
+inline constexpr const char* kPlayerLeft = "ltromml.bmp";
+inline constexpr const char* kPlayerRight = "rtromml.bmp";
+inline constexpr const char* kGround = "boden1.tiff";
+inline constexpr const char* kCoin = "coin1.png";
+inline constexpr const char* kCoinSecond = "coin2.bmp";
+inline constexpr const char* kGrass = "grass.png";
+inline constexpr const char* kGrassRight = "grassr.png";
+inline constexpr const char* kBannerFrame = "blankframe.tiff";
+inline constexpr const char* kEat = "eat.wav";
+inline constexpr const char* kFinish = "finish.wav";
+}  // namespace file
+
 // One line of the resource list, with the comment written above it.
 struct DefaultAsset {
   const char* comment;     // comment lines before the line ("" for none), each ending in a line end
@@ -44,22 +61,22 @@ inline constexpr const char* kDefaultAssetsHeader =
 // clang-format off
 inline constexpr DefaultAsset kDefaultAssets[] = {
     {"// Main menu: the background, drawn opaque, and the mouse pointer.\n",
-                                              "sprite",          asset::kMainScreen,   "mainscreen.jpg",  "",          0},
-    {"",                                      "transsprite",     asset::kCursor,       "cursor.png",      "",          0},
+                                              "sprite",          asset::kMainScreen,    file::kMainScreen,   "",                 0},
+    {"",                                      "transsprite",     asset::kCursor,        file::kCursor,       "",                 0},
     {"// Tromml from the front, facing left and facing right.\n",
-                                              "transsprite",     asset::kPlayerFront,  "stromml.bmp",     "",          0},
-    {"",                                      "transsprite",     asset::kPlayerLeft,   "ltromml.bmp",     "",          0},
-    {"",                                      "transsprite",     asset::kPlayerRight,  "rtromml.bmp",     "",          0},
+                                              "transsprite",     asset::kPlayerFront,   file::kPlayerFront,  "",                 0},
+    {"",                                      "transsprite",     asset::kPlayerLeft,    file::kPlayerLeft,   "",                 0},
+    {"",                                      "transsprite",     asset::kPlayerRight,   file::kPlayerRight,  "",                 0},
     {"// The level: ground, coins and grass.\n",
-                                              "transsprite",     asset::kGround,       "boden1.tiff",     "",          0},
-    {"",                                      "transspriteanim", asset::kCoin,         "coin1.png",       "coin2.bmp", 200},
-    {"",                                      "transsprite",     asset::kGrass,        "grass.png",       "",          0},
-    {"",                                      "transsprite",     asset::kGrassRight,   "grassr.png",      "",          0},
+                                              "transsprite",     asset::kGround,        file::kGround,       "",                 0},
+    {"",                                      "transspriteanim", asset::kCoin,          file::kCoin,         file::kCoinSecond,  200},
+    {"",                                      "transsprite",     asset::kGrass,         file::kGrass,        "",                 0},
+    {"",                                      "transsprite",     asset::kGrassRight,    file::kGrassRight,   "",                 0},
     {"// The frame of the banner messages.\n",
-                                              "transsprite",     asset::kBannerFrame,  "blankframe.tiff", "",          0},
+                                              "transsprite",     asset::kBannerFrame,   file::kBannerFrame,  "",                 0},
     {"// Sounds: a coin collected, a level done.\n",
-                                              "sound",           asset::kEat,          "eat.wav",         "",          0},
-    {"",                                      "sound",           asset::kFinish,       "finish.wav",      "",          0},
+                                              "sound",           asset::kEat,           file::kEat,          "",                 0},
+    {"",                                      "sound",           asset::kFinish,        file::kFinish,       "",                 0},
 };
 // clang-format on
 

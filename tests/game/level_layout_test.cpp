@@ -112,5 +112,20 @@ TEST(KindTable, EachKindIsToldApartByEveryFact) {
   EXPECT_EQ(kindText(77), "");
 }
 
+// What touching each kind does: the ground kills, the coin is collected and counted, grass
+// and kinds the game does not know are scenery.
+TEST(KindTable, OnlyTheGroundIsSolidAndOnlyTheCoinIsACoin) {
+  struct Case {
+    std::int32_t kind;
+    bool solid;
+    bool coin;
+  };
+  for (const Case& c : {Case{kGround, true, false}, Case{kCoin, false, true}, Case{kGrass, false, false},
+                        Case{kGrassRight, false, false}, Case{0, false, false}, Case{77, false, false}}) {
+    EXPECT_EQ(isSolid(c.kind), c.solid) << c.kind;
+    EXPECT_EQ(isCoin(c.kind), c.coin) << c.kind;
+  }
+}
+
 }  // namespace
 }  // namespace tromml::game

@@ -12,10 +12,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
 
+#include "game/level_format.h"
 #include "platform/image_decode.h"
 #include "platform/wave.h"
 #include "support/file_contents.h"
@@ -143,6 +145,21 @@ TEST(ArtFiles, TheResourceListBindsEveryNameToAFileArtgenWrites) {
                                           "coin", "grass", "grassr", "eat", "blankframe"}));
   EXPECT_EQ(used, std::set<std::string>(written.begin(), written.end()));
   EXPECT_EQ(std::set<std::string>(written.begin(), written.end()).size(), written.size()) << "a file named twice";
+}
+
+// Every file the asset table names has a painter, so a row added without one fails here,
+// and every kind of the kind table is drawn with a picture of the table that artgen paints.
+TEST(ArtFiles, EveryFileOfTheAssetTableAndEveryKindsPictureIsPainted) {
+  EXPECT_EQ(unpaintedFileNames(), std::vector<std::string>{});
+  const std::vector<std::string> names = gameFileNames();
+  for (const game::KnownKind& known : game::kKnownKinds) {
+    const auto row = std::find_if(
+        std::begin(resources::kDefaultAssets), std::end(resources::kDefaultAssets),
+        [&](const resources::DefaultAsset& asset) { return std::string_view(asset.name) == known.picture; });
+    ASSERT_NE(row, std::end(resources::kDefaultAssets)) << known.text << ": no row for " << known.picture;
+    EXPECT_NE(std::string_view(row->kind).find("sprite"), std::string_view::npos) << known.picture;
+    EXPECT_NE(std::find(names.begin(), names.end(), row->file), names.end()) << row->file;
+  }
 }
 
 // The list keeps the lines the game has always read: the coin's two frames and its pace,
