@@ -116,21 +116,6 @@ TEST(Replay, ARecordingTheGameNoLongerMatchesStopsEarlyWithTheReason) {
 TEST(Replay, AnEditingSessionReplaysToTheSameSavedFiles) {
   const std::string recording = recordingPath("replay_test_editor.rec");
   const std::string list = "[general]\r\nlevels=0\r\n";
-  const auto press = [](testing::RecordedGame& game, std::initializer_list<int> codes) {
-    for (const int code : codes) game.device.setKey(code, true);
-    game.tick();
-    for (const int code : codes) game.device.setKey(code, false);
-    game.tick();
-  };
-  const auto click = [](testing::RecordedGame& game, int x, int y) {
-    game.device.pushMouseMotion(-5000, -5000);
-    game.device.pushMouseMotion(x, y);
-    game.tick();
-    game.device.pushMouseButton(1, true);
-    game.tick();
-    game.device.pushMouseButton(1, false);
-    game.tick();
-  };
   std::string savedLevel;
   std::string savedList;
   {
@@ -140,13 +125,13 @@ TEST(Replay, AnEditingSessionReplaysToTheSameSavedFiles) {
     ASSERT_TRUE(game.recorder.ok());
     game.state.editor.document.map = "rec.lvl";
     ASSERT_TRUE(game.driver.start(true));
-    click(game, 10 * 32 + 5, 10 * 32 + 5);
-    click(game, 982, 20);  // the title field
+    game.click(10 * 32 + 5, 10 * 32 + 5);
+    game.click(982, 20);  // the title field
     game.device.typeText(" Neu");
     game.tick();
-    press(game, {platform::key::Enter});
-    press(game, {platform::key::LeftCtrl, platform::key::S});
-    press(game, {platform::key::Escape});
+    game.press({platform::key::Enter});
+    game.press({platform::key::LeftCtrl, platform::key::S});
+    game.press({platform::key::Escape});
     ASSERT_FALSE(game.driver.running());
     ASSERT_TRUE(game.recorder.finish()) << game.recorder.error();
     savedLevel = contents(dir.path() / "data/levels/rec.lvl");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "app/game_driver.h"
@@ -23,6 +24,23 @@ struct RecordedGame {
     device.advance(kFrameMs);
     if (driver.running()) driver.frame();
     ++frames;
+  }
+  // Keys pressed together for one frame and let go in the next.
+  void press(std::initializer_list<int> codes) {
+    for (const int code : codes) device.setKey(code, true);
+    tick();
+    for (const int code : codes) device.setKey(code, false);
+    tick();
+  }
+  // A left click at (x, y): the pointer first pushed into the top left corner.
+  void click(int x, int y) {
+    device.pushMouseMotion(-5000, -5000);
+    device.pushMouseMotion(x, y);
+    tick();
+    device.pushMouseButton(1, true);
+    tick();
+    device.pushMouseButton(1, false);
+    tick();
   }
   std::string currentMap() const {
     return state.play.levels.current() != nullptr ? state.play.levels.current()->map : "";

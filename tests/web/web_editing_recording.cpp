@@ -21,23 +21,6 @@ using tromml::testing::RecordedGame;
 
 constexpr const char* kLevel = "level13.lvl";
 
-void press(RecordedGame& game, std::initializer_list<int> codes) {
-  for (const int code : codes) game.device.setKey(code, true);
-  game.tick();
-  for (const int code : codes) game.device.setKey(code, false);
-  game.tick();
-}
-
-void click(RecordedGame& game, int x, int y) {
-  game.device.pushMouseMotion(-5000, -5000);
-  game.device.pushMouseMotion(x, y);
-  game.tick();
-  game.device.pushMouseButton(1, true);
-  game.tick();
-  game.device.pushMouseButton(1, false);
-  game.tick();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,9 +36,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (int i = 0; i < 5; ++i) game.tick();
-  click(game, 10 * 32 + 5, 10 * 32 + 5);
-  press(game, {key::LeftCtrl, key::S});
-  press(game, {key::Escape});
+  game.click(10 * 32 + 5, 10 * 32 + 5);
+  game.press({key::LeftCtrl, key::S});
+  game.press({key::Escape});
   for (int i = 0; i < 5 && game.driver.running(); ++i) game.tick();
   if (!std::filesystem::exists(std::string("data/levels/") + kLevel)) {
     std::cerr << "web_editing_recording: the editor did not save " << kLevel << '\n';
